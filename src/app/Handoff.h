@@ -1,0 +1,21 @@
+#pragma once
+// The launcher's hand-off on the command line: ten session fields joined by "{}", then "【】",
+// a connection string or nothing, "【】", a third text.
+#include "app/SessionInfo.h"
+
+#include <QStringList>
+#include <optional>
+
+struct Handoff {
+    SessionInfo session;
+    QString connectionString;  // token 2; empty means "use the settings store"
+    QString thirdText;         // token 3; not used
+};
+
+// The program's whole argument text: on Windows the raw command line after the program path,
+// elsewhere the arguments joined by single blanks.
+QString argumentText(const QStringList& argumentsWithoutProgram);
+
+// No hand-off for an empty text, and for text outside the launcher's format
+// (fewer than three tokens or fewer than ten elements). Nothing is trimmed or decoded.
+std::optional<Handoff> parseHandoff(const QString& argumentText);

@@ -1,0 +1,50 @@
+#include "cli/CliContext.h"
+
+#include "db/SettingsStore.h"
+
+CliContext::CliContext(QString sqliteFile, QString connectionString, QTextStream& out, QTextStream& err)
+    : m_sqliteFile(std::move(sqliteFile)), m_connectionString(std::move(connectionString)), m_out(out), m_err(err)
+{
+}
+
+CliContext::~CliContext() = default;
+
+Database& CliContext::db()
+{
+    if (m_db)
+        return *m_db;
+    ConnectOutcome outcome;
+    if (!m_sqliteFile.isEmpty()) {
+        outcome = openConnection(QStringLiteral("Provider=SQLite;Data Source=\"%1\"")
+                                     .arg(QString(m_sqliteFile).replace(QLatin1Char('"'), QStringLiteral("\"\""))),
+                                 QString());
+    } else {
+        auto store = openSettingsStore();
+        outcome = m_connectionString.isEmpty()
+                      ? connectDatabase(QString(), QString(), *store)
+                      : openConnection(m_connectionString, readDbSettings(*store).driver);
+    }
+    if (!outcome.ok()) {
+        QStringList texts;
+        for (const Message& message : outcome.messages)
+            texts << message.text;
+        if (texts.size() < 2)
+            texts << QStringLiteral("数据库连接失败!");
+        throw CommandError(texts.join(QLatin1Char(' ')));
+    }
+    m_db = std::move(outcome.db);
+    return *m_db;
+}
+
+void parseCommandLine(QCommandLineParser& parser, const QStringList& arguments)
+{
+    if (!parser.parse(arguments))
+        throw UsageError(parser.errorText());
+}
+
+QString requiredValue(const QCommandLineParser& parser, const QString& option)
+{
+    if (!parser.isSet(option))
+        throw UsageError(QStringLiteral("缺少选项 --%1").arg(option));
+    return parser.value(option);
+}

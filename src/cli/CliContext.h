@@ -1,0 +1,64 @@
+#pragma once
+// What every command of quorant-cli gets: its arguments, the connection the global options
+// name (opened on first use), and the output streams.
+#include "db/Connection.h"
+
+#include <QCommandLineParser>
+#include <QTextStream>
+#include <stdexcept>
+
+// Wrong usage: exit code 2, the text on stderr.
+class UsageError : public std::runtime_error {
+public:
+    explicit UsageError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// A database or file error: exit code 1, the text on stderr.
+class CommandError : public std::runtime_error {
+public:
+    explicit CommandError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+class CliContext {
+public:
+    CliContext(QString sqliteFile, QString connectionString, QTextStream& out, QTextStream& err);
+    ~CliContext();
+
+    // The connection: --sqlite, else --connection, else the settings store. Throws CommandError.
+    Database& db();
+    bool hasConnectionOption() const { return !m_sqliteFile.isEmpty() || !m_connectionString.isEmpty(); }
+    QTextStream& out() { return m_out; }
+    QTextStream& err() { return m_err; }
+
+private:
+    QString m_sqliteFile;
+    QString m_connectionString;
+    QTextStream& m_out;
+    QTextStream& m_err;
+    std::unique_ptr<Database> m_db;
+};
+
+struct CliCommand {
+    QString name;
+    QString summary;
+    // Declares the command's options on the parser (help included by the caller).
+    void (*declare)(QCommandLineParser& parser);
+    // Runs it with the parsed options; returns the exit code.
+    int (*run)(CliContext& context, const QCommandLineParser& parser);
+};
+
+// Every command, in the order --help lists them.
+const std::vector<CliCommand>& cliCommands();
+
+// Parses the command's arguments; throws UsageError with the parser's text.
+void parseCommandLine(QCommandLineParser& parser, const QStringList& arguments);
+// The value of an option that must be given; throws UsageError.
+QString requiredValue(const QCommandLineParser& parser, const QString& option);

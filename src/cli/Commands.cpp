@@ -1,0 +1,9 @@
+#include "cli/CliContext.h"
+#include "cli/Commands.h"
+
+const std::vector<CliCommand>& cliCommands()
+{
+    static const std::vector<CliCommand> commands = {
+    };
+    return commands;
+}

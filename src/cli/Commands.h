@@ -1,0 +1,3 @@
+#pragma once
+// The commands of quorant-cli, one file each.
+#include "cli/CliContext.h"

@@ -1,0 +1,166 @@
+#include "db/ConnectionString.h"
+
+QString buildConnectionString(const DbSettings& s)
+{
+    if (s.engine.compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Provider=SQLite;Data Source='") + s.database + QLatin1Char('\'');
+    return QStringLiteral("Provider=SQLOLEDB.1;Password=") + s.password
+         + QStringLiteral(";Persist Security Info=False;User ID=") + s.user
+         + QStringLiteral(";Initial Catalog='") + s.database
+         + QStringLiteral("';Data Source='") + s.server + QLatin1Char('\'');
+}
+
+QMap<QString, QString> parseOleDbString(const QString& text)
+{
+    QMap<QString, QString> pairs;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const qsizetype equals = text.indexOf(QLatin1Char('='), i);
+        const qsizetype semicolon = text.indexOf(QLatin1Char(';'), i);
+        if (equals < 0 || (semicolon >= 0 && semicolon < equals)) {
+            // A fragment without "=": skip it.
+            if (semicolon < 0)
+                break;
+            i = semicolon + 1;
+            continue;
+        }
+        const QString key = text.mid(i, equals - i).trimmed().toLower();
+        i = equals + 1;
+        while (i < n && text[i].isSpace())
+            ++i;
+        QString value;
+        if (i < n && (text[i] == QLatin1Char('\'') || text[i] == QLatin1Char('"'))) {
+            const QChar quote = text[i++];
+            while (i < n) {
+                if (text[i] == quote) {
+                    if (i + 1 < n && text[i + 1] == quote) {
+                        value += quote;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += text[i++];
+            }
+            // Anything between the closing quote and the next ";" is not part of the value.
+            const qsizetype end = text.indexOf(QLatin1Char(';'), i);
+            i = end < 0 ? n : end + 1;
+        } else {
+            const qsizetype end = text.indexOf(QLatin1Char(';'), i);
+            value = text.mid(i, (end < 0 ? n : end) - i).trimmed();
+            i = end < 0 ? n : end + 1;
+        }
+        if (!key.isEmpty())
+            pairs.insert(key, value);
+    }
+    return pairs;
+}
+
+QString odbcValue(const QString& value, bool alwaysBraced)
+{
+    static const QString reserved = QStringLiteral(";{}=");
+    bool needsBraces = alwaysBraced || value != value.trimmed();
+    for (QChar c : value)
+        needsBraces = needsBraces || reserved.contains(c);
+    if (!needsBraces)
+        return value;
+    QString escaped = value;
+    escaped.replace(QLatin1Char('}'), QStringLiteral("}}"));
+    return QLatin1Char('{') + escaped + QLatin1Char('}');
+}
+
+static QString defaultDriver()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("ODBC Driver 18 for SQL Server");
+#else
+    return QStringLiteral("FreeTDS");
+#endif
+}
+
+struct ServerAddress {
+    QString host;
+    QString port;
+    QString instance;
+};
+
+static ServerAddress splitServer(const QString& dataSource)
+{
+    ServerAddress address;
+    QString rest = dataSource.trimmed();
+    const qsizetype backslash = rest.indexOf(QLatin1Char('\\'));
+    if (backslash >= 0) {
+        address.instance = rest.mid(backslash + 1).trimmed();
+        rest = rest.left(backslash);
+    }
+    const qsizetype comma = rest.indexOf(QLatin1Char(','));
+    if (comma >= 0) {
+        address.port = rest.mid(comma + 1).trimmed();
+        rest = rest.left(comma);
+    }
+    address.host = rest.trimmed();
+    if (address.host.startsWith(QStringLiteral("tcp:"), Qt::CaseInsensitive))
+        address.host = address.host.mid(4);
+    return address;
+}
+
+static QString sqlServerOdbcString(const QMap<QString, QString>& pairs, const QString& driver)
+{
+    const ServerAddress server = splitServer(pairs.value(QStringLiteral("data source")));
+    const bool freeTds = driver.contains(QStringLiteral("FreeTDS"), Qt::CaseInsensitive);
+    QString result = QStringLiteral("DRIVER={%1};").arg(driver);
+    if (freeTds) {
+        if (!server.instance.isEmpty())
+            result += QStringLiteral("SERVER=%1\\%2;").arg(server.host, server.instance);
+        else
+            result += QStringLiteral("SERVER=%1;PORT=%2;")
+                          .arg(server.host, server.port.isEmpty() ? QStringLiteral("1433") : server.port);
+    } else if (!server.instance.isEmpty()) {
+        result += QStringLiteral("SERVER=%1\\%2;").arg(server.host, server.instance);
+    } else {
+        result += QStringLiteral("SERVER=tcp:%1,%2;")
+                      .arg(server.host, server.port.isEmpty() ? QStringLiteral("1433") : server.port);
+    }
+    result += QStringLiteral("DATABASE=%1;").arg(odbcValue(pairs.value(QStringLiteral("initial catalog"))));
+    result += QStringLiteral("UID=%1;").arg(odbcValue(pairs.value(QStringLiteral("user id")), true));
+    result += QStringLiteral("PWD=%1;").arg(odbcValue(pairs.value(QStringLiteral("password")), true));
+    if (freeTds)
+        result += QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;");
+    return result;
+}
+
+TargetResult mapConnectionString(const QString& oleDbString, const QString& driverOverride)
+{
+    const QMap<QString, QString> pairs = parseOleDbString(oleDbString);
+    const QString provider = pairs.value(QStringLiteral("provider")).trimmed();
+    const QString dataSource = pairs.value(QStringLiteral("data source"));
+
+    ConnectionTarget target;
+    target.secret = pairs.value(QStringLiteral("password"));
+    if (provider.compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) == 0) {
+        if (dataSource.trimmed().isEmpty())
+            return {std::nullopt, QStringLiteral("未指定数据库文件")};
+        target.engine = ConnectionTarget::Engine::SQLite;
+        target.dialect = Dialect::SQLite;
+        target.sqliteFile = dataSource;
+        return {target, {}};
+    }
+    if (provider.compare(QStringLiteral("SQLiteODBC"), Qt::CaseInsensitive) == 0) {
+        // The SQLite file through its ODBC driver: the ODBC code path with the SQLite dialect.
+        if (dataSource.trimmed().isEmpty())
+            return {std::nullopt, QStringLiteral("未指定数据库文件")};
+        target.dialect = Dialect::SQLite;
+        target.odbcString = QStringLiteral("DRIVER={%1};Database=%2;")
+                                .arg(driverOverride.isEmpty() ? QStringLiteral("SQLite3") : driverOverride,
+                                     odbcValue(dataSource));
+        return {target, {}};
+    }
+    if (provider.isEmpty() && pairs.isEmpty())
+        return {std::nullopt, QStringLiteral("连接字符串无法识别")};
+    if (dataSource.trimmed().isEmpty())
+        return {std::nullopt, QStringLiteral("未指定数据库服务器")};
+    target.odbcString = sqlServerOdbcString(pairs, driverOverride.isEmpty() ? defaultDriver() : driverOverride);
+    return {target, {}};
+}

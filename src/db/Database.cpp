@@ -1,0 +1,178 @@
+#include "db/Database.h"
+
+#include <QAtomicInt>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUrl>
+
+namespace {
+QAtomicInt connectionCounter;
+
+class StatementClock {
+public:
+    explicit StatementClock(StatementStats& stats) : m_stats(stats) { m_timer.start(); }
+    ~StatementClock() { m_stats.nanoseconds += m_timer.nsecsElapsed(); }
+
+private:
+    StatementStats& m_stats;
+    QElapsedTimer m_timer;
+};
+
+QString errorText(const QSqlError& error)
+{
+    QString text = error.databaseText().trimmed();
+    const QString driver = error.driverText().trimmed();
+    if (text.isEmpty())
+        text = driver;
+    else if (!driver.isEmpty() && !text.contains(driver))
+        text = driver + QStringLiteral(": ") + text;
+    return text.isEmpty() ? QStringLiteral("未知的数据库错误") : text;
+}
+} // namespace
+
+Rows::~Rows() = default;
+
+bool Rows::next()
+{
+    StatementClock clock(m_db->m_stats);
+    if (m_query.next())
+        return true;
+    if (m_query.lastError().isValid() && m_query.lastError().type() != QSqlError::NoError)
+        m_db->fail(m_query.lastError());
+    m_query.finish();
+    return false;
+}
+
+int Rows::columnIndex(const QString& column)
+{
+    auto it = m_columns.constFind(column);
+    if (it != m_columns.constEnd())
+        return *it;
+    const int index = m_query.record().indexOf(column);
+    if (index < 0)
+        throw DbError(QStringLiteral("结果中没有列 %1").arg(column));
+    m_columns.insert(column, index);
+    return index;
+}
+
+QVariant Rows::value(const QString& column)
+{
+    return m_query.value(columnIndex(column));
+}
+
+void Rows::finish()
+{
+    m_query.finish();
+}
+
+Database::Database(QString connectionName, Dialect dialect, QString secret)
+    : m_connectionName(std::move(connectionName)), m_dialect(dialect), m_secret(std::move(secret))
+{
+}
+
+std::unique_ptr<Database> Database::open(const ConnectionTarget& target)
+{
+    const QString name = QStringLiteral("quorant-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+    std::unique_ptr<Database> db(new Database(name, target.dialect, target.secret));
+    if (target.engine == ConnectionTarget::Engine::SQLite) {
+        db->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        // Opened read-write but never created: a mistyped path must not become an empty database.
+        db->m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=10000"));
+        QUrl url = QUrl::fromLocalFile(QFileInfo(target.sqliteFile).absoluteFilePath());
+        url.setQuery(QStringLiteral("mode=rw"));
+        db->m_db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+    } else {
+        db->m_db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
+        db->m_db.setDatabaseName(target.odbcString);
+        db->m_db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=30"));
+    }
+    if (!db->m_db.isValid())
+        throw DbError(QStringLiteral("数据库驱动不可用: %1")
+                          .arg(target.engine == ConnectionTarget::Engine::SQLite ? "QSQLITE" : "QODBC"));
+    if (!db->m_db.open())
+        db->fail(db->m_db.lastError());
+    if (target.engine == ConnectionTarget::Engine::SQLite) {
+        // SQLite opens anything lazily; read the schema now so that a file that is not a
+        // database fails here, as a connection failure.
+        db->select(SqlText(QStringLiteral("select count(*) from sqlite_master"))).next();
+    }
+    return db;
+}
+
+Database::~Database()
+{
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QString Database::scrub(const QString& text) const
+{
+    if (m_secret.isEmpty())
+        return text;
+    QString cleaned = text;
+    return cleaned.replace(m_secret, QStringLiteral("***"));
+}
+
+void Database::fail(const QSqlError& error)
+{
+    throw DbError(scrub(errorText(error)));
+}
+
+QSqlQuery Database::prepare(const SqlText& statement)
+{
+    const SqlText::Prepared prepared = statement.prepared(m_dialect);
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!query.prepare(prepared.sql))
+        fail(query.lastError());
+    for (qsizetype i = 0; i < prepared.values.size(); ++i)
+        query.bindValue(int(i), prepared.values[i]);
+    return query;
+}
+
+Rows Database::select(const SqlText& statement)
+{
+    QSqlQuery query = prepare(statement);
+    ++m_stats.statements;
+    {
+        StatementClock clock(m_stats);
+        if (!query.exec())
+            fail(query.lastError());
+    }
+    return Rows(*this, std::move(query));
+}
+
+int Database::execute(const SqlText& statement)
+{
+    QSqlQuery query = prepare(statement);
+    ++m_stats.statements;
+    StatementClock clock(m_stats);
+    if (!query.exec())
+        fail(query.lastError());
+    const int changed = query.numRowsAffected();
+    query.finish();
+    return changed;
+}
+
+Transaction::Transaction(Database& db) : m_db(db)
+{
+    if (!m_db.m_db.transaction())
+        m_db.fail(m_db.m_db.lastError());
+}
+
+Transaction::~Transaction()
+{
+    if (m_open)
+        m_db.m_db.rollback();
+}
+
+void Transaction::commit()
+{
+    if (!m_db.m_db.commit())
+        m_db.fail(m_db.m_db.lastError());
+    m_open = false;
+}

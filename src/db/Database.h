@@ -1,0 +1,104 @@
+#pragma once
+// The one connection to the management database, and how statements travel over it:
+// every statement is a SqlText (values bound), reads are forward-only, writes that belong
+// together run in a Transaction.
+#include "db/ConnectionString.h"
+#include "db/SqlText.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+
+// A failed statement or connection, carrying the database's own text (never a password).
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+class Database;
+
+// The rows of one read, walked once from first to last.
+class Rows {
+public:
+    Rows(Rows&&) noexcept = default;
+    Rows& operator=(Rows&&) noexcept = default;
+    ~Rows();
+
+    bool next();
+    QVariant value(const QString& column);
+    QVariant value(int position) const { return m_query.value(position); }
+    // Text of a column, empty for NULL.
+    QString text(const QString& column) { return value(column).toString(); }
+    bool isNull(const QString& column) { return value(column).isNull(); }
+    int columnIndex(const QString& column);
+    // Releases the result early, so that the connection may run the next statement.
+    void finish();
+
+private:
+    friend class Database;
+    Rows(Database& db, QSqlQuery&& query) : m_db(&db), m_query(std::move(query)) {}
+
+    Database* m_db;
+    QSqlQuery m_query;
+    QHash<QString, int> m_columns;
+};
+
+struct StatementStats {
+    qint64 statements = 0;   // statements sent
+    qint64 nanoseconds = 0;  // time spent inside them, reading their rows included
+};
+
+class Database {
+public:
+    // Opens the target; throws DbError with the driver's description on failure.
+    static std::unique_ptr<Database> open(const ConnectionTarget& target);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    Dialect dialect() const { return m_dialect; }
+    QString driverName() const { return m_db.driverName(); }
+
+    Rows select(const SqlText& statement);
+    // Executes a write; returns the number of rows it changed.
+    int execute(const SqlText& statement);
+    StatementStats& stats() { return m_stats; }
+
+    QSqlDatabase& handle() { return m_db; }
+    // The database's error text with the password taken out.
+    QString scrub(const QString& text) const;
+
+private:
+    friend class Rows;
+    friend class Transaction;
+    Database(QString connectionName, Dialect dialect, QString secret);
+    QSqlQuery prepare(const SqlText& statement);
+    [[noreturn]] void fail(const QSqlError& error);
+
+    QString m_connectionName;
+    QSqlDatabase m_db;
+    Dialect m_dialect;
+    QString m_secret;
+    StatementStats m_stats;
+};
+
+// Begins a transaction; commit() ends it, and leaving the scope without commit rolls it back.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& m_db;
+    bool m_open = true;
+};

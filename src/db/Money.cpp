@@ -1,0 +1,78 @@
+#include "db/Money.h"
+
+#include <cmath>
+
+std::optional<Money> Money::parse(QStringView text)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    bool negative = false;
+    qsizetype i = 0;
+    if (text[0] == u'-' || text[0] == u'+') {
+        negative = text[0] == u'-';
+        ++i;
+    }
+    std::int64_t whole = 0;
+    int digits = 0;
+    for (; i < text.size() && text[i].isDigit(); ++i, ++digits) {
+        if (whole > (INT64_MAX / 1000))
+            return std::nullopt;
+        whole = whole * 10 + text[i].digitValue();
+    }
+    int fraction[3] = {0, 0, 0};
+    bool roundUp = false;
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        int place = 0;
+        for (; i < text.size() && text[i].isDigit(); ++i, ++place, ++digits) {
+            if (place < 2)
+                fraction[place] = text[i].digitValue();
+            else if (place == 2)
+                roundUp = text[i].digitValue() >= 5;
+        }
+    }
+    // Scientific notation ("1.5E-2") comes from some drivers for small values.
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+        return fromCents(std::int64_t(std::llround(value * 100.0)));
+    }
+    if (digits == 0 || i != text.size())
+        return std::nullopt;
+    std::int64_t cents = whole * 100 + fraction[0] * 10 + fraction[1] + (roundUp ? 1 : 0);
+    return fromCents(negative ? -cents : cents);
+}
+
+Money Money::fromVariant(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // Doubles come from engines without a decimal type: go through the shortest text
+        // so that 0.125 stays 0.125 and rounds like its decimal spelling.
+        const QString text = QString::number(value.toDouble(), 'g', 15);
+        return parse(text).value_or(Money{});
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return fromCents(value.toLongLong() * 100);
+    default:
+        return parse(value.toString()).value_or(Money{});
+    }
+}
+
+QString Money::toString() const
+{
+    const std::int64_t magnitude = m_cents < 0 ? -m_cents : m_cents;
+    return QStringLiteral("%1%2.%3")
+        .arg(m_cents < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 100)
+        .arg(int(magnitude % 100), 2, 10, QLatin1Char('0'));
+}

@@ -1,0 +1,65 @@
+#include "db/SchemaSetup.h"
+
+#include "db/Database.h"
+#include "db/Schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+QString sqliteType(schema::ColumnKind kind)
+{
+    switch (kind) {
+    case schema::ColumnKind::Key:
+        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case schema::ColumnKind::Integer:
+    case schema::ColumnKind::Flag:
+        return QStringLiteral("INTEGER");
+    case schema::ColumnKind::Amount:
+        return QStringLiteral("DECIMAL(18,4)");
+    case schema::ColumnKind::Date:
+        return QStringLiteral("DATETIME");
+    case schema::ColumnKind::Text:
+        return QStringLiteral("TEXT");
+    }
+    return QStringLiteral("TEXT");
+}
+
+void run(QSqlDatabase& sqlite, const QString& statement)
+{
+    QSqlQuery query(sqlite);
+    if (!query.exec(statement))
+        throw DbError(query.lastError().text());
+}
+
+} // namespace
+
+void createSchema(QSqlDatabase& sqlite)
+{
+    for (const schema::Table& table : schema::allTables()) {
+        QStringList columns;
+        for (const schema::Column& column : table.columns)
+            columns << QStringLiteral("\"%1\" %2").arg(column.name, sqliteType(column.kind));
+        run(sqlite, QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(table.name, columns.join(QStringLiteral(", "))));
+    }
+}
+
+void createIndexes(QSqlDatabase& sqlite)
+{
+    using namespace schema;
+    const QStringList statements = {
+        QStringLiteral("CREATE INDEX ix_receipt_dept_issued ON \"%1\" (\"%2\", \"%3\")")
+            .arg(receipt::table, receipt::dept, receipt::issuedOn),
+        QStringLiteral("CREATE INDEX ix_receipt_dept_exchanged ON \"%1\" (\"%2\", \"%3\")")
+            .arg(receipt::table, receipt::dept, receipt::exchangedOn),
+        QStringLiteral("CREATE INDEX ix_receipt_key ON \"%1\" (\"%2\", \"%3\")")
+            .arg(receipt::table, receipt::receiptNo, receipt::batchNo),
+        QStringLiteral("CREATE INDEX ix_line_key ON \"%1\" (\"%2\", \"%3\")")
+            .arg(billingLine::table, billingLine::receiptNo, billingLine::batchNo),
+        QStringLiteral("CREATE INDEX ix_batch_key ON \"%1\" (\"%2\")").arg(batch::table, batch::batchNo),
+        QStringLiteral("CREATE INDEX ix_type_key ON \"%1\" (\"%2\")").arg(ticketType::table, ticketType::code),
+    };
+    for (const QString& statement : statements)
+        run(sqlite, statement);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The per-user settings store of the connection: application "Quorant2011", group "DBConfig".
+// The program reads it and never writes it.
+#include <QSettings>
+#include <QString>
+#include <memory>
+
+struct DbSettings {
+    QString server;      // "Svr"
+    QString user;        // "UID"
+    QString password;    // "PWD"
+    QString database;    // "DBname" (the file path with Engine "SQLite")
+    QString engine;      // "Engine": "SQLite" selects the embedded engine
+    QString driver;      // "Driver": the ODBC driver name, when not the default
+};
+
+struct MaintenanceAccount {
+    QString user;
+    QString password;    // empty: the account is disabled
+};
+
+// The store where the classic application-settings facility keeps these values on this system.
+std::unique_ptr<QSettings> openSettingsStore();
+
+DbSettings readDbSettings(QSettings& store);
+MaintenanceAccount readMaintenanceAccount(QSettings& store);
+// Switched-off menu entries an administrator switched on (group "Menus"); default off.
+bool menuEntryEnabled(QSettings& store, const QString& entry);
+// The address 联系我们 opens (group "Contact", key "Url").
+QString contactAddress(QSettings& store);

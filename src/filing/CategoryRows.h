@@ -1,0 +1,49 @@
+#pragma once
+// The rows of the three categories: one row per taxed billing line, closed by a totals row.
+#include "db/Money.h"
+
+#include <QString>
+#include <vector>
+
+enum class TicketCategory { Uninvoiced, Invoiced, Supplementary };   // 未开票, 已开票, 补开票
+enum class QueryMode { Pending, Filed };
+
+inline constexpr TicketCategory kAllCategories[] = {TicketCategory::Uninvoiced, TicketCategory::Invoiced,
+                                                   TicketCategory::Supplementary};
+
+// One row of a category list. Uninvoiced rows (TaxLine) leave the three exchange fields empty;
+// Invoiced and Supplementary rows (ExchangeTaxLine) carry them.
+struct ListRow {
+    QString batchNo;            // 入库单编号 ("合计" in the totals row)
+    QString receiptNo;          // 票据编号
+    QString issuedOn;           // 开票日期 "yyyy-mm-dd" or empty
+    QString paidOn;             // 收款日期
+    QString payer;              // 付款人
+    QString item;               // 项目
+    QString exchangedOn;        // 内换日期 (replacement row: the replacement's own issue date)
+    QString exchangeBatchNo;    // 对应调换票据入库单 (replacement row: its own 入库单编号)
+    QString exchangeReceiptNo;  // 内换票据编号 (replacement row: its own 票据编号)
+    Money amount;               // 金额
+    Money rate;                 // 税率
+    Money tax;                  // 税额
+    Money income;               // 收入
+    qint32 receiptId = 0;       // 票据.ID of the receipt the row stands for; 0 in the totals row
+
+    bool isTotals() const { return batchNo == QStringLiteral("合计") && receiptId == 0; }
+};
+
+// A category's list: data rows 1..n in reading order, then the totals row n+1
+// (no rows at all when nothing was found). Row numbers ("序") start at 1.
+struct CategoryRows {
+    TicketCategory category = TicketCategory::Uninvoiced;
+    std::vector<ListRow> rows;
+
+    bool found() const { return !rows.empty(); }
+    int rowCount() const { return int(rows.size()); }          // n + 1, or 0
+    int dataRowCount() const { return rows.empty() ? 0 : int(rows.size()) - 1; }
+    const ListRow* totals() const { return rows.empty() ? nullptr : &rows.back(); }
+};
+
+// Caption words of a category: 未开票 / 已开票 / 补开票.
+QString categoryTerm(TicketCategory category);
+bool isExchangeCategory(TicketCategory category);

@@ -1,0 +1,62 @@
+#include "ui/Prompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+static QMessageBox::Icon boxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::None:
+        return QMessageBox::NoIcon;
+    }
+    return QMessageBox::NoIcon;
+}
+
+static QString boxTitle(const Message& message)
+{
+    return message.title.isEmpty() ? QApplication::applicationDisplayName() : message.title;
+}
+
+void Prompts::inform(QWidget* parent, const Message& message)
+{
+    QMessageBox box(boxIcon(message.icon), boxTitle(message), message.text, QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.exec();
+}
+
+bool Prompts::ask(QWidget* parent, const Message& message)
+{
+    QMessageBox box(boxIcon(message.icon), boxTitle(message), message.text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString Prompts::saveFileName(QWidget* parent, const QString& title, const QString& proposedName,
+                              const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, title, proposedName, qtFileFilter(filter));
+}
+
+QString Prompts::openFileName(QWidget* parent, const QString& title, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, title, QString(), qtFileFilter(filter));
+}
+
+QString qtFileFilter(const QString& classicFilter)
+{
+    const qsizetype bar = classicFilter.indexOf(QLatin1Char('|'));
+    if (bar < 0)
+        return classicFilter;
+    QString patterns = classicFilter.mid(bar + 1);
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    return QStringLiteral("%1 (%2)").arg(classicFilter.left(bar), patterns);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Every message box and file dialog of the windows goes through here, so that tests can read
+// the texts and answer 是/否 or give a path.
+#include "db/Message.h"
+
+#include <QString>
+
+class QWidget;
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    virtual void inform(QWidget* parent, const Message& message);
+    // A question with 是 and 否; true for 是.
+    virtual bool ask(QWidget* parent, const Message& message);
+    // Empty when cancelled.
+    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& proposedName,
+                                 const QString& filter);
+    virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter);
+};
+
+// Qt's file-dialog filter from the classic "描述|*.a;*.b" form.
+QString qtFileFilter(const QString& classicFilter);
