@@ -1,3 +1,3 @@
 #pragma once
-// The commands of quorant-cli, one file each.
+// The commands of quorant-cli, one file each; Commands.cpp lists them in --help order.
 #include "cli/CliContext.h"
