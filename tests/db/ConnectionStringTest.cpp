@@ -1,0 +1,109 @@
+#include "db/ConnectionString.h"
+
+#include <gtest/gtest.h>
+
+TEST(ConnectionString, BuiltFromSettingsExactly)
+{
+    EXPECT_EQ(buildConnectionString({}),
+              QStringLiteral("Provider=SQLOLEDB.1;Password=;Persist Security Info=False;User ID=;"
+                             "Initial Catalog='';Data Source=''"));
+
+    DbSettings s;
+    s.server = QStringLiteral("db01\\MIS");
+    s.user = QStringLiteral("finance");
+    s.password = QStringLiteral("pa;ss");
+    s.database = QStringLiteral("Quorant");
+    EXPECT_EQ(buildConnectionString(s),
+              QStringLiteral("Provider=SQLOLEDB.1;Password=pa;ss;Persist Security Info=False;User ID=finance;"
+                             "Initial Catalog='Quorant';Data Source='db01\\MIS'"));
+}
+
+TEST(ConnectionString, EmbeddedEngineNamesTheFile)
+{
+    DbSettings s;
+    s.engine = QStringLiteral("SQLite");
+    s.database = QStringLiteral("/srv/demo;1.sqlite");
+    const TargetResult mapped = mapConnectionString(buildConnectionString(s), QString());
+    ASSERT_TRUE(mapped.target);
+    EXPECT_EQ(mapped.target->engine, ConnectionTarget::Engine::SQLite);
+    EXPECT_EQ(mapped.target->sqliteFile, s.database);
+}
+
+TEST(ConnectionString, ParsesLauncherVariants)
+{
+    struct Case {
+        const char* text;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Provider=SQLOLEDB.1;Password=pw;User ID=sa;Initial Catalog='MIS';Data Source='srv'", "initial catalog", "MIS"},
+        {"Provider=SQLOLEDB.1;Password=pw;User ID=sa;Initial Catalog='MIS';Data Source='srv'", "data source", "srv"},
+        {"  provider = SQLOLEDB.1 ; PASSWORD = pw ; user id = sa ", "password", "pw"},
+        {"  provider = SQLOLEDB.1 ; PASSWORD = pw ; user id = sa ", "user id", "sa"},
+        {"Password=\"a;b\";User ID=x", "password", "a;b"},
+        {"Password='it''s';User ID=x", "password", "it's"},
+        {"Password=\"say \"\"hi\"\"\";User ID=x", "password", "say \"hi\""},
+        {"Data Source = ' srv,1433 ' ;", "data source", " srv,1433 "},
+        {"Persist Security Info=False;;Initial Catalog=MIS", "initial catalog", "MIS"},
+        {"Data Source=srv", "data source", "srv"},
+    };
+    for (const Case& c : cases) {
+        const auto pairs = parseOleDbString(QString::fromUtf8(c.text));
+        EXPECT_EQ(pairs.value(QString::fromUtf8(c.key)), QString::fromUtf8(c.value)) << c.text;
+    }
+}
+
+TEST(ConnectionString, MapsServersToOdbc)
+{
+    struct Case {
+        const char* dataSource;
+        const char* driver;
+        const char* server;
+    };
+    const Case cases[] = {
+        {"dbhost", "", "SERVER=dbhost;PORT=1433;"},
+        {"dbhost,1500", "", "SERVER=dbhost;PORT=1500;"},
+        {"dbhost\\SQLEXPRESS", "", "SERVER=dbhost\\SQLEXPRESS;"},
+        {"dbhost", "ODBC Driver 18 for SQL Server", "SERVER=tcp:dbhost,1433;"},
+        {"dbhost,1500", "ODBC Driver 18 for SQL Server", "SERVER=tcp:dbhost,1500;"},
+        {"dbhost\\SQLEXPRESS", "ODBC Driver 18 for SQL Server", "SERVER=dbhost\\SQLEXPRESS;"},
+    };
+    for (const Case& c : cases) {
+        const QString text = QStringLiteral("Provider=SQLOLEDB.1;Password=p;w{d};User ID=sa;Initial Catalog='MIS';"
+                                            "Data Source='%1'").arg(QString::fromUtf8(c.dataSource));
+        const TargetResult mapped = mapConnectionString(text, QString::fromUtf8(c.driver));
+        ASSERT_TRUE(mapped.target) << c.dataSource;
+        const QString odbc = mapped.target->odbcString;
+        EXPECT_TRUE(odbc.contains(QString::fromUtf8(c.server))) << odbc.toStdString();
+        EXPECT_TRUE(odbc.contains(QStringLiteral("DATABASE=MIS;")));
+        EXPECT_TRUE(odbc.contains(QStringLiteral("UID={sa};")));
+        // The unquoted password ends at its first ";", as the launcher's provider reads it.
+        EXPECT_TRUE(odbc.contains(QStringLiteral("PWD={p};")));
+        EXPECT_EQ(mapped.target->dialect, Dialect::SqlServer);
+        if (QString::fromUtf8(c.driver).isEmpty()) {
+            EXPECT_TRUE(odbc.startsWith(QStringLiteral("DRIVER={FreeTDS};")));
+            EXPECT_TRUE(odbc.contains(QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;")));
+        }
+    }
+}
+
+TEST(ConnectionString, BracesReservedCharactersInOdbcValues)
+{
+    EXPECT_EQ(odbcValue(QStringLiteral("plain")), QStringLiteral("plain"));
+    EXPECT_EQ(odbcValue(QStringLiteral("a;b")), QStringLiteral("{a;b}"));
+    EXPECT_EQ(odbcValue(QStringLiteral("a}b")), QStringLiteral("{a}}b}"));
+    EXPECT_EQ(odbcValue(QStringLiteral(" edge")), QStringLiteral("{ edge}"));
+    EXPECT_EQ(odbcValue(QStringLiteral("x"), true), QStringLiteral("{x}"));
+}
+
+TEST(ConnectionString, UnusableStringsSayWhyWithoutThePassword)
+{
+    for (const QString& text : {QString(), QStringLiteral("garbage"), QStringLiteral("Password=Secret42;User ID=sa"),
+                                QStringLiteral("Provider=SQLite;Password=Secret42")}) {
+        const TargetResult mapped = mapConnectionString(text, QString());
+        EXPECT_FALSE(mapped.target) << text.toStdString();
+        EXPECT_FALSE(mapped.error.isEmpty());
+        EXPECT_FALSE(mapped.error.contains(QStringLiteral("Secret42")));
+    }
+}

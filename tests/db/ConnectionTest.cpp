@@ -1,0 +1,82 @@
+#include "db/Connection.h"
+#include "support/FixtureDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void expectTwoFailureMessages(const ConnectOutcome& outcome, const QString& mustNotShow = QString())
+{
+    EXPECT_FALSE(outcome.ok());
+    ASSERT_EQ(outcome.messages.size(), 2);
+    EXPECT_EQ(outcome.messages[0].title, QStringLiteral("信息文本"));
+    EXPECT_TRUE(outcome.messages[0].text.startsWith(QStringLiteral("错误信息：")));
+    EXPECT_GT(outcome.messages[0].text.size(), QStringLiteral("错误信息：").size()) << "a description follows";
+    EXPECT_EQ(outcome.messages[1], (Message{QStringLiteral("连接提示"), QStringLiteral("数据库连接失败!"),
+                                            MessageIcon::Information}));
+    if (!mustNotShow.isEmpty()) {
+        for (const Message& message : outcome.messages)
+            EXPECT_FALSE(message.text.contains(mustNotShow)) << message.text.toStdString();
+    }
+}
+
+struct SettingsFile {
+    QTemporaryDir dir;
+    QSettings store{dir.filePath(QStringLiteral("Quorant2011.conf")), QSettings::IniFormat};
+};
+
+} // namespace
+
+TEST(Connection, OpensAnExistingSqliteFile)
+{
+    FixtureDb fixture;
+    ConnectOutcome outcome = openConnection(fixture.connectionString(), QString());
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_TRUE(outcome.messages.isEmpty());
+    EXPECT_EQ(outcome.db->dialect(), Dialect::SQLite);
+}
+
+TEST(Connection, FailuresGiveBothMessagesInOrder)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("missing.sqlite"));
+    const QString garbage = dir.filePath(QStringLiteral("garbage.sqlite"));
+    QFile file(garbage);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+
+    const QStringList targets = {missing, garbage, dir.path()};
+    for (const QString& path : targets) {
+        SCOPED_TRACE(path.toStdString());
+        SettingsFile settings;
+        settings.store.setValue(QStringLiteral("DBConfig/Engine"), QStringLiteral("SQLite"));
+        settings.store.setValue(QStringLiteral("DBConfig/DBname"), path);
+        expectTwoFailureMessages(connectDatabase(QString(), QString(), settings.store));
+    }
+    EXPECT_FALSE(QFile::exists(missing)) << "a mistyped path must not create a database";
+}
+
+TEST(Connection, AbsentSettingsFailWithBothMessages)
+{
+    SettingsFile settings;
+    const ConnectOutcome outcome = connectDatabase(QString(), QString(), settings.store);
+    EXPECT_EQ(outcome.connectionString,
+              QStringLiteral("Provider=SQLOLEDB.1;Password=;Persist Security Info=False;User ID=;"
+                             "Initial Catalog='';Data Source=''"));
+    expectTwoFailureMessages(outcome);
+}
+
+TEST(Connection, FreeTdsAgainstAClosedPortFailsWithoutShowingThePassword)
+{
+    // Nothing listens on port 1 of the loopback address: the login is refused at once.
+    const QString handedOver = QStringLiteral(
+        "Provider=SQLOLEDB.1;Password=Sekr3t;x;Persist Security Info=False;User ID=sa;"
+        "Initial Catalog='MIS';Data Source='127.0.0.1,1'");
+    SettingsFile settings;
+    expectTwoFailureMessages(connectDatabase(handedOver, QString(), settings.store), QStringLiteral("Sekr3t"));
+}
