@@ -12,9 +12,14 @@ static bool isWide(char32_t c)
 
 int textWidthTwips(QStringView text)
 {
+    // Walks UTF-16 directly: this runs for every cell of a 25,000-row page.
     int pixels = 0;
-    for (char32_t c : text.toUcs4())
-        pixels += isWide(c) ? 12 : 6;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        pixels += c < 0x1100 ? 6 : (isWide(c) ? 12 : 6);
+    }
     return pixels * kTwipsPerPixel;
 }
 
