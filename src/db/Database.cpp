@@ -118,7 +118,7 @@ QString Database::scrub(const QString& text) const
 
 void Database::fail(const QSqlError& error)
 {
-    throw DbError(scrub(errorText(error)));
+    throw DbError(scrub(errorText(error)), error.nativeErrorCode());
 }
 
 QSqlQuery Database::prepare(const SqlText& statement)

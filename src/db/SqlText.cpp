@@ -11,19 +11,19 @@ QString quotedLiteral(const QString& value)
 
 SqlText& SqlText::sql(const QString& fixed)
 {
-    m_pieces.push_back({Kind::Fixed, fixed, {}, 0});
+    m_pieces.push_back({Kind::Fixed, fixed, {}, {}, 0});
     return *this;
 }
 
 SqlText& SqlText::text(const QString& value)
 {
-    m_pieces.push_back({Kind::Text, value, {}, 0});
+    m_pieces.push_back({Kind::Text, value, {}, {}, 0});
     return *this;
 }
 
 SqlText& SqlText::integer(qint64 value)
 {
-    m_pieces.push_back({Kind::Integer, {}, {}, value});
+    m_pieces.push_back({Kind::Integer, {}, {}, {}, value});
     return *this;
 }
 
@@ -33,25 +33,35 @@ SqlText& SqlText::textList(const QStringList& values)
     // callers refuse such a run before building it.
     if (values.isEmpty())
         throw std::invalid_argument("SqlText: an IN list needs at least one value");
-    m_pieces.push_back({Kind::TextList, {}, values, 0});
+    m_pieces.push_back({Kind::TextList, {}, values, {}, 0});
+    return *this;
+}
+
+SqlText& SqlText::integerList(const QList<qint64>& values)
+{
+    if (values.isEmpty())
+        throw std::invalid_argument("SqlText: an IN list needs at least one value");
+    Piece piece{Kind::IntegerList, {}, {}, {}, 0};
+    piece.numbers = values;
+    m_pieces.push_back(std::move(piece));
     return *this;
 }
 
 SqlText& SqlText::yearMonth(const QString& spelling)
 {
-    m_pieces.push_back({Kind::YearMonth, spelling, {}, 0});
+    m_pieces.push_back({Kind::YearMonth, spelling, {}, {}, 0});
     return *this;
 }
 
 SqlText& SqlText::concatenation(const QString& spelling)
 {
-    m_pieces.push_back({Kind::Concatenation, spelling, {}, 0});
+    m_pieces.push_back({Kind::Concatenation, spelling, {}, {}, 0});
     return *this;
 }
 
 SqlText& SqlText::length(const QString& spelling)
 {
-    m_pieces.push_back({Kind::Length, spelling, {}, 0});
+    m_pieces.push_back({Kind::Length, spelling, {}, {}, 0});
     return *this;
 }
 
@@ -94,6 +104,12 @@ SqlText::Prepared SqlText::prepared(Dialect dialect) const
                 result.values << piece.list[i];
             }
             break;
+        case Kind::IntegerList:
+            for (qsizetype i = 0; i < piece.numbers.size(); ++i) {
+                result.sql += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+                result.values << piece.numbers[i];
+            }
+            break;
         default:
             result.sql += fixedPiece(piece, dialect);
         }
@@ -117,6 +133,13 @@ QString SqlText::display(Dialect dialect) const
             for (const QString& value : piece.list)
                 quoted << quotedLiteral(value);
             result += quoted.join(QLatin1Char(','));
+            break;
+        }
+        case Kind::IntegerList: {
+            QStringList digits;
+            for (qint64 value : piece.numbers)
+                digits << QString::number(value);
+            result += digits.join(QLatin1Char(','));
             break;
         }
         default:

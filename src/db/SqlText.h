@@ -19,6 +19,7 @@ public:
     SqlText& text(const QString& value);                // a text value: 'value'
     SqlText& integer(qint64 value);                     // a number: its digits
     SqlText& textList(const QStringList& values);       // an IN list: 'a','b' (never empty)
+    SqlText& integerList(const QList<qint64>& values);  // an IN list of numbers: 1,2
     SqlText& yearMonth(const QString& sqlServerSpelling);      // Convert(Char(6),X,112)
     SqlText& concatenation(const QString& sqlServerSpelling);  // A + B
     SqlText& length(const QString& sqlServerSpelling);         // LEN(X)
@@ -34,11 +35,12 @@ public:
     bool isEmpty() const { return m_pieces.empty(); }
 
 private:
-    enum class Kind { Fixed, Text, Integer, TextList, YearMonth, Concatenation, Length };
+    enum class Kind { Fixed, Text, Integer, TextList, IntegerList, YearMonth, Concatenation, Length };
     struct Piece {
         Kind kind;
         QString text;
         QStringList list;
+        QList<qint64> numbers;
         qint64 number = 0;
     };
     QString fixedPiece(const Piece& piece, Dialect dialect) const;

@@ -1,0 +1,37 @@
+#pragma once
+// Stamping the listed receipts as filed: 报税日期, 报税人, 报税年月.
+#include "app/SessionInfo.h"
+#include "db/Database.h"
+#include "filing/CategoryRows.h"
+
+#include <QDateTime>
+#include <QList>
+
+// The question before stamping: department caption, period, the amount due (two decimals), "元".
+QString confirmationPrompt(const QString& deptCaption, const QString& year, const QString& month, Money due);
+
+// The distinct receipt IDs of every data row of the lists, every page, in list order
+// (a receipt with several taxed lines is listed several times; the totals rows are skipped).
+QList<qint64> listedReceiptIds(const QList<const CategoryRows*>& lists);
+
+struct FilingStamp {
+    QString filer;    // UserCode + " " + UserName
+    QString period;   // yyyymm as it stands at the click
+    QDateTime at;     // local time of the click
+};
+
+struct ConfirmationResult {
+    int stamped = 0;        // receipts stamped now
+    int alreadyFiled = 0;   // listed receipts someone else had filed meanwhile (left as they were)
+};
+
+inline constexpr int kConfirmChunk = 2000;
+
+// Stamps the receipts in one transaction, in chunked updates that touch only receipts still
+// unfiled. Any failure rolls everything back and throws DbError.
+ConfirmationResult confirmFiling(Database& db, const QList<qint64>& receiptIds, const FilingStamp& stamp,
+                                 int chunkSize = kConfirmChunk);
+
+// The final message: caption, period, "月报税确认完成！", then the counts on a new line.
+QString confirmationDoneMessage(const QString& deptCaption, const QString& year, const QString& month,
+                                const ConfirmationResult& result, const QString& lineBreak = QStringLiteral("\r\n"));

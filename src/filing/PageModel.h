@@ -1,0 +1,48 @@
+#pragma once
+// A category's list shown one page at a time in its grid.
+#include "filing/CategoryRows.h"
+#include "grid/GridModel.h"
+
+#include <QStringList>
+
+inline constexpr int kDefaultPageSize = 25000;
+
+// The Pending grid cells of one list row with its number ("序"): 金额 always as "0.00";
+// 税率, 税额 and 收入 empty when 0; the hidden last cell the receipt ID.
+QStringList pendingCells(const ListRow& row, int number, TicketCategory category);
+
+// "第 NN 页 共 NN 页", each number with at least two digits.
+QString pageLabel(int page, int pageCount);
+inline const QString kEmptyPageLabel = QStringLiteral("第 00 页 共 00 页");
+
+// Pages of rowCount rows (the totals row included).
+int pageCountFor(int rowCount, int pageSize);
+
+class PageModel {
+public:
+    PageModel(GridModel& grid, int pageSize = kDefaultPageSize) : m_grid(grid), m_pageSize(pageSize) {}
+
+    // After a run: the category's new rows. Found rows set PageCount and show page 1;
+    // an empty list leaves PageCount and CurrentPage as they were (the grid is empty then).
+    void setRows(CategoryRows rows);
+    const CategoryRows& rows() const { return m_rows; }
+
+    // Puts page p into the grid (emptied first), fitting the columns row by row.
+    void showPage(int page);
+    // The four page images: 0 first, 1 previous, 2 next, 3 last; nothing on an empty grid.
+    void navigate(int index);
+
+    int pageSize() const { return m_pageSize; }
+    int pageCount() const { return m_pageCount; }
+    int currentPage() const { return m_currentPage; }
+    const QString& label() const { return m_label; }
+    GridModel& grid() { return m_grid; }
+
+private:
+    GridModel& m_grid;
+    int m_pageSize;
+    int m_pageCount = 0;
+    int m_currentPage = 0;
+    QString m_label = kEmptyPageLabel;
+    CategoryRows m_rows;
+};

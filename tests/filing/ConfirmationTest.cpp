@@ -1,0 +1,90 @@
+#include "db/Schema.h"
+#include "filing/Confirmation.h"
+#include "support/FixtureDb.h"
+
+#include <gtest/gtest.h>
+
+using namespace schema;
+
+namespace {
+
+ListRow rowFor(qint64 id)
+{
+    ListRow row;
+    row.batchNo = QStringLiteral("B");
+    row.receiptId = qint32(id);
+    return row;
+}
+
+CategoryRows listOf(const QList<qint64>& ids)
+{
+    CategoryRows list;
+    for (qint64 id : ids)
+        list.rows.push_back(rowFor(id));
+    ListRow totals;
+    totals.batchNo = QStringLiteral("合计");
+    list.rows.push_back(totals);
+    return list;
+}
+
+class ConfirmFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < 7; ++i)
+            ids << f.insert(receipt::table, {{receipt::receiptNo, QString::number(i)}});
+    }
+    const FilingStamp stamp{QStringLiteral("1001 张三"), QStringLiteral("202004"),
+                            QDateTime(QDate(2020, 5, 3), QTime(9, 5, 7))};
+    FixtureDb f;
+    QList<qint64> ids;
+};
+
+} // namespace
+
+TEST_F(ConfirmFixture, StampsExactlyTheListedReceiptsOnceInChunks)
+{
+    const CategoryRows uninvoiced = listOf({ids[0], ids[1], ids[1]});   // two lines of one receipt
+    const CategoryRows invoiced = listOf({ids[2], ids[3]});
+    const CategoryRows supplementary = listOf({ids[4]});
+    const QList<qint64> listed = listedReceiptIds({&uninvoiced, &invoiced, &supplementary});
+    EXPECT_EQ(listed, (QList<qint64>{ids[0], ids[1], ids[2], ids[3], ids[4]}));
+    EXPECT_FALSE(listed.contains(0)) << "the totals rows are never sent";
+
+    const ConfirmationResult result = confirmFiling(f.db(), listed, stamp, 2);
+    EXPECT_EQ(result.stamped, 5);
+    EXPECT_EQ(result.alreadyFiled, 0);
+    EXPECT_EQ(f.count(receipt::table, QStringLiteral("报税日期 = '2020-05-03 09:05:07' AND 报税人 = '1001 张三' AND 报税年月 = '202004'")), 5);
+    EXPECT_EQ(f.count(receipt::table, QStringLiteral("报税日期 is null")), 2);
+}
+
+TEST_F(ConfirmFixture, AReceiptFiledMeanwhileKeepsItsStampAndIsCounted)
+{
+    f.exec(QStringLiteral("UPDATE 票据 SET 报税日期='2020-05-01 08:00:00', 报税人='other', 报税年月='202004' WHERE ID=%1").arg(ids[1]));
+    const ConfirmationResult result = confirmFiling(f.db(), {ids[0], ids[1], ids[2]}, stamp);
+    EXPECT_EQ(result.stamped, 2);
+    EXPECT_EQ(result.alreadyFiled, 1);
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT 报税人 FROM 票据 WHERE ID=%1").arg(ids[1])).toString(), QStringLiteral("other"));
+    EXPECT_EQ(confirmationDoneMessage(QStringLiteral("部门：财务部"), QStringLiteral("2020"), QStringLiteral("04"), result, QStringLiteral("\n")),
+              QStringLiteral("部门：财务部2020年04月报税确认完成！\n本次报税 2 张，已被他人报税 1 张。"));
+}
+
+TEST_F(ConfirmFixture, AFailureHalfWayStampsNothing)
+{
+    f.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON 票据 WHEN NEW.ID = %1 "
+                          "BEGIN SELECT RAISE(ABORT, 'receipt is locked by audit'); END").arg(ids[5]));
+    try {
+        confirmFiling(f.db(), ids, stamp, 2);
+        FAIL() << "the trigger should stop the confirmation";
+    } catch (const DbError& error) {
+        EXPECT_TRUE(error.text().contains(QStringLiteral("locked by audit"))) << error.text().toStdString();
+    }
+    EXPECT_EQ(f.count(receipt::table, QStringLiteral("报税日期 is not null")), 0);
+}
+
+TEST(Confirmation, PromptTextIsExact)
+{
+    EXPECT_EQ(confirmationPrompt(QStringLiteral("部门：财务部"), QStringLiteral("2020"), QStringLiteral("04"),
+                                 Money::fromCents(123456)),
+              QStringLiteral("部门：财务部\r\n2020年04月实际报税总额是：\r\n1234.56元\r\n您确定要完成该部门报税操作吗？"));
+}

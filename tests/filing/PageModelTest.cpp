@@ -1,0 +1,124 @@
+#include "filing/PageModel.h"
+#include "grid/TextWidth.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kUninvoicedFormat = QStringLiteral(
+    "^序 |<票据入库单  |<票据编号  |<开票日期  |<收款日期  |<付款人  |<收费项目  |>金额    |>税率    |>税额    |>收入    |");
+
+// n data rows and the totals row, as a query leaves them.
+CategoryRows listOf(int dataRows, TicketCategory category = TicketCategory::Uninvoiced)
+{
+    CategoryRows list;
+    list.category = category;
+    list.rows.reserve(std::size_t(dataRows) + 1);
+    for (int i = 1; i <= dataRows; ++i) {
+        ListRow row;
+        row.batchNo = QStringLiteral("B%1").arg(i);
+        row.receiptNo = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+        row.amount = Money::fromCents(1000);
+        row.rate = Money::fromCents(i % 2 ? 6 : 0);
+        row.tax = Money::fromCents(i % 2 ? 57 : 0);
+        row.income = Money::fromCents(1000 - (i % 2 ? 57 : 0));
+        row.receiptId = i;
+        list.rows.push_back(row);
+    }
+    ListRow totals;
+    totals.batchNo = QStringLiteral("合计");
+    list.rows.push_back(totals);
+    return list;
+}
+
+} // namespace
+
+TEST(PageModel, PageCountsAndLabelsAtTheBoundaries)
+{
+    struct Case {
+        int dataRows;
+        int pageSize;
+        int pages;
+    };
+    const Case cases[] = {{24999, 25000, 1}, {25000, 25000, 2}, {3, 4, 1}, {4, 4, 2}, {0, 4, 0}};
+    for (const Case& c : cases) {
+        GridModel grid(kUninvoicedFormat);
+        PageModel pages(grid, c.pageSize);
+        pages.setRows(c.dataRows ? listOf(c.dataRows) : CategoryRows{});
+        EXPECT_EQ(pages.pageCount(), c.pages) << c.dataRows;
+        EXPECT_EQ(pages.label(), c.pages ? pageLabel(1, c.pages) : kEmptyPageLabel);
+    }
+    EXPECT_EQ(pageLabel(1, 1), QStringLiteral("第 01 页 共 01 页"));
+    EXPECT_EQ(pageLabel(12, 123), QStringLiteral("第 12 页 共 123 页"));
+    EXPECT_EQ(pageLabel(100, 100), QStringLiteral("第 100 页 共 100 页"));
+}
+
+TEST(PageModel, TheTotalsRowCanStandAloneOnTheLastPage)
+{
+    GridModel grid(kUninvoicedFormat);
+    PageModel pages(grid, 4);
+    pages.setRows(listOf(4));
+    EXPECT_EQ(grid.gridRowCount(), 5);
+    pages.navigate(3);
+    EXPECT_EQ(pages.currentPage(), 2);
+    ASSERT_EQ(grid.gridRowCount(), 2);
+    EXPECT_EQ(grid.text(1, 0), QStringLiteral("5"));
+    EXPECT_EQ(grid.text(1, 1), QStringLiteral("合计"));
+    EXPECT_EQ(grid.text(1, 11), QStringLiteral("0"));
+    EXPECT_EQ(pages.label(), QStringLiteral("第 02 页 共 02 页"));
+}
+
+TEST(PageModel, PendingCellRules)
+{
+    GridModel grid(kUninvoicedFormat);
+    PageModel pages(grid, 10);
+    pages.setRows(listOf(2));
+    const QStringList odd = {"1", "B1", "00001", "", "", "", "", "10.00", "0.06", "0.57", "9.43", "1"};
+    const QStringList even = {"2", "B2", "00002", "", "", "", "", "10.00", "", "", "10.00", "2"};
+    for (int c = 0; c < 12; ++c) {
+        EXPECT_EQ(grid.text(1, c), odd[c]) << c;
+        EXPECT_EQ(grid.text(2, c), even[c]) << c;
+    }
+    ListRow exchange;
+    exchange.exchangedOn = QStringLiteral("2020-04-02");
+    exchange.exchangeBatchNo = QStringLiteral("X");
+    exchange.exchangeReceiptNo = QStringLiteral("Y");
+    exchange.receiptId = 9;
+    EXPECT_EQ(pendingCells(exchange, 7, TicketCategory::Invoiced),
+              (QStringList{"7", "", "", "", "", "", "", "2020-04-02", "X", "Y", "0.00", "", "", "", "9"}));
+}
+
+TEST(PageModel, NavigationClampsAndIgnoresAnEmptyGrid)
+{
+    GridModel grid(kUninvoicedFormat);
+    PageModel pages(grid, 4);
+    pages.setRows(listOf(10));   // 11 rows, 3 pages
+    const std::pair<int, int> steps[] = {{1, 1}, {2, 2}, {2, 3}, {2, 3}, {1, 2}, {0, 1}, {3, 3}};
+    for (const auto& [image, expected] : steps) {
+        pages.navigate(image);
+        EXPECT_EQ(pages.currentPage(), expected);
+    }
+    EXPECT_EQ(grid.text(1, 0), QStringLiteral("9")) << "序 runs on over pages";
+
+    pages.setRows(CategoryRows{});
+    EXPECT_EQ(grid.gridRowCount(), 1);
+    pages.navigate(0);
+    EXPECT_EQ(grid.gridRowCount(), 1);
+    EXPECT_EQ(pages.pageCount(), 3) << "an empty run keeps the old page state";
+}
+
+TEST(PageModel, ColumnsOnlyGrow)
+{
+    GridModel grid(kUninvoicedFormat);
+    PageModel pages(grid, 10);
+    CategoryRows wide = listOf(1);
+    wide.rows[0].payer = QStringLiteral("一个很长很长的付款人名称有限公司");
+    const int before = grid.columnWidth(5);
+    pages.setRows(wide);
+    const int widened = grid.columnWidth(5);
+    EXPECT_GT(widened, before);
+    EXPECT_EQ(widened, ::grid::textWidthTwips(wide.rows[0].payer) + 90);
+    pages.setRows(listOf(1));
+    EXPECT_EQ(grid.columnWidth(5), widened);
+    EXPECT_EQ(grid.columnWidth(11), 0) << "the ID column stays hidden";
+}
