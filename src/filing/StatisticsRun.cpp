@@ -1,0 +1,85 @@
+#include "filing/StatisticsRun.h"
+
+#include "filing/CategoryGrid.h"
+#include "filing/PendingQuery.h"
+
+RunStart checkRunStart(bool deptChosen, const QString& typeDisplayText, const QString& deptCode)
+{
+    if (!deptChosen)
+        return {RunStart::Next::Refuse, systemMessage(criteriaMessage::noDeptChosen)};
+    if (typeDisplayText.isEmpty())
+        return {RunStart::Next::Refuse, systemMessage(criteriaMessage::noTypeChosen)};
+    if (usesDeviceFilter(deptCode))
+        return {RunStart::Next::OpenPosPanel, std::nullopt};
+    return {RunStart::Next::Run, std::nullopt};
+}
+
+std::optional<Message> checkPosPanelRun(bool groupChosen)
+{
+    if (!groupChosen)
+        return systemMessage(criteriaMessage::noGroupChosen);
+    return std::nullopt;
+}
+
+std::optional<Message> checkFilters(const Criteria& criteria)
+{
+    if (criteria.typeNames.isEmpty())
+        return systemMessage(criteriaMessage::noTypeChosen);
+    if (usesDeviceFilter(criteria.deptCode) && criteria.deviceSerials.isEmpty())
+        return systemMessage(QStringLiteral("所选POS机分组中没有POS机，请先在“POS机分组设置”中添加！"));
+    return std::nullopt;
+}
+
+StatisticsRun::StatisticsRun(int pageSize)
+{
+    for (TicketCategory category : kAllCategories) {
+        m_grids[index(category)] = std::make_unique<GridModel>(categoryGridFormat(category));
+        m_grids[index(category)]->centreAllHeaders();
+        m_grids[index(category)]->setColumnWidth(m_grids[index(category)]->columnCountInGrid() - 1, 0);
+        m_pages[index(category)] = std::make_unique<PageModel>(*m_grids[index(category)], pageSize);
+    }
+}
+
+void StatisticsRun::clear()
+{
+    for (TicketCategory category : kAllCategories) {
+        CategoryRows empty;
+        empty.category = category;
+        pages(category).setRows(std::move(empty));
+    }
+}
+
+void StatisticsRun::run(Database& db, const Criteria& criteria)
+{
+    m_taxTotal = {};
+    m_taxDeduction = {};
+    clear();
+    try {
+        for (TicketCategory category : kAllCategories)
+            pages(category).setRows(queryPending(db, criteria, category));
+    } catch (...) {
+        clear();
+        throw;
+    }
+    if (const ListRow* totals = pages(TicketCategory::Uninvoiced).rows().totals())
+        m_taxTotal = totals->tax;
+    if (const ListRow* totals = pages(TicketCategory::Supplementary).rows().totals())
+        m_taxDeduction = totals->tax;
+}
+
+bool StatisticsRun::hasListedRows() const
+{
+    for (TicketCategory category : kAllCategories) {
+        if (m_grids[index(category)]->gridRowCount() > 1)
+            return true;
+    }
+    return false;
+}
+
+QList<const CategoryRows*> StatisticsRun::lists() const
+{
+    QList<const CategoryRows*> result;
+    for (TicketCategory category : kAllCategories)
+        result << &pages(category).rows();
+    return result;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The statistics run of the statistics window, window-free: the checks before it, the three
+// Pending queries in order into their paged grids, and the state it leaves for the
+// confirmation and the exports.
+#include "db/Database.h"
+#include "db/Message.h"
+#include "filing/Criteria.h"
+#include "filing/PageModel.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+// What the run button leads to.
+struct RunStart {
+    enum class Next { Refuse, OpenPosPanel, Run };
+    Next next = Next::Run;
+    std::optional<Message> message;   // with Refuse
+};
+
+// The checks of "开始统计", in order: a department chosen, the type box filled; department
+// 210002 opens the POS panel instead of running.
+RunStart checkRunStart(bool deptChosen, const QString& typeDisplayText, const QString& deptCode);
+// The POS panel's run button: a group must be chosen.
+std::optional<Message> checkPosPanelRun(bool groupChosen);
+// A run never sends an empty IN list: the types may have been unticked meanwhile, and a
+// group may hold no device.
+std::optional<Message> checkFilters(const Criteria& criteria);
+
+class StatisticsRun {
+public:
+    explicit StatisticsRun(int pageSize = kDefaultPageSize);
+
+    // Replaces all three categories: Uninvoiced, Invoiced, Supplementary, each shown at page 1
+    // when found. On a database error every grid is left empty (nothing half-run can be
+    // confirmed) and the DbError is rethrown.
+    void run(Database& db, const Criteria& criteria);
+
+    PageModel& pages(TicketCategory category) { return *m_pages[index(category)]; }
+    const PageModel& pages(TicketCategory category) const { return *m_pages[index(category)]; }
+    GridModel& grid(TicketCategory category) { return *m_grids[index(category)]; }
+
+    // "报税确认" is enabled when any grid holds a data row.
+    bool hasListedRows() const;
+    // The 税额 total of 未开票 and of 补开票; the amount due is their difference.
+    Money reportTaxTotal() const { return m_taxTotal; }
+    Money reportTaxDeduction() const { return m_taxDeduction; }
+    Money due() const { return m_taxTotal - m_taxDeduction; }
+
+    // Every page of the three lists (the confirmation stamps them all).
+    QList<const CategoryRows*> lists() const;
+
+private:
+    static std::size_t index(TicketCategory category) { return std::size_t(category); }
+    void clear();
+
+    std::array<std::unique_ptr<GridModel>, 3> m_grids;
+    std::array<std::unique_ptr<PageModel>, 3> m_pages;
+    Money m_taxTotal;
+    Money m_taxDeduction;
+};
