@@ -1,0 +1,119 @@
+#include "filing/Criteria.h"
+
+#include "db/SqlText.h"
+
+#include <QRegularExpression>
+
+namespace {
+constexpr int kFirstYear = 1996;
+constexpr int kLastYear = 2079;
+}
+
+bool usesDeviceFilter(const QString& deptCode)
+{
+    return deptCode == kPosGroupDeptCode;
+}
+
+bool admitsNoDevice(const QStringList& serials)
+{
+    return inListText(serials).contains(kNoDeviceMarker);
+}
+
+QStringList periodYears()
+{
+    QStringList years;
+    for (int year = kFirstYear; year <= kLastYear; ++year)
+        years << QString::number(year);
+    return years;
+}
+
+QStringList periodMonths()
+{
+    QStringList months;
+    for (int month = 1; month <= 12; ++month)
+        months << QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+    return months;
+}
+
+ReportPeriod defaultPeriod(const QDate& today)
+{
+    const QDate previous = today.addMonths(-1);
+    return {QString::number(previous.year()), QStringLiteral("%1").arg(previous.month(), 2, 10, QLatin1Char('0'))};
+}
+
+std::optional<ReportPeriod> parsePeriod(const QString& text)
+{
+    static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
+    if (!sixDigits.match(text).hasMatch())
+        return std::nullopt;
+    ReportPeriod period{text.left(4), text.mid(4)};
+    const int year = period.year.toInt();
+    const int month = period.month.toInt();
+    if (year < kFirstYear || year > kLastYear || month < 1 || month > 12)
+        return std::nullopt;
+    return period;
+}
+
+QString categoryCaption(TicketCategory category, const ReportPeriod& period, PeriodPick pick)
+{
+    QString suffix;
+    switch (category) {
+    case TicketCategory::Uninvoiced:
+        suffix = QStringLiteral("未开票税额");
+        break;
+    case TicketCategory::Invoiced:
+        suffix = pick == PeriodPick::Year ? QStringLiteral("换票(本月前已报税)税额") : QStringLiteral("已开票税额");
+        break;
+    case TicketCategory::Supplementary:
+        suffix = pick == PeriodPick::Year ? QStringLiteral("已换票据明细表") : QStringLiteral("补开票税额");
+        break;
+    }
+    return period.year + QStringLiteral("年") + period.month + QStringLiteral("月") + suffix;
+}
+
+QString inListText(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted << quotedLiteral(name);
+    return quoted.join(QLatin1Char(','));
+}
+
+QString typeDisplayText(const QStringList& names)
+{
+    return names.join(QStringLiteral("，"));
+}
+
+QStringList tickedNames(const QStringList& names, const QList<bool>& ticked)
+{
+    QStringList chosen;
+    for (qsizetype i = 0; i < names.size() && i < ticked.size(); ++i) {
+        if (ticked[i])
+            chosen << names[i];
+    }
+    return chosen;
+}
+
+DeptChoice chooseDepartment(const QString& nodeText)
+{
+    const qsizetype blank = nodeText.indexOf(QLatin1Char(' '));
+    if (blank < 0)
+        return {nodeText, QString()};
+    return {nodeText.left(blank), nodeText.mid(blank + 1)};
+}
+
+QString deptLabelText(const QString& deptName, const QString& groupName)
+{
+    QString text = QStringLiteral("部门：") + deptName;
+    if (!groupName.isEmpty())
+        text += QLatin1Char(' ') + groupName;
+    return text;
+}
+
+QStringList posGroupNames(QueryMode mode)
+{
+    QStringList names = {QStringLiteral("商务中心"), QStringLiteral("制证中心"), QStringLiteral("停车场")};
+    if (mode == QueryMode::Pending)
+        names << QStringLiteral("Ostrel广场");
+    return names;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The department tree of the criteria panel: the departments as read, and the nodes built
+// from them (roots, then each one's descendants depth first).
+#include <QString>
+#include <vector>
+
+struct DeptTreeEntry {
+    QString code;
+    QString name;         // every CR LF pair removed
+    QString parentCode;   // empty for a department at the top
+};
+
+// An entry from the columns as read: CR LF pairs leave the name (a lone CR or LF stays).
+DeptTreeEntry makeDeptTreeEntry(const QString& code, const QString& name, const QString& parentCode);
+
+struct DeptTreeNode {
+    QString key;         // "$" + code, unique in the tree
+    QString parentKey;   // empty for a root
+    QString text;        // code, one blank, name
+
+    bool isRoot() const { return parentKey.isEmpty(); }   // image 1 for a root, 2 for a child
+};
+
+struct DeptTree {
+    std::vector<DeptTreeNode> nodes;   // in insertion order: a parent always before its children
+    bool expandFirst = false;          // only a tree of several nodes opens its first node
+};
+
+// Entries never reached from a root (missing parent, loops) are left out; a department listed
+// twice keeps its first place.
+DeptTree buildDeptTree(const std::vector<DeptTreeEntry>& entries);
