@@ -1,0 +1,59 @@
+#include "export/StagedFile.h"
+
+#include "export/WorkbookError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+QString temporaryName(const QFileInfo& target)
+{
+    const QString suffix = QString::number(QRandomGenerator::global()->generate(), 16);
+    return target.dir().filePath(QStringLiteral(".%1.%2.tmp").arg(target.fileName(), suffix));
+}
+
+} // namespace
+
+StagedFile::StagedFile(const QString& targetPath) : m_target(targetPath)
+{
+    const QFileInfo target(targetPath);
+    const QString folder = QDir::toNativeSeparators(target.absolutePath());
+    if (!target.dir().exists())
+        throw WorkbookError(int(QFileDevice::OpenError), QStringLiteral("文件夹“%1”不存在").arg(folder));
+    // NewOnly: a name nobody else holds, created with the usual permissions of a new file.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        QFile file(temporaryName(target));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            m_temporary = file.fileName();
+            return;
+        }
+        if (!file.exists())
+            throw WorkbookError(int(file.error()),
+                                QStringLiteral("无法在文件夹“%1”中写入文件（%2）").arg(folder, file.errorString()));
+    }
+    throw WorkbookError(int(QFileDevice::OpenError),
+                        QStringLiteral("无法在文件夹“%1”中创建临时文件").arg(folder));
+}
+
+StagedFile::~StagedFile()
+{
+    if (!m_committed && !m_temporary.isEmpty())
+        QFile::remove(m_temporary);
+}
+
+void StagedFile::commit()
+{
+    std::error_code error;
+    // std::filesystem::rename replaces an existing target (MoveFileEx with REPLACE_EXISTING on Windows).
+    std::filesystem::rename(QFile(m_temporary).filesystemFileName(), QFile(m_target).filesystemFileName(), error);
+    if (error)
+        throw WorkbookError(error.value(), QStringLiteral("无法保存文件“%1”（%2）")
+                                               .arg(QDir::toNativeSeparators(m_target),
+                                                    QString::fromLocal8Bit(error.message())));
+    m_committed = true;
+}

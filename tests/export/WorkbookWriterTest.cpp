@@ -1,0 +1,238 @@
+#include "export/WorkbookWriter.h"
+#include "support/Workbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QRgb kBlue = qRgb(192, 192, 255);
+
+class WorkbookWriterTest : public ::testing::Test {
+protected:
+    QString path(const QString& name = QStringLiteral("book.xlsx")) const { return m_dir.filePath(name); }
+    QStringList folderEntries() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+struct CellKindCase {
+    const char* how;
+    const char* text;
+    const char* type;     // openpyxl data type, "" when the cell has no value
+    QVariant value;
+    const char* format;
+};
+
+void writeCell(WorkbookSheet& sheet, int row, const CellKindCase& c)
+{
+    const QString how = QString::fromLatin1(c.how);
+    const QString text = QString::fromUtf8(c.text);
+    if (how == QStringLiteral("text"))
+        sheet.writeText(row, 1, text);
+    else if (how == QStringLiteral("date"))
+        sheet.writeDate(row, 1, text);
+    else
+        sheet.writeEntered(row, 1, text);
+}
+
+TEST_F(WorkbookWriterTest, CellKindsReadBackAsASpreadsheetSeesThem)
+{
+    const std::vector<CellKindCase> cases = {
+        {"text", "00123", "s", QStringLiteral("00123"), "General"},
+        {"text", "2020-04-01", "s", QStringLiteral("2020-04-01"), "General"},
+        {"date", "2020-04-01", "d", QStringLiteral("2020-04-01"), "yyyy-mm-dd"},
+        {"date", "2020-02-30", "s", QStringLiteral("2020-02-30"), "General"},
+        {"date", "1899-12-31", "s", QStringLiteral("1899-12-31"), "General"},
+        {"date", "2020/04/01", "s", QStringLiteral("2020/04/01"), "General"},
+        {"entered", "00123", "n", 123.0, "General"},
+        {"entered", "-12.50", "n", -12.5, "General"},
+        {"entered", " 7 ", "n", 7.0, "General"},
+        {"entered", "1e3", "n", 1000.0, "General"},
+        {"entered", "2021-12-31", "d", QStringLiteral("2021-12-31"), "yyyy-mm-dd"},
+        {"entered", "12a", "s", QStringLiteral("12a"), "General"},
+        {"entered", ".", "s", QStringLiteral("."), "General"},
+        {"entered", "付款人 1", "s", QStringLiteral("付款人 1"), "General"},
+    };
+    {
+        WorkbookWriter writer(path());
+        WorkbookSheet& sheet = writer.addSheet(QStringLiteral("值"));
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            writeCell(sheet, int(i) + 1, cases[i]);
+        sheet.writeNumber(int(cases.size()) + 1, 1, 0.0);
+        writer.save();
+    }
+    const ReadBackSheet sheet = readWorkbook(path()).sheet(QStringLiteral("值"));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(std::string(cases[i].how) + " " + cases[i].text);
+        const QJsonObject cell = sheet.cell(int(i) + 1, 1);
+        EXPECT_EQ(cell.value(QStringLiteral("t")).toString(), QString::fromLatin1(cases[i].type));
+        EXPECT_EQ(cell.value(QStringLiteral("v")).toVariant(), cases[i].value);
+        EXPECT_EQ(cell.value(QStringLiteral("fmt")).toString(), QString::fromLatin1(cases[i].format));
+    }
+    EXPECT_EQ(sheet.cell(int(cases.size()) + 1, 1).value(QStringLiteral("v")).toDouble(), 0.0);
+    EXPECT_EQ(sheet.cell(int(cases.size()) + 1, 1).value(QStringLiteral("t")).toString(), QStringLiteral("n"));
+    // Text cells are not flagged as numbers stored as text.
+    EXPECT_EQ(sheet.ignoredNumberAsText, QStringLiteral("A1:A2"));
+}
+
+TEST_F(WorkbookWriterTest, RangePropertiesCombineOnEveryCellTheyCover)
+{
+    {
+        WorkbookWriter writer(path());
+        WorkbookSheet& sheet = writer.addSheet(QStringLiteral("表"));
+        sheet.setFontName(CellRange::rows(1, 1), QStringLiteral("微软雅黑"));
+        sheet.setBold(CellRange::rows(1, 1));
+        sheet.merge(CellRange::cells(1, 1, 1, 4));
+        sheet.setAlignment(CellRange::rows(1, 1), HorizontalAlignment::Centre);
+        sheet.setFontName(CellRange::cells(2, 1, 4, 4), QStringLiteral("微软雅黑"));
+        sheet.setFontSize(CellRange::cells(2, 1, 4, 4), 9);
+        sheet.setThinBorders(CellRange::cells(2, 1, 3, 4));
+        sheet.setFill(CellRange::cells(3, 1, 3, 4), kBlue);
+        sheet.setNumberFormat(CellRange::cells(3, 2, 3, 2), QStringLiteral("#0.00"));
+        sheet.setAlignment(CellRange::cells(3, 2, 3, 2), HorizontalAlignment::Right);
+        sheet.setColumnWidth(2, 12.5);
+        sheet.writeEntered(1, 1, QStringLiteral("标题"));
+        sheet.writeText(2, 1, QStringLiteral("a"));   // rows 2 and 3 otherwise only styled
+        sheet.writeNumber(3, 2, 5);
+        writer.save();
+    }
+    const ReadBackWorkbook book = readWorkbook(path());
+    const ReadBackSheet& sheet = book.sheet(QStringLiteral("表"));
+    EXPECT_EQ(sheet.merged, QStringList{QStringLiteral("A1:D1")});
+    const QJsonObject title = sheet.cell(1, 1);
+    EXPECT_EQ(title.value(QStringLiteral("v")).toString(), QStringLiteral("标题"));
+    EXPECT_EQ(title.value(QStringLiteral("h")).toString(), QStringLiteral("center"));
+    EXPECT_TRUE(title.value(QStringLiteral("b")).toBool());
+    EXPECT_EQ(sheet.rowStyle(1).value(QStringLiteral("font")).toString(), QStringLiteral("微软雅黑"));
+    EXPECT_TRUE(sheet.rowStyle(1).value(QStringLiteral("b")).toBool());
+    EXPECT_TRUE(sheet.rowStyle(2).isEmpty());
+
+    for (int row = 2; row <= 4; ++row) {
+        for (int column = 1; column <= 5; ++column) {
+            SCOPED_TRACE(QStringLiteral("%1%2").arg(columnLetters(column)).arg(row).toStdString());
+            const QJsonObject cell = sheet.cell(row, column);
+            const bool styled = column <= 4;
+            EXPECT_EQ(cell.value(QStringLiteral("font")).toString(), styled ? QStringLiteral("微软雅黑") : QString());
+            EXPECT_EQ(cell.value(QStringLiteral("sz")).toDouble(), styled ? 9.0 : 0.0);
+            EXPECT_EQ(cell.value(QStringLiteral("border")).toString(),
+                      styled && row <= 3 ? QStringLiteral("thin") : QString());
+            EXPECT_EQ(cell.value(QStringLiteral("fill")).toString(),
+                      styled && row == 3 ? QStringLiteral("FFC0C0FF") : QString());
+        }
+    }
+    const QJsonObject money = sheet.cell(3, 2);
+    EXPECT_EQ(money.value(QStringLiteral("fmt")).toString(), QStringLiteral("#0.00"));
+    EXPECT_EQ(money.value(QStringLiteral("h")).toString(), QStringLiteral("right"));
+    EXPECT_EQ(money.value(QStringLiteral("v")).toDouble(), 5.0);
+    EXPECT_DOUBLE_EQ(sheet.width(2), storedColumnWidth(12.5));
+    EXPECT_EQ(sheet.width(1), 0.0);
+}
+
+TEST_F(WorkbookWriterTest, OneFormatPerDistinctStyleNotPerCell)
+{
+    {
+        WorkbookWriter writer(path());
+        WorkbookSheet& sheet = writer.addSheet(QStringLiteral("多"));
+        sheet.setThinBorders(CellRange::cells(1, 1, 2000, 10));
+        sheet.setAlignment(CellRange::cells(1, 1, 2000, 1), HorizontalAlignment::Centre);
+        for (int row = 1; row <= 2000; ++row)
+            for (int column = 1; column <= 10; ++column)
+                sheet.writeNumber(row, column, row * column);
+        writer.save();
+    }
+    // The default format, bordered, bordered and centred.
+    EXPECT_EQ(readWorkbook(path()).styleCount, 3);
+}
+
+TEST_F(WorkbookWriterTest, SheetsByIndexAndNameInTheirOrder)
+{
+    {
+        WorkbookWriter writer(path());
+        writer.addSheet(QStringLiteral("未开票 第1页"));
+        writer.addSheet(QStringLiteral("未开票 第2页"));
+        EXPECT_EQ(writer.sheetCount(), 2);
+        EXPECT_EQ(writer.sheet(2).name(), QStringLiteral("未开票 第2页"));
+        writer.sheet(QStringLiteral("未开票 第2页")).writeText(1, 1, QStringLiteral("x"));
+        writer.sheet(1).writeText(1, 1, QStringLiteral("y"));
+        EXPECT_THROW(writer.sheet(QStringLiteral("Sheet1")), WorkbookError);
+        writer.save();
+    }
+    const ReadBackWorkbook book = readWorkbook(path());
+    EXPECT_EQ(book.sheetNames(), (QStringList{QStringLiteral("未开票 第1页"), QStringLiteral("未开票 第2页")}));
+    EXPECT_EQ(book.sheet(QStringLiteral("未开票 第2页")).cell(1, 1).value(QStringLiteral("v")).toString(),
+              QStringLiteral("x"));
+}
+
+TEST_F(WorkbookWriterTest, InvalidSheetNamesAreErrors)
+{
+    WorkbookWriter writer(path());
+    writer.addSheet(QStringLiteral("本月未开票"));
+    for (const QString& name : {QString(32, QLatin1Char('x')), QStringLiteral("本月未开票"), QStringLiteral("a/b")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_THROW(writer.addSheet(name), WorkbookError);
+    }
+    EXPECT_NO_THROW(writer.addSheet(QString(31, QLatin1Char('x'))));
+}
+
+TEST_F(WorkbookWriterTest, RowOrderIsEnforced)
+{
+    WorkbookWriter writer(path());
+    WorkbookSheet& sheet = writer.addSheet(QStringLiteral("序"));
+    sheet.writeText(3, 1, QStringLiteral("c"));
+    EXPECT_THROW(sheet.writeText(2, 1, QStringLiteral("b")), std::logic_error);
+    EXPECT_THROW(sheet.setBold(CellRange::cells(3, 1, 4, 1)), std::logic_error);
+    EXPECT_NO_THROW(sheet.setBold(CellRange::cells(4, 1, 4, 1)));
+    EXPECT_THROW(sheet.merge(CellRange::cells(5, 1, 6, 2)), std::logic_error);
+}
+
+TEST_F(WorkbookWriterTest, SaveReplacesAnExistingFileAndLeavesNothingElse)
+{
+    QFile old(path());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    {
+        WorkbookWriter writer(path());
+        writer.addSheet(QStringLiteral("新")).writeText(1, 1, QStringLiteral("new"));
+        writer.save();
+    }
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("book.xlsx")});
+    EXPECT_EQ(readWorkbook(path()).sheetNames(), QStringList{QStringLiteral("新")});
+}
+
+TEST_F(WorkbookWriterTest, AnUnsavedWorkbookLeavesNoFile)
+{
+    {
+        WorkbookWriter writer(path());
+        writer.addSheet(QStringLiteral("半")).writeText(1, 1, QStringLiteral("x"));
+        EXPECT_EQ(folderEntries().size(), 1);   // the temporary file, beside the target
+    }
+    EXPECT_TRUE(folderEntries().isEmpty());
+}
+
+TEST_F(WorkbookWriterTest, AFolderThatCannotTakeTheFileIsAnError)
+{
+    QFile plainFile(path(QStringLiteral("not-a-folder")));
+    ASSERT_TRUE(plainFile.open(QIODevice::WriteOnly));
+    plainFile.close();
+    for (const QString& target : {path(QStringLiteral("missing/book.xlsx")), path(QStringLiteral("not-a-folder/book.xlsx")),
+                                  QStringLiteral("/sys/book.xlsx")}) {
+        SCOPED_TRACE(target.toStdString());
+        try {
+            WorkbookWriter writer(target);
+            FAIL() << "no error";
+        } catch (const WorkbookError& error) {
+            EXPECT_FALSE(error.description().isEmpty());
+            EXPECT_NE(error.code(), 0);
+        }
+    }
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("not-a-folder")});
+}
+
+} // namespace
