@@ -1,0 +1,160 @@
+#include "db/Schema.h"
+#include "filing/Confirmation.h"
+#include "filing/FiledQuery.h"
+#include "filing/StatisticsRun.h"
+#include "support/ReceiptFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Criteria criteriaFor(const QString& dept = QStringLiteral("100"))
+{
+    Criteria c;
+    c.year = QStringLiteral("2020");
+    c.month = QStringLiteral("04");
+    c.deptCode = dept;
+    c.deptName = QStringLiteral("财务部");
+    c.typeNames = {QStringLiteral("收据")};
+    return c;
+}
+
+class RunFixture : public ::testing::Test {
+protected:
+    ReceiptSpec uninvoiced()
+    {
+        ReceiptSpec s;
+        s.number = QStringLiteral("U1");
+        s.issued = QStringLiteral("2020-04-10");
+        s.lines = {LineSpec{}, LineSpec{QStringLiteral("停车费"), QStringLiteral("50.00"), QStringLiteral("0.06"), QStringLiteral("2.83")}};
+        return s;
+    }
+    ReceiptSpec supplementary()
+    {
+        ReceiptSpec s;
+        s.number = QStringLiteral("S1");
+        s.issued = QStringLiteral("2020-03-05");
+        s.exchanged = QStringLiteral("2020-04-12");
+        s.exchangeNo = QStringLiteral("X1");
+        s.exchangeBatch = QStringLiteral("B2");
+        s.lines = {LineSpec{QStringLiteral("水费"), QStringLiteral("103.00"), QStringLiteral("0.03"), QStringLiteral("3.00")}};
+        return s;
+    }
+    FixtureDb f;
+    ReceiptFixture receipts{f};
+};
+
+} // namespace
+
+TEST(RunChecks, ComeInOrder)
+{
+    struct Case {
+        bool deptChosen;
+        QString types;
+        QString dept;
+        RunStart::Next next;
+        QString message;
+    };
+    const Case cases[] = {
+        {false, QString(), QString(), RunStart::Next::Refuse, QStringLiteral("请选择部门!")},
+        {true, QString(), QStringLiteral("100"), RunStart::Next::Refuse, QStringLiteral("请设置报税票据类型！")},
+        {true, QString(), QStringLiteral("210002"), RunStart::Next::Refuse, QStringLiteral("请设置报税票据类型！")},
+        {true, QStringLiteral("收据"), QStringLiteral("210002"), RunStart::Next::OpenPosPanel, QString()},
+        {true, QStringLiteral("收据"), QStringLiteral("100"), RunStart::Next::Run, QString()},
+    };
+    for (const Case& c : cases) {
+        const RunStart start = checkRunStart(c.deptChosen, c.types, c.dept);
+        EXPECT_EQ(start.next, c.next);
+        EXPECT_EQ(start.message ? start.message->text : QString(), c.message);
+        if (start.message)
+            EXPECT_EQ(start.message->title, QStringLiteral("系统提示"));
+    }
+    EXPECT_EQ(checkPosPanelRun(false)->text, QStringLiteral("请选择POS机分组名称！"));
+    EXPECT_FALSE(checkPosPanelRun(true));
+}
+
+TEST(RunChecks, NoRunWithAnEmptyInList)
+{
+    Criteria noTypes = criteriaFor();
+    noTypes.typeNames.clear();
+    EXPECT_EQ(checkFilters(noTypes)->text, QStringLiteral("请设置报税票据类型！"));
+    Criteria emptyGroup = criteriaFor(QStringLiteral("210002"));
+    ASSERT_TRUE(checkFilters(emptyGroup));
+    EXPECT_TRUE(checkFilters(emptyGroup)->text.contains(QStringLiteral("POS机")));
+    emptyGroup.deviceSerials = {QStringLiteral("空")};
+    EXPECT_FALSE(checkFilters(emptyGroup));
+    EXPECT_FALSE(checkFilters(criteriaFor())) << "other departments need no device";
+}
+
+TEST_F(RunFixture, ARunThatFindsNothing)
+{
+    StatisticsRun run;
+    run.run(f.db(), criteriaFor());
+    for (TicketCategory category : kAllCategories) {
+        EXPECT_EQ(run.pages(category).label(), QStringLiteral("第 00 页 共 00 页"));
+        EXPECT_EQ(run.grid(category).gridRowCount(), 1);
+    }
+    EXPECT_FALSE(run.hasListedRows());
+    EXPECT_EQ(run.due(), Money());
+}
+
+TEST_F(RunFixture, OnlySupplementaryFoundEnablesTheConfirmation)
+{
+    receipts.addReceipt(supplementary());
+    StatisticsRun run;
+    run.run(f.db(), criteriaFor());
+    EXPECT_EQ(run.grid(TicketCategory::Uninvoiced).gridRowCount(), 1);
+    EXPECT_EQ(run.grid(TicketCategory::Supplementary).gridRowCount(), 3);
+    EXPECT_EQ(run.pages(TicketCategory::Supplementary).label(), QStringLiteral("第 01 页 共 01 页"));
+    EXPECT_TRUE(run.hasListedRows());
+    EXPECT_EQ(run.due().toString(), QStringLiteral("-3.00"));
+}
+
+TEST_F(RunFixture, TheAmountDueIsUninvoicedTaxLessSupplementaryTax)
+{
+    receipts.addReceipt(uninvoiced());
+    receipts.addReceipt(supplementary());
+    StatisticsRun run;
+    run.run(f.db(), criteriaFor());
+    EXPECT_EQ(run.reportTaxTotal().toString(), QStringLiteral("8.49"));
+    EXPECT_EQ(run.reportTaxDeduction().toString(), QStringLiteral("3.00"));
+    EXPECT_EQ(run.due().toString(), QStringLiteral("5.49"));
+
+    // A later run starts from zero.
+    f.exec(QStringLiteral("DELETE FROM 票据开票数据"));
+    run.run(f.db(), criteriaFor());
+    EXPECT_EQ(run.due(), Money());
+}
+
+TEST_F(RunFixture, ConfirmedReceiptsLeaveThePendingRunAndAppearFiled)
+{
+    const qint64 u1 = receipts.addReceipt(uninvoiced());
+    const qint64 s1 = receipts.addReceipt(supplementary());
+    StatisticsRun run;
+    run.run(f.db(), criteriaFor());
+    const QList<qint64> ids = listedReceiptIds(run.lists());
+    EXPECT_EQ(ids, (QList<qint64>{u1, s1}));
+    const ConfirmationResult result = confirmFiling(f.db(), ids, {QStringLiteral("1001 张三"), QStringLiteral("202004"),
+                                                                 QDateTime(QDate(2020, 5, 2), QTime(10, 0))});
+    EXPECT_EQ(result.stamped, 2);
+
+    run.run(f.db(), criteriaFor());
+    EXPECT_FALSE(run.hasListedRows());
+
+    FiledGrids filed;
+    queryFiled(f.db(), criteriaFor(), filed);
+    EXPECT_EQ(filed.uninvoiced.gridRowCount(), 4) << "two lines and the totals row";
+    EXPECT_EQ(filed.supplementary.gridRowCount(), 3);
+    EXPECT_EQ(filed.lastFiledDate, QStringLiteral("2020-05-02"));
+}
+
+TEST_F(RunFixture, ADatabaseErrorLeavesNothingToConfirm)
+{
+    receipts.addReceipt(uninvoiced());
+    StatisticsRun run;
+    run.run(f.db(), criteriaFor());
+    ASSERT_TRUE(run.hasListedRows());
+    f.exec(QStringLiteral("DROP TABLE 票据入库单"));
+    EXPECT_THROW(run.run(f.db(), criteriaFor()), DbError);
+    EXPECT_FALSE(run.hasListedRows());
+}
