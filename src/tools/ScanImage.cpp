@@ -1,0 +1,90 @@
+#include "tools/ScanImage.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <algorithm>
+#include <limits>
+
+#ifdef Q_OS_WIN
+#define NOMINMAX
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+qint64 physicalMemoryMb()
+{
+#ifdef Q_OS_WIN
+    MEMORYSTATUSEX status;
+    status.dwLength = sizeof(status);
+    if (GlobalMemoryStatusEx(&status))
+        return qint64(status.ullTotalPhys / (1024 * 1024));
+#else
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages > 0 && pageSize > 0)
+        return qint64(pages) * pageSize / (1024 * 1024);
+#endif
+    return 2048;
+}
+
+} // namespace
+
+namespace scan {
+
+int allocationLimitMb()
+{
+    // Qt's default (128 MiB) refuses an ordinary 6000 × 6000 scan; a limit keeps a forged
+    // header from asking for more than the machine has.
+    const qint64 half = physicalMemoryMb() / 2;
+    return int(std::clamp<qint64>(half, 256, std::numeric_limits<int>::max()));
+}
+
+QImage load(const QString& path, QString* error)
+{
+    QImageReader::setAllocationLimit(allocationLimitMb());
+    QImageReader reader(path);
+    QImage image = reader.read();
+    if (image.isNull() && error)
+        *error = reader.errorString();
+    return image;
+}
+
+QByteArray formatForPath(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        return "JPEG";
+    if (suffix == QLatin1String("png"))
+        return "PNG";
+    return "BMP";
+}
+
+bool save(const QImage& image, const QString& path, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QImageWriter writer(&file, formatForPath(path));
+    if (!writer.write(image)) {
+        if (error)
+            *error = writer.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace scan
