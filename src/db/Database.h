@@ -37,7 +37,7 @@ public:
 
     bool next();
     QVariant value(const QString& column);
-    QVariant value(int position) const { return m_query.value(position); }
+    QVariant value(int position) { return m_query.value(position); }
     // Text of a column, empty for NULL.
     QString text(const QString& column) { return value(column).toString(); }
     bool isNull(const QString& column) { return value(column).isNull(); }
