@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <cmath>
 #include <stdexcept>
 
@@ -88,6 +89,30 @@ QJsonObject ReadBackSheet::rowStyle(int row) const
 double ReadBackSheet::width(int column) const
 {
     return widths.value(columnLetters(column)).toDouble();
+}
+
+bool ReadBackSheet::isMergeTail(int row, int column) const
+{
+    static const QRegularExpression range(QStringLiteral("^([A-Z]+)(\\d+):([A-Z]+)(\\d+)$"));
+    auto columnNumber = [](const QString& letters) {
+        int number = 0;
+        for (QChar letter : letters)
+            number = number * 26 + (letter.unicode() - u'A' + 1);
+        return number;
+    };
+    for (const QString& merge : merged) {
+        const QRegularExpressionMatch match = range.match(merge);
+        if (!match.hasMatch())
+            continue;
+        const int firstColumn = columnNumber(match.captured(1));
+        const int firstRow = match.captured(2).toInt();
+        const int lastColumn = columnNumber(match.captured(3));
+        const int lastRow = match.captured(4).toInt();
+        const bool inside = row >= firstRow && row <= lastRow && column >= firstColumn && column <= lastColumn;
+        if (inside && !(row == firstRow && column == firstColumn))
+            return true;
+    }
+    return false;
 }
 
 QStringList ReadBackWorkbook::sheetNames() const

@@ -25,6 +25,8 @@ struct ReadBackSheet {
     QJsonObject cell(int row, int column) const;        // empty when the sheet has no such cell
     QJsonObject rowStyle(int row) const;                // empty when the row has no format
     double width(int column) const;                     // 0 when not set
+    // A cell covered by a merged range other than its first: the reader gives it no style.
+    bool isMergeTail(int row, int column) const;
 };
 
 struct ReadBackWorkbook {
