@@ -4,6 +4,10 @@
 const std::vector<CliCommand>& cliCommands()
 {
     static const std::vector<CliCommand> commands = {
+        typesCommand(),
+        posGroupsCommand(),
+        watermarkCommand(),
+        pdfCommand(),
     };
     return commands;
 }

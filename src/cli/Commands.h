@@ -1,3 +1,8 @@
 #pragma once
 // The commands of quorant-cli, one file each; Commands.cpp lists them in --help order.
 #include "cli/CliContext.h"
+
+CliCommand typesCommand();
+CliCommand posGroupsCommand();
+CliCommand watermarkCommand();
+CliCommand pdfCommand();
