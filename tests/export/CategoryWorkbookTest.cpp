@@ -11,14 +11,6 @@ namespace {
 
 const QString kFill = QStringLiteral("FFC0C0FF");
 
-struct Expected {
-    const char* cell;
-    const char* type;   // openpyxl's data type; unused for a cell without value
-    QVariant value;
-    const char* format;
-    const char* alignment;
-};
-
 class CategoryWorkbookTest : public ::testing::Test {
 protected:
     CategoryWorkbookInput input(const CategoryRows& rows, int pageSize = 25000)
@@ -39,23 +31,6 @@ protected:
 
     QTemporaryDir m_dir;
 };
-
-void expectCells(const ReadBackSheet& sheet, const std::vector<Expected>& cells)
-{
-    for (const Expected& e : cells) {
-        SCOPED_TRACE(e.cell);
-        const QJsonObject cell = sheet.cells.value(QString::fromLatin1(e.cell)).toObject();
-        ASSERT_FALSE(cell.isEmpty());
-        if (e.value.isValid()) {
-            EXPECT_EQ(cell.value(QStringLiteral("t")).toString(), QString::fromLatin1(e.type));
-            EXPECT_EQ(cell.value(QStringLiteral("v")).toVariant(), e.value);
-        } else {
-            EXPECT_TRUE(cell.value(QStringLiteral("v")).isNull());
-        }
-        EXPECT_EQ(cell.value(QStringLiteral("fmt")).toString(), QString::fromLatin1(e.format));
-        EXPECT_EQ(cell.value(QStringLiteral("h")).toString(), QString::fromLatin1(e.alignment));
-    }
-}
 
 // Thin borders on exactly rows 4..lastRow, columns 1..width; the header fill on row 4 only;
 // the report font everywhere in rows 2..lastRow, bold in row 1.

@@ -1,6 +1,7 @@
 #include "support/Workbook.h"
 
 #include <QJsonArray>
+#include <gtest/gtest.h>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
@@ -159,4 +160,21 @@ ReadBackWorkbook readWorkbook(const QString& path)
         workbook.sheets << sheet;
     }
     return workbook;
+}
+
+void expectCells(const ReadBackSheet& sheet, const std::vector<ExpectedCell>& cells)
+{
+    for (const ExpectedCell& e : cells) {
+        SCOPED_TRACE(sheet.name.toStdString() + " " + e.cell);
+        const QJsonObject cell = sheet.cells.value(QString::fromLatin1(e.cell)).toObject();
+        ASSERT_FALSE(cell.isEmpty());
+        if (e.value.isValid()) {
+            EXPECT_EQ(cell.value(QStringLiteral("t")).toString(), QString::fromLatin1(e.type));
+            EXPECT_EQ(cell.value(QStringLiteral("v")).toVariant(), e.value);
+        } else {
+            EXPECT_TRUE(cell.value(QStringLiteral("v")).isNull());
+        }
+        EXPECT_EQ(cell.value(QStringLiteral("fmt")).toString(), QString::fromLatin1(e.format));
+        EXPECT_EQ(cell.value(QStringLiteral("h")).toString(), QString::fromLatin1(e.alignment));
+    }
 }

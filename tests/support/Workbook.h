@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <vector>
 
 struct ReadBackSheet {
     QString name;
@@ -46,3 +48,14 @@ double storedColumnWidth(double characters);
 
 // "A", "B", …, "Z", "AA", …
 QString columnLetters(int column);
+
+// One cell as a test expects it; a cell without value has an invalid value (its type is not
+// checked then, the cell must still exist with its format).
+struct ExpectedCell {
+    const char* cell;     // "B5"
+    const char* type;     // openpyxl's data type
+    QVariant value;
+    const char* format;   // number format
+    const char* alignment;
+};
+void expectCells(const ReadBackSheet& sheet, const std::vector<ExpectedCell>& cells);
