@@ -1,6 +1,7 @@
 // The SQL Server display text of every classification statement, written here piece by piece
 // as the statements are known to DBAs; the builder must give exactly this text.
 #include "filing/Statements.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,416 @@
+// Which receipts each category lists, on a small SQLite database with a few receipts per
+// situation (department 100001, March 2024, unless a case says otherwise).
+#include "filing/FiledQuery.h"
+#include "filing/PendingQuery.h"
+#include "support/FixtureDb.h"
+#include "QtPrinters.h"
+
+#include "db/Schema.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace schema;
+
+struct Receipt {
+    QString no;
+    QString issued;
+    QString batch = "B1";
+    QString dept = "100001";
+    QVariant paid = QVariant();
+    QVariant payer = QVariant();
+    QVariant exchangedOn = QVariant();
+    QVariant exchangeNo = QVariant();
+    QVariant replaced = QVariant();   // 被换票票据编号 (in batch B1)
+    QVariant device = QVariant();
+    QVariant filedOn = QVariant();
+    QVariant filedPeriod = QVariant();
+};
+
+struct Line {
+    QString item;
+    QVariant amount;
+    QVariant rate;
+    QVariant tax;
+};
+
+const Line kTaxed{"物业费", 100.0, 0.06, 6.0};
+
+class Classification : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        fx = new FixtureDb;
+        ids = new QHash<QString, qint64>;
+        fx->insert(ticketType::table, {{ticketType::code, "01"}, {ticketType::name, "增值税发票"}});
+        fx->insert(ticketType::table, {{ticketType::code, "02"}, {ticketType::name, "收据"}});
+        fx->insert(ticketType::table, {{ticketType::code, "03"}, {ticketType::name, "甲'乙"}});
+        fx->insert(batch::table, {{batch::batchNo, "B1"}, {batch::ticketType, "01"}});
+        fx->insert(batch::table, {{batch::batchNo, "B2"}, {batch::ticketType, "02"}});
+        fx->insert(batch::table, {{batch::batchNo, "B3"}, {batch::ticketType, "03"}});
+
+        // Uninvoiced situations
+        add({.no = "U01", .issued = "2024-03-05", .paid = "2024-03-05 09:30:00", .payer = "张三"},
+            {kTaxed, {"押金", 50.0, 0.0, 0.0}});
+        add({.no = "U02", .issued = "2024-03-06", .exchangedOn = "2024-04-02", .exchangeNo = "F02"}, {kTaxed});
+        add({.no = "U03", .issued = "2024-03-07"}, {{"押金", 50.0, 0.0, 0.0}});
+        add({.no = "U04", .issued = "2024-03-08"}, {kTaxed, {"水费", 30.005, 0.09, 2.705}});
+        add({.no = "U05", .issued = "2024-03-09", .filedOn = "2024-04-01 10:00:00", .filedPeriod = "202403"}, {kTaxed});
+        add({.no = "U06", .issued = "2024-03-10", .filedOn = "2024-03-01 10:00:00", .filedPeriod = "202402"}, {kTaxed});
+        add({.no = "U07", .issued = "2024-03-11", .batch = "B2"}, {kTaxed});
+        add({.no = "U08", .issued = "2024-03-12", .batch = "B3"}, {kTaxed});
+        add({.no = "U09", .issued = "2024-03-13", .batch = "BX"}, {kTaxed});   // its batch is missing
+        add({.no = "U10", .issued = "2024-02-28"}, {kTaxed});
+        add({.no = "U11", .issued = "2024-03-05", .dept = "100002"}, {kTaxed});
+        add({.no = "U12", .issued = "2024-03-20"}, {{"电费", 10.125, 0.06, 0.125}});
+        // exchanged in the month, or earlier receipts exchanged in it
+        add({.no = "I01", .issued = "2024-03-14", .exchangedOn = "2024-03-20", .exchangeNo = "F01"}, {kTaxed});
+        add({.no = "S01", .issued = "2024-02-10", .exchangedOn = "2024-03-15", .exchangeNo = "F03"}, {kTaxed});
+        add({.no = "S02", .issued = "2024-02-11", .exchangedOn = "2024-02-20", .exchangeNo = "F04"}, {kTaxed});
+        // replaced receipts and their replacements; X01's two taxed lines come back in an order
+        // in which 停车费 is last, while the rule takes 物业费
+        add({.no = "X01", .issued = "2024-03-02", .paid = "2024-03-02", .payer = "李四", .exchangedOn = "2024-03-03",
+             .exchangeNo = "R01"},
+            {{"物业费", 200.0, 0.06, 12.0}, {"停车费", 80.0, 0.06, 4.8}});
+        add({.no = "R01", .issued = "2024-03-04", .replaced = "X01"}, {{"物业费", 999.0, 0.06, 59.94}});
+        add({.no = "Y01", .issued = "2024-01-15", .payer = "王五", .exchangedOn = "2024-03-10", .exchangeNo = "R02"},
+            {{"租金", 500.0, 0.05, 25.0}});
+        add({.no = "R02", .issued = "2024-03-16", .replaced = "Y01"}, {kTaxed, {"水费", 20.0, 0.06, 1.2}});
+        // R03 replaces Z0, which has no taxed line; it qualifies through the key text "B1Z0",
+        // which the taxed receipt B1Z/0 (whose batch is missing) also spells.
+        add({.no = "Z0", .issued = "2024-03-01"}, {{"押金", 50.0, 0.0, 0.0}});
+        add({.no = "0", .issued = "2024-03-01", .batch = "B1Z"}, {kTaxed});
+        add({.no = "R03", .issued = "2024-03-17", .replaced = "Z0"}, {kTaxed});
+        // filed for March
+        add({.no = "R04", .issued = "2024-03-18", .replaced = "X01", .filedOn = "2024-04-01 10:00:00",
+             .filedPeriod = "202403"},
+            {kTaxed});
+        add({.no = "FI1", .issued = "2024-03-19", .exchangedOn = "2024-03-22", .exchangeNo = "F05",
+             .filedOn = "2024-04-01 10:00:00", .filedPeriod = "202403"},
+            {{"物业费", 100.0, 0.06, QVariant()}});
+        add({.no = "FS1", .issued = "2024-02-05", .exchangedOn = "2024-03-23", .exchangeNo = "F06",
+             .filedOn = "2024-04-01 10:00:00", .filedPeriod = "202403"},
+            {kTaxed});
+        add({.no = "R06", .issued = "2024-03-24", .replaced = "Y01", .filedOn = "2024-04-03 08:00:00",
+             .filedPeriod = "202403"},
+            {kTaxed});
+        // department 210002 and its devices
+        add({.no = "D1", .issued = "2024-03-05", .dept = "210002", .device = "A1"}, {kTaxed});
+        add({.no = "D2", .issued = "2024-03-06", .dept = "210002", .device = "A2"}, {kTaxed});
+        add({.no = "D3", .issued = "2024-03-07", .dept = "210002"}, {kTaxed});
+        add({.no = "D4", .issued = "2024-03-08", .dept = "210002", .device = "O'1"}, {kTaxed});
+        // May: only a replacement row in Invoiced
+        add({.no = "M1", .issued = "2024-05-02"}, {kTaxed});
+        add({.no = "M2", .issued = "2024-05-03", .replaced = "M1"}, {kTaxed});
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete fx;
+        delete ids;
+    }
+
+    static void add(const Receipt& r, const std::vector<Line>& lines)
+    {
+        const qint64 id = fx->insert(
+            receipt::table,
+            QVariantMap{{receipt::dept, r.dept}, {receipt::batchNo, r.batch}, {receipt::receiptNo, r.no},
+                        {receipt::issuedOn, r.issued}, {receipt::paidOn, r.paid}, {receipt::payer, r.payer},
+                        {receipt::exchangedOn, r.exchangedOn}, {receipt::exchangeReceiptNo, r.exchangeNo},
+                        {receipt::exchangeBatchNo, r.exchangeNo.isNull() ? QVariant() : QVariant("FB")},
+                        {receipt::replacedBatchNo, r.replaced.isNull() ? QVariant() : QVariant("B1")},
+                        {receipt::replacedReceiptNo, r.replaced}, {receipt::deviceSerial, r.device},
+                        {receipt::filedOn, r.filedOn}, {receipt::filedPeriod, r.filedPeriod}});
+        ids->insert(r.batch + "/" + r.no, id);
+        for (const Line& line : lines) {
+            fx->insert(billingLine::table,
+                       QVariantMap{{billingLine::batchNo, r.batch}, {billingLine::receiptNo, r.no},
+                                   {billingLine::item, line.item}, {billingLine::amount, line.amount},
+                                   {billingLine::rate, line.rate}, {billingLine::tax, line.tax}});
+        }
+    }
+
+    static Criteria march(QStringList types = {"增值税发票"}, QString dept = "100001", QStringList devices = {})
+    {
+        Criteria c;
+        c.year = "2024";
+        c.month = "03";
+        c.deptCode = dept;
+        c.typeNames = types;
+        c.deviceSerials = devices;
+        return c;
+    }
+
+    // "batch/no@id-owner" per data row: the keys the row shows and the receipt it stamps.
+    static QStringList listed(const CategoryRows& list)
+    {
+        QStringList rows;
+        for (int i = 0; i < list.dataRowCount(); ++i) {
+            const ListRow& row = list.rows[std::size_t(i)];
+            rows << row.batchNo + "/" + row.receiptNo + "@" + ids->key(row.receiptId);
+        }
+        return rows;
+    }
+
+    static QStringList fields(const ListRow& r)
+    {
+        return {r.batchNo, r.receiptNo, r.issuedOn, r.paidOn, r.payer, r.item, r.exchangedOn, r.exchangeBatchNo,
+                r.exchangeReceiptNo, r.amount.toString(), r.rate.toString(), r.tax.toString(), r.income.toString(),
+                QString::number(r.receiptId)};
+    }
+
+    static CategoryRows pending(TicketCategory category, const Criteria& c = march(),
+                                LookupStrategy strategy = LookupStrategy::Batched)
+    {
+        return queryPending(fx->db(), c, category, strategy);
+    }
+
+    static inline FixtureDb* fx = nullptr;
+    static inline QHash<QString, qint64>* ids = nullptr;
+};
+
+} // namespace
+
+TEST_F(Classification, EachCategoryHoldsExactlyItsReceipts)
+{
+    EXPECT_EQ(listed(pending(TicketCategory::Uninvoiced)),
+              QStringList({"B1/U01@B1/U01", "B1/U02@B1/U02", "B1/U04@B1/U04", "B1/U04@B1/U04", "B1/U12@B1/U12"}));
+    EXPECT_EQ(listed(pending(TicketCategory::Invoiced)),
+              QStringList({"B1/X01@B1/X01", "B1/X01@B1/X01", "B1/I01@B1/I01", "B1/X01@B1/R01", "B1/Z0@B1/R03"}));
+    EXPECT_EQ(listed(pending(TicketCategory::Supplementary)),
+              QStringList({"B1/Y01@B1/Y01", "B1/S01@B1/S01", "B1/Y01@B1/R02", "B1/Y01@B1/R02"}));
+}
+
+TEST_F(Classification, TypeFilter)
+{
+    const struct {
+        QStringList types;
+        QStringList rows;
+    } cases[] = {
+        {{"收据"}, {"B2/U07@B2/U07"}},
+        {{"甲'乙"}, {"B3/U08@B3/U08"}},
+        {{"收据", "甲'乙"}, {"B2/U07@B2/U07", "B3/U08@B3/U08"}},
+        {{"没有的类型"}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(listed(pending(TicketCategory::Uninvoiced, march(c.types))), c.rows)
+            << c.types.join(",").toStdString();
+    }
+}
+
+TEST_F(Classification, DeviceFilterOfDepartment210002)
+{
+    const struct {
+        QStringList devices;
+        QStringList rows;
+    } cases[] = {
+        {{"A1", "A2"}, {"B1/D1@B1/D1", "B1/D2@B1/D2"}},
+        {{"A1", "空"}, {"B1/D1@B1/D1", "B1/D3@B1/D3"}},
+        {{"O'1"}, {"B1/D4@B1/D4"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(listed(pending(TicketCategory::Uninvoiced, march({"增值税发票"}, "210002", c.devices))), c.rows)
+            << c.devices.join(",").toStdString();
+    }
+}
+
+TEST_F(Classification, RowValuesRoundingAndTotals)
+{
+    const CategoryRows list = pending(TicketCategory::Uninvoiced);
+    ASSERT_EQ(list.rowCount(), 6);
+    EXPECT_EQ(fields(list.rows[0]), QStringList({"B1", "U01", "2024-03-05", "2024-03-05", "张三", "物业费", "", "", "",
+                                                 "100.00", "0.06", "6.00", "94.00",
+                                                 QString::number(ids->value("B1/U01"))}));
+    // the row of the receipt without payment date or payer
+    EXPECT_EQ(list.rows[1].paidOn, "");
+    EXPECT_EQ(list.rows[1].payer, "");
+    // half a cent rounds away from zero; 收入 comes from the statement
+    const ListRow& water = list.rows[2].item == "水费" ? list.rows[2] : list.rows[3];
+    EXPECT_EQ(water.amount.toString(), "30.01");
+    EXPECT_EQ(water.rate.toString(), "0.09");
+    EXPECT_EQ(water.tax.toString(), "2.71");
+    EXPECT_EQ(water.income.toString(), "27.30");
+    EXPECT_EQ(list.rows[4].tax.toString(), "0.13");
+    // totals: sums of the rounded rows (2.705 + 0.125 would round to 2.83, the rows give 2.84)
+    const ListRow& totals = *list.totals();
+    EXPECT_TRUE(totals.isTotals());
+    EXPECT_EQ(totals.batchNo, "合计");
+    EXPECT_EQ(totals.amount.toString(), "340.14");
+    EXPECT_EQ(totals.tax.toString(), "20.84");
+    EXPECT_EQ(totals.income.toString(), "319.30");
+    EXPECT_TRUE(totals.rate.isZero());
+    EXPECT_EQ(totals.receiptId, 0);
+    EXPECT_TRUE(totals.receiptNo.isEmpty() && totals.issuedOn.isEmpty() && totals.item.isEmpty());
+}
+
+TEST_F(Classification, ReplacementRowsShowTheReplacedReceiptsLine)
+{
+    const CategoryRows list = pending(TicketCategory::Invoiced);
+    ASSERT_EQ(list.rowCount(), 6);
+    const QString r01 = QString::number(ids->value("B1/R01"));
+    const QString r03 = QString::number(ids->value("B1/R03"));
+    // X01's two taxed lines: the one that sorts last by (项目, 金额, 税率, 税额)
+    EXPECT_EQ(fields(list.rows[3]), QStringList({"B1", "X01", "2024-03-02", "2024-03-02", "李四", "物业费",
+                                                 "2024-03-04", "B1", "R01", "200.00", "0.06", "12.00", "188.00", r01}));
+    // Z0 has no taxed line
+    EXPECT_EQ(fields(list.rows[4]), QStringList({"B1", "Z0", "", "", "", "", "2024-03-17", "B1", "R03", "0.00", "0.00",
+                                                 "0.00", "0.00", r03}));
+    // main rows carry their own exchange fields
+    EXPECT_EQ(list.rows[2].exchangedOn, "2024-03-20");
+    EXPECT_EQ(list.rows[2].exchangeBatchNo, "FB");
+    EXPECT_EQ(list.rows[2].exchangeReceiptNo, "F01");
+    EXPECT_EQ(list.totals()->amount.toString(), "580.00");   // 200 + 80 + 100 + 200 + 0
+}
+
+TEST_F(Classification, PerRowAndBatchedLookupsGiveTheSameRows)
+{
+    for (TicketCategory category : kAllCategories) {
+        const CategoryRows perRow = pending(category, march(), LookupStrategy::PerRow);
+        const CategoryRows batched = pending(category, march(), LookupStrategy::Batched);
+        ASSERT_EQ(perRow.rowCount(), batched.rowCount());
+        for (int i = 0; i < perRow.rowCount(); ++i)
+            EXPECT_EQ(fields(perRow.rows[std::size_t(i)]), fields(batched.rows[std::size_t(i)]));
+    }
+}
+
+TEST_F(Classification, LookupStatementsSent)
+{
+    // Supplementary: SM, SR, then the two rows of R02 share one replaced receipt
+    Database& db = fx->db();
+    const auto sent = [&](LookupStrategy strategy) {
+        const qint64 before = db.stats().statements;
+        pending(TicketCategory::Supplementary, march(), strategy);
+        return db.stats().statements - before;
+    };
+    EXPECT_EQ(sent(LookupStrategy::PerRow), 2 + 2);
+    EXPECT_EQ(sent(LookupStrategy::Batched), 2 + 1);
+}
+
+TEST_F(Classification, OnlyReplacementRowsAreNumberedFromOne)
+{
+    Criteria may = march();
+    may.month = "05";
+    const CategoryRows list = pending(TicketCategory::Invoiced, may);
+    EXPECT_EQ(listed(list), QStringList({"B1/M1@B1/M2"}));
+    EXPECT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(list.totals()->amount.toString(), "100.00");
+}
+
+TEST_F(Classification, NothingFoundLeavesNoRows)
+{
+    Criteria empty = march();
+    empty.month = "07";
+    for (TicketCategory category : kAllCategories) {
+        const CategoryRows list = pending(category, empty);
+        EXPECT_FALSE(list.found());
+        EXPECT_EQ(list.rowCount(), 0);
+        EXPECT_EQ(list.totals(), nullptr);
+    }
+}
+
+namespace {
+
+QStringList gridRows(const GridModel& grid)
+{
+    QStringList rows;
+    for (int row = 1; row < grid.gridRowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < grid.columnCountInGrid(); ++column)
+            cells << grid.text(row, column);
+        rows << cells.join("|");
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST_F(Classification, FiledModeWritesTheGrids)
+{
+    FiledGrids grids;
+    queryFiled(fx->db(), march(), grids);
+    const QString u05 = QString::number(ids->value("B1/U05"));
+    const QString r04 = QString::number(ids->value("B1/R04"));
+    const QString fi1 = QString::number(ids->value("B1/FI1"));
+    const QString fs1 = QString::number(ids->value("B1/FS1"));
+    const QString r06 = QString::number(ids->value("B1/R06"));
+    // R04 and R06, filed replacements, are listed in 未开票 and as replacement rows
+    EXPECT_EQ(gridRows(grids.uninvoiced),
+              QStringList({"1|B1|U05|2024-03-09|||物业费|100.00|0.06|6.00|94.00|" + u05,
+                           "2|B1|R04|2024-03-18|||物业费|100.00|0.06|6.00|94.00|" + r04,
+                           "3|B1|R06|2024-03-24|||物业费|100.00|0.06|6.00|94.00|" + r06,
+                           "|合计||||||300.00||18.00|282.00|"}));
+    // FI1's 税额 is NULL: an empty cell, counted as 0 in the totals
+    EXPECT_EQ(gridRows(grids.invoiced),
+              QStringList({"1|B1|FI1|2024-03-19|||物业费|2024-03-22|FB|F05|100.00|0.06|||" + fi1,
+                           "2|B1|X01|2024-03-02|2024-03-02|李四|物业费|2024-03-18|B1|R04|200.00|0.06|12.00|188.00|" + r04,
+                           "|合计|||||||||300.00||12.00|188.00|"}));
+    EXPECT_EQ(gridRows(grids.supplementary),
+              QStringList({"1|B1|FS1|2024-02-05|||物业费|2024-03-23|FB|F06|100.00|0.06|6.00|94.00|" + fs1,
+                           "2|B1|Y01|2024-01-15||王五|租金|2024-03-24|B1|R06|500.00|0.05|25.00|475.00|" + r06,
+                           "|合计|||||||||600.00||31.00|569.00|"}));
+    EXPECT_EQ(grids.lastFiledDate, "2024-04-03");
+}
+
+TEST_F(Classification, FiledRunReplacesTheGridsAndKeepsTheLastDateWhenNothingIsFound)
+{
+    FiledGrids grids;
+    queryFiled(fx->db(), march(), grids);
+    const int widthAfterRun = grids.invoiced.columnWidth(5);
+    Criteria empty = march();
+    empty.month = "07";
+    queryFiled(fx->db(), empty, grids);
+    for (TicketCategory category : kAllCategories)
+        EXPECT_EQ(grids.grid(category).gridRowCount(), 1);
+    EXPECT_EQ(grids.lastFiledDate, "2024-04-03");
+    EXPECT_EQ(grids.invoiced.columnWidth(5), widthAfterRun);
+    EXPECT_EQ(grids.invoiced.headerAlignment(5), Qt::AlignCenter);
+}
+
+TEST(ClassificationErrors, ADatabaseErrorReachesTheCallerWithItsText)
+{
+    FixtureDb fx;
+    fx.exec("DROP TABLE 票据类型");
+    Criteria c;
+    c.year = "2024";
+    c.month = "03";
+    c.deptCode = "100001";
+    c.typeNames = {"增值税发票"};
+    try {
+        queryPending(fx.db(), c, TicketCategory::Uninvoiced);
+        FAIL() << "no error";
+    } catch (const DbError& error) {
+        EXPECT_TRUE(error.text().contains("no such table: 票据类型")) << error.text().toStdString();
+    }
+    FiledGrids grids;
+    EXPECT_THROW(queryFiled(fx.db(), c, grids), DbError);
+}
+
+TEST(ReplacedLineOrder, SortsByItemAmountRateTaxWithNullFirst)
+{
+    auto line = [](std::optional<QString> item, std::optional<Money> amount, std::optional<Money> rate = Money(),
+                   std::optional<Money> tax = Money()) {
+        ReplacedLine l;
+        l.item = item;
+        l.amount = amount;
+        l.rate = rate;
+        l.tax = tax;
+        return l;
+    };
+    const Money one = Money::fromCents(100);
+    // each line sorts before the next one
+    const std::vector<ReplacedLine> ascending = {
+        line(std::nullopt, one),
+        line(QString(), std::nullopt),
+        line(QString(), Money()),
+        line("停车费", one, std::nullopt),
+        line("停车费", one, Money(), std::nullopt),
+        line("停车费", one, Money(), one),
+        line("停车费", one, one, Money()),
+        line("物业费", Money()),
+    };
+    for (std::size_t i = 0; i + 1 < ascending.size(); ++i) {
+        EXPECT_TRUE(sortsBefore(ascending[i], ascending[i + 1])) << i;
+        EXPECT_FALSE(sortsBefore(ascending[i + 1], ascending[i])) << i;
+    }
+}

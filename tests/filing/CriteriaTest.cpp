@@ -1,0 +1,222 @@
+// Criteria rules: periods, captions, filters, department choice and tree, and their loading.
+#include "filing/Criteria.h"
+#include "filing/CriteriaSources.h"
+#include "support/FixtureDb.h"
+#include "QtPrinters.h"
+
+#include "db/Schema.h"
+
+#include <gtest/gtest.h>
+
+TEST(Criteria, PeriodListsAndDefault)
+{
+    const QStringList years = periodYears();
+    ASSERT_EQ(years.size(), 84);
+    EXPECT_EQ(years.first(), "1996");
+    EXPECT_EQ(years.last(), "2079");
+    EXPECT_EQ(periodMonths(), QStringList({"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12"}));
+
+    EXPECT_EQ(defaultPeriod(QDate(2024, 1, 15)), (ReportPeriod{"2023", "12"}));
+    EXPECT_EQ(defaultPeriod(QDate(2024, 3, 31)), (ReportPeriod{"2024", "02"}));
+    EXPECT_EQ(defaultPeriod(QDate(2024, 11, 1)), (ReportPeriod{"2024", "10"}));
+}
+
+TEST(Criteria, ParsePeriod)
+{
+    const struct {
+        QString text;
+        bool valid;
+    } cases[] = {
+        {"202403", true}, {"199601", true}, {"207912", true}, {"199512", false}, {"208001", false},
+        {"202400", false}, {"202413", false}, {"20243", false}, {"2024031", false}, {"2024-3", false},
+        {"２０２４０３", false}, {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parsePeriod(c.text).has_value(), c.valid) << c.text.toStdString();
+    EXPECT_EQ(parsePeriod("202403")->year, "2024");
+    EXPECT_EQ(parsePeriod("202403")->month, "03");
+}
+
+TEST(Criteria, CategoryCaptions)
+{
+    const ReportPeriod p{"2024", "03"};
+    const struct {
+        PeriodPick pick;
+        const char* uninvoiced;
+        const char* invoiced;
+        const char* supplementary;
+    } cases[] = {
+        {PeriodPick::None, "2024年03月未开票税额", "2024年03月已开票税额", "2024年03月补开票税额"},
+        {PeriodPick::Month, "2024年03月未开票税额", "2024年03月已开票税额", "2024年03月补开票税额"},
+        {PeriodPick::Year, "2024年03月未开票税额", "2024年03月换票(本月前已报税)税额", "2024年03月已换票据明细表"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(categoryCaption(TicketCategory::Uninvoiced, p, c.pick), c.uninvoiced);
+        EXPECT_EQ(categoryCaption(TicketCategory::Invoiced, p, c.pick), c.invoiced);
+        EXPECT_EQ(categoryCaption(TicketCategory::Supplementary, p, c.pick), c.supplementary);
+    }
+}
+
+TEST(Criteria, FilterTexts)
+{
+    EXPECT_EQ(inListText({"A", "B", "C"}), "'A','B','C'");
+    EXPECT_EQ(inListText({"甲'乙"}), "'甲''乙'");
+    EXPECT_EQ(inListText({}), "");
+    EXPECT_EQ(typeDisplayText({"增值税发票", "收据"}), "增值税发票，收据");
+    EXPECT_EQ(typeDisplayText({}), "");
+    EXPECT_EQ(tickedNames({"A", "B", "C"}, {true, false, true}), QStringList({"A", "C"}));
+    EXPECT_TRUE(tickedNames({"A", "B"}, {false, false}).isEmpty());
+
+    EXPECT_TRUE(admitsNoDevice({"A1", "空"}));
+    EXPECT_TRUE(admitsNoDevice({"X空"}));
+    EXPECT_FALSE(admitsNoDevice({"A1", "A2"}));
+    EXPECT_TRUE(usesDeviceFilter("210002"));
+    EXPECT_FALSE(usesDeviceFilter("210002 "));
+    EXPECT_FALSE(usesDeviceFilter("2100021"));
+}
+
+TEST(Criteria, ChoosingADepartmentSplitsAtTheFirstBlank)
+{
+    const struct {
+        QString text;
+        QString code;
+        QString name;
+    } cases[] = {
+        {"100001 财务部", "100001", "财务部"},
+        {"210002 商务 中心 一部", "210002", "商务 中心 一部"},
+        {"300 ", "300", ""},
+    };
+    for (const auto& c : cases) {
+        const DeptChoice choice = chooseDepartment(c.text);
+        EXPECT_EQ(choice.code, c.code);
+        EXPECT_EQ(choice.name, c.name);
+    }
+    EXPECT_EQ(deptLabelText("财务部"), "部门：财务部");
+    EXPECT_EQ(deptLabelText("商务中心", "停车场"), "部门：商务中心 停车场");
+}
+
+TEST(Criteria, GroupNamesPerWindow)
+{
+    EXPECT_EQ(posGroupNames(QueryMode::Pending), QStringList({"商务中心", "制证中心", "停车场", "Ostrel广场"}));
+    EXPECT_EQ(posGroupNames(QueryMode::Filed), QStringList({"商务中心", "制证中心", "停车场"}));
+}
+
+namespace {
+
+struct TreeCase {
+    const char* label;
+    std::vector<DeptTreeEntry> entries;
+    QStringList nodes;   // "key<parentKey|text"
+    bool expandFirst;
+};
+
+QStringList describe(const DeptTree& tree)
+{
+    QStringList nodes;
+    for (const DeptTreeNode& node : tree.nodes)
+        nodes << node.key + "<" + node.parentKey + "|" + node.text;
+    return nodes;
+}
+
+} // namespace
+
+TEST(CriteriaDeptTree, BuildsRootsThenDescendantsDepthFirst)
+{
+    const TreeCase cases[] = {
+        {"one node is not expanded", {{"1", "总部", ""}}, {"$1<|1 总部"}, false},
+        {"depth first, siblings in list order",
+         {{"1", "总部", ""}, {"2", "分部", ""}, {"11", "财务", "1"}, {"12", "人事", "1"}, {"111", "出纳", "11"}},
+         {"$1<|1 总部", "$11<$1|11 财务", "$111<$11|111 出纳", "$12<$1|12 人事", "$2<|2 分部"},
+         true},
+        {"unreachable: the parent is not among the entries",
+         {{"1", "总部", ""}, {"21", "孤儿", "9"}, {"211", "孤儿之子", "21"}},
+         {"$1<|1 总部"},
+         false},
+        {"a loop without a root is left out, a loop back into the tree ends the descent",
+         {{"1", "总部", ""}, {"11", "甲", "1"}, {"12", "乙", "11"}, {"11", "甲", "12"}, {"31", "丙", "32"}, {"32", "丁", "31"}},
+         {"$1<|1 总部", "$11<$1|11 甲", "$12<$11|12 乙"},
+         true},
+        {"a department listed twice keeps its first place",
+         {{"1", "总部", ""}, {"2", "分部", ""}, {"21", "重复", "1"}, {"21", "重复", "2"}},
+         {"$1<|1 总部", "$21<$1|21 重复", "$2<|2 分部"},
+         true},
+    };
+    for (const TreeCase& c : cases) {
+        const DeptTree tree = buildDeptTree(c.entries);
+        EXPECT_EQ(describe(tree), c.nodes) << c.label;
+        EXPECT_EQ(tree.expandFirst, c.expandFirst) << c.label;
+    }
+    EXPECT_TRUE(buildDeptTree({}).nodes.empty());
+}
+
+TEST(CriteriaDeptTree, CrLfPairsLeaveTheName)
+{
+    EXPECT_EQ(makeDeptTreeEntry("1", "财务\r\n部", "").name, "财务部");
+    EXPECT_EQ(makeDeptTreeEntry("1", "财\r务\n部\r\n", "").name, "财\r务\n部");
+}
+
+TEST(CriteriaSources, LoadsDepartmentsWithActiveLinksInCodeOrder)
+{
+    FixtureDb fx;
+    using namespace schema;
+    auto dept = [&](const QString& code, const QString& name, const QVariant& ended = QVariant()) {
+        fx.insert(dept::table, {{dept::code, code}, {dept::name, name}, {dept::endedOn, ended}});
+    };
+    dept("100", "总部");
+    dept("2", "分部\r\n二");
+    dept("101", "财务");
+    dept("102", "关闭的部门", "2020-01-01");
+    dept("103", "旧上级");
+    fx.insert(deptParent::table, {{deptParent::dept, "101"}, {deptParent::parent, "100"}});
+    fx.insert(deptParent::table, {{deptParent::dept, "102"}, {deptParent::parent, "100"}});
+    fx.insert(deptParent::table,
+              {{deptParent::dept, "103"}, {deptParent::parent, "100"}, {deptParent::endedOn, "2021-05-01"}});
+
+    std::vector<DeptTreeEntry> entries = loadDepartments(fx.db());
+    QStringList read;
+    for (const DeptTreeEntry& e : entries)
+        read << e.code + "|" + e.name + "|" + e.parentCode;
+    // 103's only link has ended: the left join finds it and the test drops it.
+    EXPECT_EQ(read, QStringList({"2|分部二|", "100|总部|", "101|财务|100"}));
+    EXPECT_EQ(describe(buildDeptTree(entries)), QStringList({"$2<|2 分部二", "$100<|100 总部", "$101<$100|101 财务"}));
+}
+
+TEST(CriteriaSources, ReceiptTypesInCodeOrder)
+{
+    FixtureDb fx;
+    using namespace schema;
+    EXPECT_TRUE(loadReceiptTypeNames(fx.db()).isEmpty());
+    fx.insert(filingType::table, {{filingType::code, "03"}, {filingType::name, "甲'乙"}});
+    fx.insert(filingType::table, {{filingType::code, "01"}, {filingType::name, "增值税发票"}});
+    fx.insert(filingType::table, {{filingType::code, "02"}, {filingType::name, "收据, 二联"}});
+    EXPECT_EQ(loadReceiptTypeNames(fx.db()), QStringList({"增值税发票", "收据, 二联", "甲'乙"}));
+}
+
+TEST(CriteriaSources, GroupDevicesShorterSerialsFirst)
+{
+    FixtureDb fx;
+    using namespace schema;
+    auto device = [&](const QString& dept, const QString& group, const QString& serial) {
+        fx.insert(posGroup::table, {{posGroup::dept, dept}, {posGroup::group, group}, {posGroup::serial, serial}});
+    };
+    device("210002", "停车场", "SN100");
+    device("210002", "停车场", "空");
+    device("210002", "停车场", "SN'9");
+    device("210002", "停车场", "SN20");
+    device("210002", "商务中心", "SN1");
+    device("100001", "停车场", "SN2");
+    EXPECT_EQ(loadGroupDevices(fx.db(), "210002", "停车场"), QStringList({"空", "SN'9", "SN20", "SN100"}));
+    EXPECT_TRUE(loadGroupDevices(fx.db(), "210002", "制证中心").isEmpty());
+    EXPECT_EQ(groupDevicesStatement("210002", "停车场").display(Dialect::SqlServer),
+              "Select *  From POS机分组设置  Where 部门代号 = '210002' And POS机组名称 = '停车场' Order by LEN(POS机SN),POS机SN");
+}
+
+TEST(CriteriaSources, StatementTexts)
+{
+    EXPECT_EQ(receiptTypesStatement().display(Dialect::SqlServer), "Select * From 票据类型报税 Order by 报税类型代号");
+    EXPECT_EQ(departmentTreeStatement().display(Dialect::SqlServer),
+              QString("Select 职能部门new.职能部门编号,职能部门new.职能部门名称,上级部门编号")
+                  + " from 职能部门new left join 上级部门new on 职能部门new.职能部门编号=上级部门new.职能部门编号"
+                  + " where 职能部门new.终止日期 Is Null And 上级部门new.终止日期 Is Null"
+                  + " order by len(职能部门new.职能部门编号),职能部门new.职能部门编号");
+}
