@@ -1,0 +1,35 @@
+#pragma once
+// One result tab's panel: the caption strip with the category's caption, the department label,
+// the paging bar (statistics window only) and the grid.
+#include "filing/CategoryRows.h"
+#include "ui/ResultLayout.h"
+
+#include <QWidget>
+
+class GridModel;
+class GridView;
+class PagingBar;
+class QFrame;
+class QLabel;
+
+class CategoryPanel : public QWidget {
+    Q_OBJECT
+public:
+    CategoryPanel(TicketCategory category, GridModel& model, bool paging, QWidget* parent = nullptr);
+
+    TicketCategory category() const { return m_category; }
+    GridView* grid() const { return m_grid; }
+    PagingBar* pagingBar() const { return m_paging; }   // null without paging
+    QLabel* captionLabel() const { return m_caption; }
+    QLabel* deptLabel() const { return m_dept; }
+    // Places the strip, the department label, the paging bar and the grid.
+    void arrange(const ResultGeometry& geometry, const TwipsScale& scale);
+
+private:
+    TicketCategory m_category;
+    QFrame* m_strip;
+    QLabel* m_caption;
+    QLabel* m_dept;
+    PagingBar* m_paging = nullptr;
+    GridView* m_grid;
+};

@@ -1,0 +1,57 @@
+#include "ui/FiledReportWindow.h"
+
+#include "db/Database.h"
+#include "filing/FiledQuery.h"
+#include "ui/WaitCursor.h"
+
+#include <QCoreApplication>
+
+namespace {
+ResultWindowTexts filedTexts()
+{
+    return {QStringLiteral("frm报税月报查询"), QStringLiteral("部门报税月报查询"), QStringLiteral("报税查询年月"),
+            QStringLiteral("报税票据类型"), QStringLiteral("开始查询"), QStringLiteral("Image2"), QueryMode::Filed};
+}
+
+std::array<GridModel*, 3> gridsOf(FiledGrids& grids)
+{
+    return {&grids.uninvoiced, &grids.invoiced, &grids.supplementary};
+}
+}
+
+FiledReportWindow::FiledReportWindow(Database& db, const SessionInfo& session, Prompts& prompts, QWidget* parent)
+    : FiledReportWindow(db, session, prompts, std::make_unique<FiledGrids>(), parent)
+{
+}
+
+// The grids live in the logic's FiledGrids, made before the base that shows them.
+FiledReportWindow::FiledReportWindow(Database& db, const SessionInfo& session, Prompts& prompts,
+                                     std::unique_ptr<FiledGrids> grids, QWidget* parent)
+    : ResultWindow(db, session, prompts, filedTexts(), gridsOf(*grids), parent), m_grids(std::move(grids))
+{
+}
+
+FiledReportWindow::~FiledReportWindow() = default;
+
+void FiledReportWindow::runQueries(const Criteria& criteria, RunOrigin origin)
+{
+    // The closed POS panel is painted away before the window stops answering.
+    if (origin == RunOrigin::PosPanel)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    try {
+        WaitCursor busy;
+        queryFiled(db(), criteria, *m_grids);
+    } catch (const DbError& error) {
+        showDatabaseError(error);
+    }
+}
+
+void FiledReportWindow::departmentChosen()
+{
+    m_grids->uninvoiced.setGridRowCount(1);
+    m_grids->invoiced.setGridRowCount(1);
+}
+
+void FiledReportWindow::exportResults()
+{
+}

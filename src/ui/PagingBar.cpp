@@ -1,0 +1,49 @@
+#include "ui/PagingBar.h"
+
+#include "filing/PageModel.h"
+#include "ui/ControlNames.h"
+#include "ui/ResultImages.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+PagingBar::PagingBar(const QString& barName, const QString& labelName, const QString& imagesName, QWidget* parent)
+    : QFrame(parent), m_label(new QLabel(kEmptyPageLabel, this))
+{
+    setObjectName(barName);
+    m_label->setObjectName(labelName);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(m_label, 1, Qt::AlignRight | Qt::AlignVCenter);
+    struct Image {
+        const char* picture;
+        QString tip;
+    };
+    const Image images[] = {{"result_first", QStringLiteral("首页")},
+                            {"result_previous", QStringLiteral("上一页")},
+                            {"result_next", QStringLiteral("下一页")},
+                            {"result_last", QStringLiteral("尾页")}};
+    for (int index = 0; index < 4; ++index) {
+        auto* image = new QToolButton(this);
+        image->setObjectName(arrayMember(imagesName, index));
+        image->setAutoRaise(true);
+        image->setIcon(resultIcon(QString::fromLatin1(images[index].picture)));
+        image->setToolTip(images[index].tip);
+        image->setCursor(Qt::PointingHandCursor);
+        image->setFocusPolicy(Qt::NoFocus);
+        connect(image, &QToolButton::clicked, this, [this, index] { emit navigate(index); });
+        layout->addWidget(image);
+    }
+}
+
+void PagingBar::setLabel(const QString& text)
+{
+    m_label->setText(text);
+}
+
+QString PagingBar::label() const
+{
+    return m_label->text();
+}

@@ -1,0 +1,66 @@
+#include "ui/ResultTabs.h"
+
+#include "ui/CategoryPanel.h"
+#include "ui/PagingBar.h"
+
+#include <QLabel>
+#include <QTabBar>
+
+ResultTabs::ResultTabs(const std::array<GridModel*, 3>& models, bool paging, QWidget* parent)
+    : QFrame(parent), m_tabBar(new QTabBar(this))
+{
+    setObjectName(QStringLiteral("SSTab1"));
+    setFrameShape(QFrame::StyledPanel);
+    m_tabBar->setObjectName(QStringLiteral("SSTab1Tabs"));
+    m_tabBar->setExpanding(false);
+    for (TicketCategory category : kAllCategories) {
+        m_tabBar->addTab(QStringLiteral("本月") + categoryTerm(category));
+        auto* panel = new CategoryPanel(category, *models[std::size_t(category)], paging, this);
+        m_panels[std::size_t(category)] = panel;
+        if (PagingBar* bar = panel->pagingBar())
+            connect(bar, &PagingBar::navigate, this, [this, category](int index) { emit navigate(category, index); });
+    }
+    connect(m_tabBar, &QTabBar::currentChanged, this, &ResultTabs::showPanelOf);
+    showPanelOf(0);
+}
+
+void ResultTabs::showPanelOf(int tab)
+{
+    for (CategoryPanel* panel : m_panels)
+        panel->setVisible(int(panel->category()) == tab);
+}
+
+TicketCategory ResultTabs::currentCategory() const
+{
+    return TicketCategory(std::max(0, m_tabBar->currentIndex()));
+}
+
+QString ResultTabs::caption(TicketCategory category) const
+{
+    return panel(category)->captionLabel()->text();
+}
+
+void ResultTabs::setCaption(TicketCategory category, const QString& text)
+{
+    panel(category)->captionLabel()->setText(text);
+}
+
+QString ResultTabs::deptCaption() const
+{
+    return panel(TicketCategory::Uninvoiced)->deptLabel()->text();
+}
+
+void ResultTabs::setDeptCaptions(const QString& text)
+{
+    for (CategoryPanel* panel : m_panels)
+        panel->deptLabel()->setText(text);
+}
+
+void ResultTabs::arrange(const ResultGeometry& geometry, const TwipsScale& scale)
+{
+    m_tabBar->setGeometry(scale.toPixels(QRect(0, 0, geometry.tabs.width(), twips::tabHeaderHeight)));
+    for (CategoryPanel* panel : m_panels) {
+        panel->setGeometry(scale.toPixels(geometry.tabPanel));
+        panel->arrange(geometry, scale);
+    }
+}

@@ -1,0 +1,196 @@
+#include "ui/ResultWindow.h"
+
+#include "db/Database.h"
+#include "db/Message.h"
+#include "filing/CriteriaSources.h"
+#include "filing/StatisticsRun.h"
+#include "grid/GridModel.h"
+#include "ui/ButtonBar.h"
+#include "ui/CriteriaPanel.h"
+#include "ui/PosGroupPanel.h"
+#include "ui/Prompts.h"
+#include "ui/ResultTabs.h"
+#include "ui/SessionStatusBar.h"
+#include "ui/SummaryBand.h"
+#include "ui/WaitCursor.h"
+
+#include <QDate>
+#include <QPushButton>
+#include <QResizeEvent>
+
+Message databaseErrorMessage(const DbError& error)
+{
+    if (error.code().isEmpty())
+        return systemMessage(QStringLiteral("错误描述: ") + error.text());
+    return systemMessage(QStringLiteral("错误码: ") + error.code() + QStringLiteral(" 错误描述: ") + error.text());
+}
+
+ResultWindow::ResultWindow(Database& db, const SessionInfo& session, Prompts& prompts, const ResultWindowTexts& texts,
+                           const std::array<GridModel*, 3>& grids, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_db(db), m_session(session), m_prompts(prompts),
+      m_summary(new SummaryBand(texts.title, this)),
+      m_criteria(new CriteriaPanel({texts.periodLabel, texts.typeLabel, texts.mode == QueryMode::Pending}, this)),
+      m_tabs(new ResultTabs(grids, texts.mode == QueryMode::Pending, this)),
+      m_buttons(new ButtonBar(texts.runCaption, texts.mode == QueryMode::Pending, this)),
+      m_posPanel(new PosGroupPanel(texts.mode, texts.runCaption, texts.posCloseImage, this)),
+      m_statusBar(new SessionStatusBar(session, QStringLiteral("Quorant 报税"), this))
+{
+    setObjectName(texts.objectName);
+    setWindowTitle(texts.title);
+    const TwipsScale scale = TwipsScale::of(*this);
+    resize(scale.toPixels(twips::window.width()), scale.toPixels(twips::window.height()));
+    // The floating panels stay in front of the bands created before them.
+    m_criteria->dropDown()->raise();
+    m_posPanel->raise();
+
+    connect(m_criteria, &CriteriaPanel::periodPicked, this, &ResultWindow::pickPeriod);
+    connect(m_criteria, &CriteriaPanel::departmentChosen, this, &ResultWindow::chooseDepartment);
+    connect(m_buttons->runButton(), &QPushButton::clicked, this, &ResultWindow::startRun);
+    connect(m_buttons->exportButton(), &QPushButton::clicked, this, &ResultWindow::exportResults);
+    connect(m_buttons->exitButton(), &QPushButton::clicked, this, &QWidget::close);
+    connect(m_posPanel, &PosGroupPanel::groupPicked, this, &ResultWindow::listGroupDevices);
+    connect(m_posPanel, &PosGroupPanel::runRequested, this, &ResultWindow::runFromPosPanel);
+    connect(m_posPanel, &PosGroupPanel::closeRequested, this, &ResultWindow::closePosPanel);
+
+    for (GridModel* grid : grids) {
+        grid->setGridRowCount(1);
+        grid->centreAllHeaders();
+        grid->setColumnWidth(grid->columnCountInGrid() - 1, 0);
+    }
+    loadCriteria();
+    arrange();
+}
+
+void ResultWindow::loadCriteria()
+{
+    WaitCursor busy;
+    m_criteria->setPeriodLists(periodYears(), periodMonths());
+    try {
+        const QStringList types = loadReceiptTypeNames(m_db);
+        m_criteria->setReceiptTypes(types);
+        if (types.isEmpty())
+            inform(systemMessage(criteriaMessage::noTypeConfigured));
+        m_criteria->setDepartments(buildDeptTree(loadDepartments(m_db)));
+    } catch (const DbError& error) {
+        showDatabaseError(error);
+    }
+    m_criteria->setPeriod(defaultPeriod(QDate::currentDate()));
+    pickPeriod(PeriodPick::None);
+}
+
+Criteria ResultWindow::criteria() const
+{
+    const ReportPeriod period = m_criteria->period();
+    return {period.year, period.month, m_criteria->dept().code, m_criteria->dept().name, m_criteria->typeNames(),
+            m_deviceSerials};
+}
+
+void ResultWindow::inform(const Message& message)
+{
+    m_prompts.inform(this, message);
+}
+
+void ResultWindow::showDatabaseError(const DbError& error)
+{
+    inform(databaseErrorMessage(error));
+}
+
+void ResultWindow::pickPeriod(PeriodPick pick)
+{
+    for (TicketCategory category : kAllCategories)
+        m_tabs->setCaption(category, categoryCaption(category, m_criteria->period(), pick));
+}
+
+void ResultWindow::chooseDepartment()
+{
+    m_tabs->setDeptCaptions(deptLabelText(m_criteria->dept().name));
+    departmentChosen();
+}
+
+void ResultWindow::startRun()
+{
+    const RunStart start = checkRunStart(m_criteria->deptChosen(), m_criteria->typeDisplayText(),
+                                         m_criteria->dept().code);
+    switch (start.next) {
+    case RunStart::Next::Refuse:
+        inform(*start.message);
+        break;
+    case RunStart::Next::OpenPosPanel:
+        openPosPanel();
+        break;
+    case RunStart::Next::Run:
+        runChecked(criteria(), RunOrigin::RunButton);
+        break;
+    }
+}
+
+void ResultWindow::openPosPanel()
+{
+    m_posPanel->open(ResultLayout::posPanelTopLeft(m_geometry.buttonBar, PosGroupPanel::kSize.height()),
+                     TwipsScale::of(*this));
+    m_buttons->hide();
+}
+
+void ResultWindow::listGroupDevices(const QString& group)
+{
+    try {
+        WaitCursor busy;
+        m_posPanel->setDevices(loadGroupDevices(m_db, m_criteria->dept().code, group));
+    } catch (const DbError& error) {
+        showDatabaseError(error);
+    }
+}
+
+void ResultWindow::runFromPosPanel()
+{
+    if (const std::optional<Message> refusal = checkPosPanelRun(m_posPanel->groupChosen())) {
+        inform(*refusal);
+        return;
+    }
+    m_deviceSerials = m_posPanel->devices();
+    m_tabs->setDeptCaptions(deptLabelText(m_criteria->dept().name, m_posPanel->groupName()));
+    m_posPanel->hide();
+    runChecked(criteria(), RunOrigin::PosPanel);
+    m_buttons->show();
+}
+
+void ResultWindow::closePosPanel()
+{
+    m_posPanel->hide();
+    m_buttons->show();
+}
+
+void ResultWindow::runChecked(const Criteria& criteria, RunOrigin origin)
+{
+    // The criteria stay changeable while the POS panel is open: never send an empty IN list.
+    if (const std::optional<Message> refusal = checkFilters(criteria)) {
+        inform(*refusal);
+        return;
+    }
+    runQueries(criteria, origin);
+}
+
+void ResultWindow::arrange()
+{
+    const TwipsScale scale = TwipsScale::of(*this);
+    m_geometry = ResultLayout::arrange(scale.toTwips(size()), m_geometry);
+    scale.place(*m_summary, m_geometry.topBand);
+    m_criteria->arrange(m_geometry, scale);
+    scale.place(*m_tabs, m_geometry.tabs);
+    m_tabs->arrange(m_geometry, scale);
+    m_buttons->arrange(m_geometry, scale);
+    scale.place(*m_statusBar, m_geometry.statusBar);
+    arrangeOwn(m_geometry, scale);
+}
+
+void ResultWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void ResultWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    arrange();
+}

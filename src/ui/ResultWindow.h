@@ -1,0 +1,93 @@
+#pragma once
+// What the statistics window and the filed-report window share: the top band, the criteria
+// panel, the result tabs, the button bar, the POS group panel and the status bar, laid out by
+// ResultLayout; the load of the criteria; the run button's checks and the POS panel's flow.
+// Each window adds what its run does.
+#include "filing/Criteria.h"
+#include "ui/ResultLayout.h"
+
+#include <QWidget>
+#include <array>
+
+class ButtonBar;
+class CriteriaPanel;
+class Database;
+class DbError;
+class GridModel;
+class PosGroupPanel;
+class Prompts;
+class ResultTabs;
+class SessionStatusBar;
+class SummaryBand;
+struct Message;
+struct SessionInfo;
+
+struct ResultWindowTexts {
+    QString objectName;
+    QString title;          // window title and the title label
+    QString periodLabel;    // Label1 index 0
+    QString typeLabel;      // Label3
+    QString runCaption;     // Command5 and Command6
+    QString posCloseImage;  // "Image1" or "Image2"
+    QueryMode mode = QueryMode::Pending;
+};
+
+class ResultWindow : public QWidget {
+    Q_OBJECT
+public:
+    ResultWindow(Database& db, const SessionInfo& session, Prompts& prompts, const ResultWindowTexts& texts,
+                 const std::array<GridModel*, 3>& grids, QWidget* parent);
+
+    CriteriaPanel* criteriaPanel() const { return m_criteria; }
+    ResultTabs* tabs() const { return m_tabs; }
+    ButtonBar* buttonBar() const { return m_buttons; }
+    PosGroupPanel* posPanel() const { return m_posPanel; }
+    const ResultGeometry& geometryTwips() const { return m_geometry; }
+
+protected:
+    enum class RunOrigin { RunButton, PosPanel };
+    // The window's own run, after every check passed.
+    virtual void runQueries(const Criteria& criteria, RunOrigin origin) = 0;
+    virtual void exportResults() = 0;
+    virtual void departmentChosen() {}
+    // Elements only one window has, placed after the shared ones.
+    virtual void arrangeOwn(const ResultGeometry&, const TwipsScale&) {}
+
+    Criteria criteria() const;
+    Database& db() const { return m_db; }
+    const SessionInfo& session() const { return m_session; }
+    Prompts& prompts() const { return m_prompts; }
+    SummaryBand* summaryBand() const { return m_summary; }
+    void inform(const Message& message);
+    // The database's own text; the window stays usable.
+    void showDatabaseError(const DbError& error);
+
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void loadCriteria();
+    void arrange();
+    void pickPeriod(PeriodPick pick);
+    void chooseDepartment();
+    void startRun();
+    void openPosPanel();
+    void listGroupDevices(const QString& group);
+    void runFromPosPanel();
+    void closePosPanel();
+    void runChecked(const Criteria& criteria, RunOrigin origin);
+
+    Database& m_db;
+    const SessionInfo& m_session;
+    Prompts& m_prompts;
+    SummaryBand* m_summary;
+    CriteriaPanel* m_criteria;
+    ResultTabs* m_tabs;
+    ButtonBar* m_buttons;
+    PosGroupPanel* m_posPanel;
+    SessionStatusBar* m_statusBar;
+    QStringList m_deviceSerials;   // DeviceFilter, set by the POS panel's run
+    ResultGeometry m_geometry;
+};
+
+Message databaseErrorMessage(const DbError& error);

@@ -1,0 +1,45 @@
+#include "ui/SummaryBand.h"
+
+#include "db/Money.h"
+#include "ui/ControlNames.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+SummaryBand::SummaryBand(const QString& title, QWidget* parent) : QFrame(parent), m_result(new QLabel(this))
+{
+    setObjectName(QStringLiteral("Picture5"));
+    setFrameShape(QFrame::StyledPanel);
+    auto* titleLabel = new QLabel(title, this);
+    titleLabel->setObjectName(arrayMember(QStringLiteral("Label1"), 9));
+    QFont titleFont = titleLabel->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+    titleLabel->setFont(titleFont);
+    auto* formula = new QLabel(QStringLiteral("本月应报税额 = 本月未开票税额 - 本月换票(本月前已报税)税额 "), this);
+    formula->setObjectName(QStringLiteral("Label2"));
+    m_result->setObjectName(QStringLiteral("Label4"));
+    clearResult();
+    QFont resultFont = m_result->font();
+    resultFont.setBold(true);
+    m_result->setFont(resultFont);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 0, 8, 0);
+    layout->setSpacing(0);
+    layout->addWidget(titleLabel);
+    layout->addSpacing(24);
+    layout->addWidget(formula);
+    layout->addWidget(m_result);
+    layout->addStretch(1);
+}
+
+void SummaryBand::showResult(const Money& due)
+{
+    m_result->setText(QLatin1Char('=') + due.toString() + QStringLiteral("元"));
+}
+
+void SummaryBand::clearResult()
+{
+    m_result->setText(QStringLiteral("=结果"));
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Picture5, the top band: the window's title label (Label1 index 9) and the formula of the
+// amount due (Label2) with its result (Label4), filled in after each statistics run.
+#include <QFrame>
+
+class Money;
+class QLabel;
+
+class SummaryBand : public QFrame {
+    Q_OBJECT
+public:
+    SummaryBand(const QString& title, QWidget* parent = nullptr);
+
+    // "=结果" until a run has computed the amount due.
+    void showResult(const Money& due);
+    void clearResult();
+
+private:
+    QLabel* m_result;
+};

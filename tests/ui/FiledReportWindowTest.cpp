@@ -1,0 +1,120 @@
+#include "filing/FiledQuery.h"
+#include "grid/GridModel.h"
+#include "ui/FiledReportWindow.h"
+#include "ResultWindowFixture.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+using namespace resultwindowtest;
+
+namespace {
+
+class FiledReportWindowTest : public ResultWindowFixture {
+protected:
+    std::unique_ptr<FiledReportWindow> open()
+    {
+        auto window = std::make_unique<FiledReportWindow>(f.db(), session, prompts);
+        window->show();
+        return window;
+    }
+
+    // One filed receipt of April 2020 in each category.
+    void addFiledApril()
+    {
+        const QVariant filedOn = QStringLiteral("2020-05-02 10:00:00");
+        const QVariant period = QStringLiteral("202004");
+        ReceiptSpec uninvoiced;
+        uninvoiced.number = QStringLiteral("U1");
+        uninvoiced.issued = QStringLiteral("2020-04-10");
+        uninvoiced.filedOn = filedOn;
+        uninvoiced.filedPeriod = period;
+        receipts.addReceipt(uninvoiced);
+        ReceiptSpec invoiced = uninvoiced;
+        invoiced.number = QStringLiteral("I1");
+        invoiced.exchanged = QStringLiteral("2020-04-20");
+        invoiced.exchangeNo = QStringLiteral("X1");
+        invoiced.exchangeBatch = QStringLiteral("B2");
+        receipts.addReceipt(invoiced);
+        ReceiptSpec supplementary = invoiced;
+        supplementary.number = QStringLiteral("S1");
+        supplementary.issued = QStringLiteral("2020-03-05");
+        supplementary.exchangeNo = QStringLiteral("X2");
+        receipts.addReceipt(supplementary);
+    }
+};
+
+TEST_F(FiledReportWindowTest, OnLoadShowsItsOwnTextsAndNoPagingWaitPanelOrConfirmation)
+{
+    auto window = open();
+    EXPECT_EQ(window->objectName(), QStringLiteral("frm报税月报查询"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("部门报税月报查询"));
+    EXPECT_EQ(labelText(*window, QStringLiteral("Label1_9")), QStringLiteral("部门报税月报查询"));
+    EXPECT_EQ(labelText(*window, QStringLiteral("Label1_0")), QStringLiteral("报税查询年月"));
+    EXPECT_EQ(labelText(*window, QStringLiteral("Label3")), QStringLiteral("报税票据类型"));
+    EXPECT_EQ(control<QPushButton>(*window, QStringLiteral("Command5"))->text(), QStringLiteral("开始查询"));
+    EXPECT_EQ(control<QPushButton>(*window, QStringLiteral("Command6"))->text(), QStringLiteral("开始查询"));
+    for (const QString& absent : {QStringLiteral("Command3"), QStringLiteral("Picture13"), QStringLiteral("Picture12"),
+                                  QStringLiteral("Label19"), QStringLiteral("Image1_0")})
+        EXPECT_EQ(window->findChild<QWidget*>(absent), nullptr) << absent.toStdString();
+    EXPECT_EQ(control<QComboBox>(*window, QStringLiteral("Combo3"))->count(), 3);
+    EXPECT_EQ(window->criteriaPanel()->typeDisplayText(), QStringLiteral("收据，发票"));
+}
+
+TEST_F(FiledReportWindowTest, AQueryShowsTheThreeGroupsAndADepartmentChoiceEmptiesTheFirstTwo)
+{
+    addFiledApril();
+    auto window = open();
+    chooseApril(*window);
+    click(*window, QStringLiteral("Command5"));
+    EXPECT_TRUE(prompts.informed.isEmpty()) << prompts.informedTexts().join('\n').toStdString();
+    FiledGrids& grids = window->grids();
+    EXPECT_EQ(grids.uninvoiced.text(1, 2), QStringLiteral("U1"));
+    EXPECT_EQ(grids.invoiced.text(1, 2), QStringLiteral("I1"));
+    EXPECT_EQ(grids.supplementary.text(1, 2), QStringLiteral("S1"));
+    for (TicketCategory category : kAllCategories)
+        EXPECT_EQ(grids.grid(category).text(2, 1), QStringLiteral("合计"));
+    EXPECT_EQ(grids.lastFiledDate, QStringLiteral("2020-05-02"));
+
+    // The drop-down stays open when a department is chosen.
+    click(*window, QStringLiteral("Command7"));
+    chooseDept(*window, QStringLiteral("210002"));
+    EXPECT_TRUE(control(*window, QStringLiteral("Picture11"))->isVisible());
+    EXPECT_EQ(grids.uninvoiced.gridRowCount(), 1);
+    EXPECT_EQ(grids.invoiced.gridRowCount(), 1);
+    EXPECT_EQ(grids.supplementary.gridRowCount(), 3) << "the third grid keeps the previous department's rows";
+    EXPECT_EQ(labelText(*window, QStringLiteral("Label1_10")), QStringLiteral("部门：Brenmoor管理处"));
+}
+
+TEST_F(FiledReportWindowTest, ThePosPanelOffersThreeGroupsAndClosesWithItsImage)
+{
+    auto window = open();
+    chooseApril(*window, QStringLiteral("210002"));
+    click(*window, QStringLiteral("Command5"));
+    QWidget* panel = control(*window, QStringLiteral("Picture10"));
+    EXPECT_TRUE(panel->isVisible());
+    click(*window, QStringLiteral("Image2_0"));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(control(*window, QStringLiteral("Picture3"))->isVisible());
+
+    click(*window, QStringLiteral("Command5"));
+    pick(*window, QStringLiteral("Combo3"), QStringLiteral("商务中心"));
+    click(*window, QStringLiteral("Command6"));
+    EXPECT_TRUE(prompts.informed.isEmpty()) << prompts.informedTexts().join('\n').toStdString();
+    EXPECT_EQ(labelText(*window, QStringLiteral("Label1_5")), QStringLiteral("部门：Brenmoor管理处 商务中心"));
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(FiledReportWindowTest, ADatabaseErrorIsShownAndTheWindowStaysUsable)
+{
+    auto window = open();
+    chooseApril(*window);
+    f.exec(QStringLiteral("DROP TABLE 票据开票数据"));
+    click(*window, QStringLiteral("Command5"));
+    ASSERT_EQ(prompts.informed.size(), 1);
+    EXPECT_TRUE(prompts.informed[0].text.contains(QStringLiteral("票据开票数据"))) << prompts.informed[0].text.toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(control<QPushButton>(*window, QStringLiteral("Command5"))->isEnabled());
+}
+
+} // namespace

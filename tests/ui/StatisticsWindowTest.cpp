@@ -1,0 +1,336 @@
+#include "filing/Confirmation.h"
+#include "filing/StatisticsRun.h"
+#include "grid/GridModel.h"
+#include "ui/GridView.h"
+#include "ui/StatisticsWindow.h"
+#include "ui/WaitPanel.h"
+#include "ResultWindowFixture.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
+
+using namespace resultwindowtest;
+
+namespace {
+
+class StatisticsWindowTest : public ResultWindowFixture {
+protected:
+    std::unique_ptr<StatisticsWindow> open(int pageSize = kDefaultPageSize)
+    {
+        auto window = std::make_unique<StatisticsWindow>(f.db(), session, prompts, pageSize);
+        window->show();
+        return window;
+    }
+    static GridModel& grid(StatisticsWindow& window, TicketCategory category)
+    {
+        return window.statistics().grid(category);
+    }
+    static QPushButton* button(StatisticsWindow& window, const QString& name)
+    {
+        return control<QPushButton>(window, name);
+    }
+};
+
+TEST_F(StatisticsWindowTest, OnLoadShowsThePreviousMonthTheTypesTheTreeAndTheCaptions)
+{
+    auto window = open();
+    EXPECT_EQ(window->objectName(), QStringLiteral("frm报税统计月报"));
+    const ReportPeriod previous = defaultPeriod(QDate::currentDate());
+    auto* years = control<QComboBox>(*window, QStringLiteral("Combo1"));
+    EXPECT_EQ(years->count(), 84);
+    EXPECT_EQ(years->currentText(), previous.year);
+    EXPECT_EQ(control<QComboBox>(*window, QStringLiteral("Combo2"))->currentText(), previous.month);
+
+    auto* types = control<QListWidget>(*window, QStringLiteral("List2"));
+    ASSERT_EQ(types->count(), 2);
+    for (int row = 0; row < types->count(); ++row)
+        EXPECT_EQ(types->item(row)->checkState(), Qt::Checked);
+    EXPECT_EQ(window->criteriaPanel()->typeDisplayText(), QStringLiteral("收据，发票"));
+
+    QTreeWidgetItem* root = node(*window, QStringLiteral("1"));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->text(0), QStringLiteral("1 总部"));
+    EXPECT_EQ(root->childCount(), 2);
+    EXPECT_TRUE(root->isExpanded());
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("100 财务部"));
+
+    const std::pair<QString, TicketCategory> captions[] = {{QStringLiteral("Label1_7"), TicketCategory::Uninvoiced},
+                                                           {QStringLiteral("Label1_4"), TicketCategory::Invoiced},
+                                                           {QStringLiteral("Label1_6"), TicketCategory::Supplementary}};
+    for (const auto& [label, category] : captions)
+        EXPECT_EQ(labelText(*window, label), categoryCaption(category, previous, PeriodPick::None));
+    for (const QString& pageLabel : {QStringLiteral("Label19"), QStringLiteral("Label7"), QStringLiteral("Label8")})
+        EXPECT_EQ(labelText(*window, pageLabel), QStringLiteral("第 00 页 共 00 页"));
+    const QString tips[] = {QStringLiteral("首页"), QStringLiteral("上一页"), QStringLiteral("下一页"), QStringLiteral("尾页")};
+    for (int index = 0; index < 4; ++index)
+        EXPECT_EQ(control<QToolButton>(*window, QStringLiteral("Image3_%1").arg(index))->toolTip(), tips[index]);
+
+    EXPECT_FALSE(button(*window, QStringLiteral("Command3"))->isEnabled());
+    EXPECT_EQ(labelText(*window, QStringLiteral("Panel2")), QStringLiteral("张三"));
+    EXPECT_EQ(labelText(*window, QStringLiteral("Panel6")), QStringLiteral("会计"));
+    EXPECT_EQ(labelText(*window, QStringLiteral("Panel8")), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(labelText(*window, QStringLiteral("Label4")), QStringLiteral("=结果"));
+    EXPECT_TRUE(prompts.informed.isEmpty());
+}
+
+TEST_F(StatisticsWindowTest, WithoutConfiguredTypesTheLoadSaysSoAndRunsAreRefused)
+{
+    f.exec(QStringLiteral("DELETE FROM 票据类型报税"));
+    auto window = open();
+    EXPECT_EQ(prompts.informedTexts(), QStringList{QStringLiteral("请先设置报税票据类型!")});
+    chooseDept(*window, QStringLiteral("100"));
+    click(*window, QStringLiteral("Command5"));
+    EXPECT_EQ(prompts.informed.last().text, QStringLiteral("请设置报税票据类型！"));
+}
+
+TEST_F(StatisticsWindowTest, PeriodPicksChangeTheCaptions)
+{
+    auto window = open();
+    pick(*window, QStringLiteral("Combo1"), QStringLiteral("2020"));
+    const ReportPeriod afterYear = window->criteriaPanel()->period();
+    EXPECT_EQ(labelText(*window, QStringLiteral("Label1_4")), categoryCaption(TicketCategory::Invoiced, afterYear, PeriodPick::Year));
+    EXPECT_TRUE(labelText(*window, QStringLiteral("Label1_6")).endsWith(QStringLiteral("已换票据明细表")));
+    pick(*window, QStringLiteral("Combo2"), QStringLiteral("04"));
+    EXPECT_EQ(labelText(*window, QStringLiteral("Label1_6")), QStringLiteral("2020年04月补开票税额"));
+}
+
+TEST_F(StatisticsWindowTest, ChecksComeBeforeAnyQuery)
+{
+    auto window = open();
+    click(*window, QStringLiteral("Command5"));
+    EXPECT_EQ(prompts.informedTexts(), QStringList{QStringLiteral("请选择部门!")});
+
+    // Every type unticked and the drop-down closed: the box is empty, the run refused.
+    click(*window, QStringLiteral("Command7"));
+    EXPECT_TRUE(control(*window, QStringLiteral("Picture11"))->isVisible());
+    auto* types = control<QListWidget>(*window, QStringLiteral("List2"));
+    for (int row = 0; row < types->count(); ++row)
+        types->item(row)->setCheckState(Qt::Unchecked);
+    click(*window, QStringLiteral("Command8"));
+    EXPECT_FALSE(control(*window, QStringLiteral("Picture11"))->isVisible());
+    EXPECT_TRUE(window->criteriaPanel()->typeNames().isEmpty());
+    chooseDept(*window, QStringLiteral("100"));
+    click(*window, QStringLiteral("Command5"));
+    EXPECT_EQ(prompts.informed.last().text, QStringLiteral("请设置报税票据类型！"));
+}
+
+TEST_F(StatisticsWindowTest, ChoosingADepartmentColoursItsNodeAndLeavesTheTicksUnapplied)
+{
+    auto window = open();
+    click(*window, QStringLiteral("Command7"));
+    control<QListWidget>(*window, QStringLiteral("List2"))->item(1)->setCheckState(Qt::Unchecked);
+    chooseDept(*window, QStringLiteral("210002"));
+    chooseDept(*window, QStringLiteral("100"));
+    EXPECT_FALSE(control(*window, QStringLiteral("Picture11"))->isVisible());
+    EXPECT_EQ(window->criteriaPanel()->typeDisplayText(), QStringLiteral("收据，发票"));
+    EXPECT_EQ(node(*window, QStringLiteral("100"))->background(0).color(), QColor(0, 192, 192));
+    EXPECT_EQ(node(*window, QStringLiteral("210002"))->background(0).style(), Qt::NoBrush);
+    for (const QString& label : {QStringLiteral("Label1_8"), QStringLiteral("Label1_5"), QStringLiteral("Label1_10")})
+        EXPECT_EQ(labelText(*window, label), QStringLiteral("部门：财务部"));
+}
+
+TEST_F(StatisticsWindowTest, ARunFillsTheGridsAndEnablesTheConfirmation)
+{
+    addApril(QStringLiteral("U1"));
+    addApril(QStringLiteral("U2"));
+    auto window = open();
+    chooseApril(*window);
+    click(*window, QStringLiteral("Command5"));
+
+    EXPECT_TRUE(prompts.informed.isEmpty()) << prompts.informedTexts().join('\n').toStdString();
+    GridModel& uninvoiced = grid(*window, TicketCategory::Uninvoiced);
+    ASSERT_EQ(uninvoiced.gridRowCount(), 4) << "two rows and the totals row";
+    EXPECT_EQ(uninvoiced.text(1, 2), QStringLiteral("U1"));
+    EXPECT_EQ(uninvoiced.text(3, 1), QStringLiteral("合计"));
+    auto* view = control<GridView>(*window, QStringLiteral("MSFlexGrid1"));
+    EXPECT_EQ(view->model()->rowCount(), 3);
+    EXPECT_TRUE(view->isColumnHidden(uninvoiced.columnCountInGrid() - 1)) << "the receipt ID stays hidden";
+    EXPECT_EQ(labelText(*window, QStringLiteral("Label19")), QStringLiteral("第 01 页 共 01 页"));
+    EXPECT_EQ(labelText(*window, QStringLiteral("Label7")), QStringLiteral("第 00 页 共 00 页"));
+    EXPECT_TRUE(button(*window, QStringLiteral("Command3"))->isEnabled());
+    EXPECT_EQ(labelText(*window, QStringLiteral("Label4")), QStringLiteral("=11.32元"));
+    EXPECT_FALSE(window->waitPanel()->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // A run that finds nothing leaves empty grids and nothing to confirm.
+    pick(*window, QStringLiteral("Combo2"), QStringLiteral("05"));
+    click(*window, QStringLiteral("Command5"));
+    EXPECT_EQ(uninvoiced.gridRowCount(), 1);
+    EXPECT_EQ(labelText(*window, QStringLiteral("Label19")), QStringLiteral("第 00 页 共 00 页"));
+    EXPECT_FALSE(button(*window, QStringLiteral("Command3"))->isEnabled());
+}
+
+TEST_F(StatisticsWindowTest, PageImagesMoveThroughASmallPageSize)
+{
+    for (const char* number : {"U1", "U2", "U3", "U4"})
+        addApril(QString::fromLatin1(number));
+    auto window = open(2);   // five rows with the totals row: three pages
+    chooseApril(*window);
+    click(*window, QStringLiteral("Command5"));
+    GridModel& uninvoiced = grid(*window, TicketCategory::Uninvoiced);
+    struct Step {
+        int image;
+        QString label;
+        QString firstNumber;   // "序" of the page's first row
+    };
+    const Step steps[] = {
+        {1, QStringLiteral("第 01 页 共 03 页"), QStringLiteral("1")},   // 上一页 on page 1 stays
+        {2, QStringLiteral("第 02 页 共 03 页"), QStringLiteral("3")},
+        {3, QStringLiteral("第 03 页 共 03 页"), QStringLiteral("5")},
+        {2, QStringLiteral("第 03 页 共 03 页"), QStringLiteral("5")},   // 下一页 on the last page stays
+        {1, QStringLiteral("第 02 页 共 03 页"), QStringLiteral("3")},
+        {0, QStringLiteral("第 01 页 共 03 页"), QStringLiteral("1")},
+    };
+    for (const Step& step : steps) {
+        click(*window, QStringLiteral("Image2_%1").arg(step.image));
+        EXPECT_EQ(labelText(*window, QStringLiteral("Label19")), step.label) << step.image;
+        EXPECT_EQ(uninvoiced.text(1, 0), step.firstNumber) << step.image;
+    }
+    click(*window, QStringLiteral("Image2_3"));
+    EXPECT_EQ(uninvoiced.gridRowCount(), 2);
+    EXPECT_EQ(uninvoiced.text(1, 1), QStringLiteral("合计")) << "the last page holds the totals row alone";
+
+    // The images of an empty category do nothing.
+    click(*window, QStringLiteral("Image3_2"));
+    EXPECT_EQ(labelText(*window, QStringLiteral("Label7")), QStringLiteral("第 00 页 共 00 页"));
+}
+
+TEST_F(StatisticsWindowTest, AClickHighlightsItsRowAndGivesThePreviousOneBack)
+{
+    addApril(QStringLiteral("U1"));
+    addApril(QStringLiteral("U2"));
+    auto window = open();
+    auto* view = control<GridView>(*window, QStringLiteral("MSFlexGrid1"));
+    emit view->clicked(view->model()->index(0, 3));
+    EXPECT_EQ(view->highlightedRow(), 0) << "an empty grid ignores clicks";
+
+    chooseApril(*window);
+    click(*window, QStringLiteral("Command5"));
+    GridModel& uninvoiced = grid(*window, TicketCategory::Uninvoiced);
+    emit view->clicked(view->model()->index(0, 3));
+    emit view->clicked(view->model()->index(1, 5));
+    const int lastColumn = uninvoiced.columnCountInGrid() - 1;
+    EXPECT_EQ(view->highlightedRow(), 2);
+    EXPECT_EQ(uninvoiced.background(2, 1), QColor(224, 224, 224));
+    EXPECT_EQ(uninvoiced.background(2, lastColumn), QColor(224, 224, 224));
+    EXPECT_FALSE(uninvoiced.background(2, 0).isValid()) << "column 0 keeps its colour";
+    EXPECT_FALSE(uninvoiced.background(1, 1).isValid()) << "the previous row is given back";
+    EXPECT_EQ(view->model()->data(view->model()->index(1, 4), Qt::BackgroundRole).value<QColor>(), QColor(224, 224, 224));
+}
+
+TEST_F(StatisticsWindowTest, TabsShowOnlyTheirOwnPanel)
+{
+    auto window = open();
+    auto* tabs = control<QTabBar>(*window, QStringLiteral("SSTab1Tabs"));
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("本月补开票"));
+    const QString panels[] = {QStringLiteral("Picture2"), QStringLiteral("Picture6"), QStringLiteral("Picture8")};
+    for (int tab : {1, 2, 0}) {
+        tabs->setCurrentIndex(tab);
+        for (int other = 0; other < 3; ++other)
+            EXPECT_EQ(control(*window, panels[other])->isVisible(), other == tab) << tab << " " << other;
+    }
+}
+
+TEST_F(StatisticsWindowTest, ThePosPanelRunsOnTheChosenGroupsDevices)
+{
+    addApril(QStringLiteral("P1"), QStringLiteral("210002"), QStringLiteral("9"));
+    addApril(QStringLiteral("P2"), QStringLiteral("210002"), QStringLiteral("77"));
+    auto window = open();
+    chooseApril(*window, QStringLiteral("210002"));
+    QWidget* panel = control(*window, QStringLiteral("Picture10"));
+    QWidget* buttonBar = control(*window, QStringLiteral("Picture3"));
+
+    click(*window, QStringLiteral("Command5"));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(buttonBar->isVisible());
+    EXPECT_EQ(grid(*window, TicketCategory::Uninvoiced).gridRowCount(), 1) << "no query yet";
+    EXPECT_EQ(control<QComboBox>(*window, QStringLiteral("Combo3"))->count(), 4);
+
+    click(*window, QStringLiteral("Command6"));
+    EXPECT_EQ(prompts.informed.last().text, QStringLiteral("请选择POS机分组名称！"));
+    EXPECT_TRUE(panel->isVisible());
+
+    pick(*window, QStringLiteral("Combo3"), QStringLiteral("商务中心"));
+    auto* devices = control<QListWidget>(*window, QStringLiteral("List1"));
+    ASSERT_EQ(devices->count(), 2);
+    EXPECT_EQ(devices->item(0)->text(), QStringLiteral("9"));
+    EXPECT_EQ(devices->currentRow(), 0);
+
+    click(*window, QStringLiteral("Command6"));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(buttonBar->isVisible());
+    EXPECT_EQ(labelText(*window, QStringLiteral("Label1_8")), QStringLiteral("部门：Brenmoor管理处 商务中心"));
+    GridModel& uninvoiced = grid(*window, TicketCategory::Uninvoiced);
+    ASSERT_EQ(uninvoiced.gridRowCount(), 3) << "P2 was taken on a device outside the group";
+    EXPECT_EQ(uninvoiced.text(1, 2), QStringLiteral("P1"));
+
+    // Opening again and closing with 关闭 or the image brings the button bar back, no run.
+    for (const QString& closer : {QStringLiteral("Command4"), QStringLiteral("Image1_0")}) {
+        click(*window, QStringLiteral("Command5"));
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(devices->count(), 0);
+        click(*window, closer);
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_TRUE(buttonBar->isVisible());
+    }
+    EXPECT_EQ(uninvoiced.gridRowCount(), 3);
+}
+
+TEST_F(StatisticsWindowTest, ConfirmationAnsweredNoWritesNothing)
+{
+    addApril(QStringLiteral("U1"));
+    auto window = open();
+    chooseApril(*window);
+    click(*window, QStringLiteral("Command5"));
+    prompts.answer = false;
+    click(*window, QStringLiteral("Command3"));
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked[0].title, QStringLiteral("系统提示"));
+    EXPECT_EQ(prompts.asked[0].text, confirmationPrompt(QStringLiteral("部门：财务部"), QStringLiteral("2020"),
+                                                        QStringLiteral("04"), Money::parse(QStringLiteral("5.66")).value()));
+    EXPECT_EQ(f.count(schema::receipt::table, QStringLiteral("报税日期 is not null")), 0);
+    EXPECT_TRUE(button(*window, QStringLiteral("Command3"))->isEnabled());
+}
+
+TEST_F(StatisticsWindowTest, ConfirmationAnsweredYesStampsEveryListedReceipt)
+{
+    addApril(QStringLiteral("U1"));
+    addApril(QStringLiteral("U2"));
+    addApril(QStringLiteral("U3"));
+    auto window = open(2);   // the receipts span two pages; all are stamped
+    chooseApril(*window);
+    click(*window, QStringLiteral("Command5"));
+    prompts.answer = true;
+    click(*window, QStringLiteral("Command3"));
+    EXPECT_EQ(f.count(schema::receipt::table, QStringLiteral("报税人 = '1001 张三' AND 报税年月 = '202004'")), 3);
+    EXPECT_FALSE(button(*window, QStringLiteral("Command3"))->isEnabled());
+    ASSERT_EQ(prompts.informed.size(), 1);
+    EXPECT_TRUE(prompts.informed[0].title.isEmpty()) << "the application's title shows";
+    EXPECT_TRUE(prompts.informed[0].text.startsWith(QStringLiteral("部门：财务部2020年04月报税确认完成！")));
+    EXPECT_EQ(grid(*window, TicketCategory::Uninvoiced).gridRowCount(), 3) << "the grids keep their rows";
+}
+
+TEST_F(StatisticsWindowTest, ADatabaseErrorIsShownAndTheWindowStaysUsable)
+{
+    addApril(QStringLiteral("U1"));
+    auto window = open();
+    chooseApril(*window);
+    f.exec(QStringLiteral("DROP TABLE 票据入库单"));
+    click(*window, QStringLiteral("Command5"));
+    ASSERT_EQ(prompts.informed.size(), 1);
+    EXPECT_EQ(prompts.informed[0].title, QStringLiteral("系统提示"));
+    EXPECT_TRUE(prompts.informed[0].text.contains(QStringLiteral("票据入库单"))) << prompts.informed[0].text.toStdString();
+    EXPECT_FALSE(window->waitPanel()->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(button(*window, QStringLiteral("Command5"))->isVisible());
+    EXPECT_TRUE(button(*window, QStringLiteral("Command5"))->isEnabled());
+    EXPECT_FALSE(button(*window, QStringLiteral("Command3"))->isEnabled());
+    EXPECT_EQ(labelText(*window, QStringLiteral("Label4")), QStringLiteral("=结果"));
+}
+
+} // namespace
