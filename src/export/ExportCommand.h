@@ -1,0 +1,48 @@
+#pragma once
+// The export command "导出Excel" without its window: whether there is anything to export, the
+// proposed file name, the path the user confirms, the writer, and what the user is told. The
+// statistics window, the filed-report window and quorant-cli run it alike.
+#include "db/Message.h"
+#include "export/CategoryWorkbook.h"
+#include "export/MonthlyWorkbook.h"
+
+#include <functional>
+#include <optional>
+
+inline const QString kExportFileFilter = QStringLiteral("电子表|*.xls;*.xlsx");
+inline const QString kExportCancelledText = QStringLiteral("您取消了导出操作！");
+
+// "导出失败：" + the reason.
+Message exportFailureMessage(const WorkbookError& error);
+
+struct ExportJob {
+    bool hasRows = false;     // false: the command does nothing at all
+    QString proposedName;     // the save dialog's initial file name, without extension
+    // Writes the workbook at path and returns the success message; throws WorkbookError.
+    std::function<Message(const QString& path)> write;
+    // What a failure of the writer tells the user.
+    std::function<Message(const WorkbookError&)> failure = exportFailureMessage;
+};
+
+enum class ExportStatus { NothingToExport, Cancelled, Failed, Written };
+
+struct ExportOutcome {
+    ExportStatus status = ExportStatus::NothingToExport;
+    QString path;                     // the workbook written
+    std::optional<Message> message;   // none when there was nothing to export
+};
+
+// Asks for the file (the save dialog, with kExportFileFilter); empty when cancelled.
+using AskExportPath = std::function<QString(const QString& proposedName)>;
+
+// Asks only when there is something to export; writes to the chosen path with its extension
+// replaced by ".xlsx".
+ExportOutcome runExport(const ExportJob& job, const AskExportPath& askPath);
+
+// The statistics window's export of one category (the input's rows must outlive the job).
+// period: the year and month texts together, "202004".
+ExportJob categoryExportJob(const CategoryWorkbookInput& input, const QString& period,
+                            const WorkbookProgress& progress = {});
+// The filed-report window's export: goes on when any of the three grids has rows.
+ExportJob monthlyExportJob(const MonthlyWorkbookInput& input, const QString& period,
+                           const WorkbookProgress& progress = {});

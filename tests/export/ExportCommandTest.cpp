@@ -1,0 +1,183 @@
+#include "export/ExportCommand.h"
+#include "export/ExportNaming.h"
+#include "export/SampleRows.h"
+#include "filing/CategoryGrid.h"
+#include "grid/GridModel.h"
+#include "support/Workbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ExportNaming, DepartmentNameIsWhatFollowsTheFirstColon)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("部门：财务部"), QStringLiteral("财务部")},
+        {QStringLiteral("部门：财务部 商务中心"), QStringLiteral("财务部 商务中心")},
+        {QStringLiteral("部门：甲：乙"), QStringLiteral("甲：乙")},
+        {QStringLiteral("财务部"), QStringLiteral("财务部")},
+        {QStringLiteral("部门:财务部"), QStringLiteral("部门:财务部")},   // only the full-width colon counts
+    };
+    for (const auto& [caption, name] : cases)
+        EXPECT_EQ(departmentNameFromCaption(caption), name) << caption.toStdString();
+}
+
+TEST(ExportNaming, ProposedFileNames)
+{
+    const QString period = QStringLiteral("202004");
+    EXPECT_EQ(categoryExportName(QStringLiteral("财务部"), TicketCategory::Uninvoiced, period),
+              QStringLiteral("财务部本月未开票_202004"));
+    EXPECT_EQ(categoryExportName(QStringLiteral("财务部"), TicketCategory::Invoiced, period),
+              QStringLiteral("财务部本月已开票_202004"));
+    EXPECT_EQ(categoryExportName(QStringLiteral("财务部"), TicketCategory::Supplementary, period),
+              QStringLiteral("财务部本月补开票_202004"));
+    EXPECT_EQ(monthlyExportName(QStringLiteral("财务部"), period), QStringLiteral("财务部报税月报_202004"));
+}
+
+TEST(ExportNaming, OnlyTheFileNamesExtensionIsReplaced)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("/home/u/财务部本月已开票_202004"), QStringLiteral("/home/u/财务部本月已开票_202004.xlsx")},
+        {QStringLiteral("/home/u/报表.xls"), QStringLiteral("/home/u/报表.xlsx")},
+        {QStringLiteral("/home/u/报表.xlsx"), QStringLiteral("/home/u/报表.xlsx")},
+        {QStringLiteral("/home/u.v/报表"), QStringLiteral("/home/u.v/报表.xlsx")},
+        {QStringLiteral("/home/u.v/报表.2020.xls"), QStringLiteral("/home/u.v/报表.2020.xlsx")},
+        {QStringLiteral("/home/u/报表."), QStringLiteral("/home/u/报表.xlsx")},
+        {QStringLiteral("报表"), QStringLiteral("报表.xlsx")},
+        {QStringLiteral("/home/u/"), QString()},
+        {QStringLiteral("/home/u/.xls"), QString()},
+    };
+    for (const auto& [chosen, path] : cases)
+        EXPECT_EQ(workbookPathFor(chosen), path) << chosen.toStdString();
+}
+
+class ExportCommandTest : public ::testing::Test {
+protected:
+    ExportCommandTest() : m_rows(sampleRows(TicketCategory::Invoiced)) {}
+
+    ExportJob categoryJob()
+    {
+        GridModel grid(categoryGridFormat(TicketCategory::Invoiced));
+        m_input.rows = &m_rows;
+        m_input.titleCaption = QStringLiteral("2020年04月已开票税额");
+        m_input.departmentCaption = QStringLiteral("部门：财务部");
+        m_input.reportDeptName = QStringLiteral("财务部");
+        m_input.columns = report::gridColumns(grid);
+        m_input.reportDate = QDate(2020, 5, 6);
+        return categoryExportJob(m_input, QStringLiteral("202004"));
+    }
+    QStringList filesIn(const QString& folder) const
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+    CategoryRows m_rows;
+    CategoryWorkbookInput m_input;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ExportCommandTest, NothingToExportAsksNothing)
+{
+    m_rows = CategoryRows{};
+    bool asked = false;
+    const ExportOutcome outcome = runExport(categoryJob(), [&](const QString&) {
+        asked = true;
+        return m_dir.filePath(QStringLiteral("x"));
+    });
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(outcome.status, ExportStatus::NothingToExport);
+    EXPECT_FALSE(outcome.message.has_value());
+    EXPECT_TRUE(filesIn(m_dir.path()).isEmpty());
+}
+
+TEST_F(ExportCommandTest, ACancelledDialogIsNotAFailure)
+{
+    const ExportOutcome outcome = runExport(categoryJob(), [](const QString&) { return QString(); });
+    EXPECT_EQ(outcome.status, ExportStatus::Cancelled);
+    EXPECT_EQ(outcome.message, systemMessage(QStringLiteral("您取消了导出操作！")));
+}
+
+TEST_F(ExportCommandTest, ANameWithoutExtensionInAFolderWithADot)
+{
+    const QString folder = m_dir.filePath(QStringLiteral("报表.2020"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QString proposed;
+    const ExportOutcome outcome = runExport(categoryJob(), [&](const QString& name) {
+        proposed = name;
+        return folder + QLatin1Char('/') + name;
+    });
+    EXPECT_EQ(proposed, QStringLiteral("财务部本月已开票_202004"));
+    ASSERT_EQ(outcome.status, ExportStatus::Written);
+    EXPECT_EQ(outcome.path, folder + QStringLiteral("/财务部本月已开票_202004.xlsx"));
+    EXPECT_EQ(outcome.message, systemMessage(QStringLiteral("财务部本月已开票税额报表导出成功！")));
+    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("财务部本月已开票_202004.xlsx")});
+    EXPECT_EQ(readWorkbook(outcome.path).sheetNames(), QStringList{QStringLiteral("已开票 第1页")});
+}
+
+TEST_F(ExportCommandTest, AFailureSaysWhyAndLeavesNoFile)
+{
+    const QString readOnly = m_dir.filePath(QStringLiteral("只读"));
+    ASSERT_TRUE(QDir().mkpath(readOnly));
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // /sys refuses new files even to the superuser, who may write into the read-only folder.
+    for (const QString& folder : {readOnly, QStringLiteral("/sys"), m_dir.filePath(QStringLiteral("missing"))}) {
+        SCOPED_TRACE(folder.toStdString());
+        const ExportOutcome outcome = runExport(categoryJob(), [&](const QString&) { return folder + "/报表.xls"; });
+        if (folder == readOnly && outcome.status == ExportStatus::Written)
+            continue;   // running as root
+        EXPECT_EQ(outcome.status, ExportStatus::Failed);
+        ASSERT_TRUE(outcome.message.has_value());
+        EXPECT_EQ(outcome.message->title, QStringLiteral("系统提示"));
+        EXPECT_TRUE(outcome.message->text.startsWith(QStringLiteral("导出失败：")));
+        EXPECT_GT(outcome.message->text.size(), QStringLiteral("导出失败：").size());
+        EXPECT_FALSE(QFile::exists(folder + "/报表.xlsx"));
+    }
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // A failure in the middle of writing leaves neither the workbook nor its temporary file.
+    m_rows.rows[0].payer = QString(40000, QLatin1Char('x'));
+    const ExportOutcome outcome = runExport(categoryJob(), [&](const QString&) { return m_dir.filePath("报表"); });
+    EXPECT_EQ(outcome.status, ExportStatus::Failed);
+    EXPECT_EQ(filesIn(m_dir.path()), QStringList{});
+}
+
+TEST_F(ExportCommandTest, APathWithoutFileNameFails)
+{
+    const ExportOutcome outcome = runExport(categoryJob(), [&](const QString&) { return m_dir.path() + "/"; });
+    EXPECT_EQ(outcome.status, ExportStatus::Failed);
+    EXPECT_TRUE(filesIn(m_dir.path()).isEmpty());
+}
+
+TEST_F(ExportCommandTest, TheMonthlyExportGoesOnWhenAnyGridHasRows)
+{
+    GridModel uninvoiced(categoryGridFormat(TicketCategory::Uninvoiced));
+    GridModel invoiced(categoryGridFormat(TicketCategory::Invoiced));
+    GridModel supplementary(categoryGridFormat(TicketCategory::Supplementary));
+    MonthlyWorkbookInput input;
+    input.grids = {&uninvoiced, &invoiced, &supplementary};
+    input.departmentCaption = QStringLiteral("部门：财务部");
+    input.today = QDate(2020, 5, 6);
+
+    EXPECT_FALSE(monthlyExportJob(input, QStringLiteral("202004")).hasRows);
+    supplementary.setRowTexts(supplementary.appendRow(), {QStringLiteral("1"), QStringLiteral("00123")});
+    const ExportJob job = monthlyExportJob(input, QStringLiteral("202004"));
+    EXPECT_TRUE(job.hasRows);
+    EXPECT_EQ(job.proposedName, QStringLiteral("财务部报税月报_202004"));
+
+    const ExportOutcome written = runExport(job, [&](const QString& name) { return m_dir.filePath(name + ".xls"); });
+    ASSERT_EQ(written.status, ExportStatus::Written);
+    EXPECT_EQ(written.message, systemMessage(QStringLiteral("报税月报导出成功!")));
+    EXPECT_EQ(readWorkbook(written.path).sheets.size(), 3);
+
+    // The monthly writer reports its own failures with the error's number and description.
+    const ExportOutcome failed = runExport(job, [](const QString&) { return QStringLiteral("/sys/月报"); });
+    EXPECT_EQ(failed.status, ExportStatus::Failed);
+    ASSERT_TRUE(failed.message.has_value());
+    EXPECT_TRUE(failed.message->text.startsWith(QStringLiteral("错误码: "))) << failed.message->text.toStdString();
+    EXPECT_TRUE(failed.message->text.contains(QStringLiteral(" 错误描述: ")));
+}
+
+} // namespace
