@@ -4,6 +4,7 @@
 const std::vector<CliCommand>& cliCommands()
 {
     static const std::vector<CliCommand> commands = {
+        demoDbCommand(),
         typesCommand(),
         posGroupsCommand(),
         watermarkCommand(),

@@ -2,6 +2,7 @@
 // The commands of quorant-cli, one file each; Commands.cpp lists them in --help order.
 #include "cli/CliContext.h"
 
+CliCommand demoDbCommand();
 CliCommand typesCommand();
 CliCommand posGroupsCommand();
 CliCommand watermarkCommand();

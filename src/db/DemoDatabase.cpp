@@ -1,0 +1,108 @@
+#include "db/DemoDatabase.h"
+
+#include "db/Database.h"
+#include "db/DemoOrganisation.h"
+#include "db/DemoReceipts.h"
+#include "db/SchemaSetup.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+#include <QUuid>
+
+namespace {
+
+// A connection of its own to the file being made, closed and removed when it goes.
+class SqliteFile {
+public:
+    explicit SqliteFile(const QString& path)
+        : m_name(QStringLiteral("demo-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            throw DbError(db.lastError().text());
+    }
+    ~SqliteFile()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+    void exec(const QString& statement) const
+    {
+        QSqlQuery query(db());
+        if (!query.exec(statement))
+            throw DbError(query.lastError().text());
+    }
+
+private:
+    QString m_name;
+};
+
+void fill(const SqliteFile& file, const DemoOptions& options, QDate firstMonth, DemoSummary& summary)
+{
+    // Nothing to recover if the generation fails: the file is thrown away.
+    file.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+    file.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    QSqlDatabase db = file.db();
+    createSchema(db);
+    file.exec(QStringLiteral("BEGIN"));
+    summary.departments = writeDemoDepartments(db, firstMonth);
+    summary.employees = writeDemoEmployees(db, firstMonth);
+    writeDemoPosGroups(db);
+    writeDemoTicketTypes(db);
+    file.exec(QStringLiteral("COMMIT"));
+    writeDemoReceipts(db, options, firstMonth, summary);
+    createIndexes(db);
+}
+
+} // namespace
+
+QDate parseYearMonth(const QString& yyyymm)
+{
+    if (yyyymm.size() != 6)
+        return {};
+    for (QChar c : yyyymm)
+        if (c < u'0' || c > u'9')
+            return {};
+    return QDate(yyyymm.left(4).toInt(), yyyymm.mid(4).toInt(), 1);
+}
+
+DemoSummary createDemoDatabase(const QString& path, const DemoOptions& options)
+{
+    if (options.receipts < 0 || options.hot < 0)
+        throw DbError(QStringLiteral("票据数量不能为负数"));
+    const QDate today = QDate::currentDate();
+    const QDate endMonth = options.endMonth.isEmpty() ? QDate(today.year(), today.month(), 1).addMonths(-1)
+                                                      : parseYearMonth(options.endMonth);
+    if (!endMonth.isValid())
+        throw DbError(QStringLiteral("年月无效: %1").arg(options.endMonth));
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("文件已存在，不会覆盖: %1").arg(path));
+
+    // Made under a temporary name and renamed at the end: no half-made demo database.
+    QTemporaryFile partial(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    if (!partial.open())
+        throw DbError(QStringLiteral("无法创建文件 %1: %2").arg(path, partial.errorString()));
+    partial.close();
+    partial.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                           QFileDevice::ReadOther);
+
+    const QDate firstMonth = endMonth.addMonths(1 - demo::months);
+    DemoSummary summary;
+    summary.firstMonth = firstMonth.toString(QStringLiteral("yyyyMM"));
+    summary.endMonth = endMonth.toString(QStringLiteral("yyyyMM"));
+    {
+        SqliteFile file(partial.fileName());
+        fill(file, options, firstMonth, summary);
+    }
+    if (!partial.rename(path))
+        throw DbError(QStringLiteral("无法创建文件 %1: %2").arg(path, partial.errorString()));
+    partial.setAutoRemove(false);
+    return summary;
+}

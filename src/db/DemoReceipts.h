@@ -1,0 +1,13 @@
+#pragma once
+// The seeded part of the demo database: ticket types, batches, receipts and billing lines.
+#include "db/DemoDatabase.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+
+// Ticket types, user-defined formats and the 票据类型报税 preset (fixed).
+void writeDemoTicketTypes(const QSqlDatabase& db);
+
+// demo::months of receipts from firstMonth, then the hot month, each month in its own
+// transaction. Counts what it writes into summary. Throws DbError.
+void writeDemoReceipts(QSqlDatabase db, const DemoOptions& options, QDate firstMonth, DemoSummary& summary);
