@@ -70,9 +70,21 @@ Money Money::fromVariant(const QVariant& value)
 
 QString Money::toString() const
 {
-    const std::int64_t magnitude = m_cents < 0 ? -m_cents : m_cents;
-    return QStringLiteral("%1%2.%3")
-        .arg(m_cents < 0 ? QStringLiteral("-") : QString())
-        .arg(magnitude / 100)
-        .arg(int(magnitude % 100), 2, 10, QLatin1Char('0'));
+    // Hand-formatted: this runs for several cells of every row of a 25,000-row page.
+    char buffer[32];
+    char* end = buffer + sizeof buffer;
+    char* p = end;
+    std::uint64_t magnitude = m_cents < 0 ? std::uint64_t(-(m_cents + 1)) + 1 : std::uint64_t(m_cents);
+    *--p = char('0' + magnitude % 10);
+    magnitude /= 10;
+    *--p = char('0' + magnitude % 10);
+    magnitude /= 10;
+    *--p = '.';
+    do {
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (m_cents < 0)
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
 }

@@ -1,0 +1,89 @@
+#pragma once
+// Shared by the benchmark programs: timing, peak memory, the demo databases they measure on,
+// and the one line format scripts/bench collects:
+//   FIGURE <name> <value> <unit> baseline=<value> ratio=<value> goal=<text to the end of the line>
+#include "db/DemoDatabase.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cstdio>
+#include <functional>
+
+namespace bench {
+
+inline void printFigure(const QString& name, double value, const QString& unit, double baseline, double ratio,
+                        const QString& goal)
+{
+    std::printf("FIGURE %s %.4g %s baseline=%.4g ratio=%.3g goal=%s\n", qPrintable(name), value, qPrintable(unit),
+                baseline, ratio, qPrintable(goal));
+    std::fflush(stdout);
+}
+
+inline void note(const QString& text)
+{
+    std::printf("%s\n", qPrintable(text));
+    std::fflush(stdout);
+}
+
+// Milliseconds one call of the job takes (the best of `rounds`).
+inline double bestMs(int rounds, const std::function<void()>& job)
+{
+    double best = 1e300;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        job();
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+// Peak resident memory of this process so far, in KiB.
+inline qint64 peakRssKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// A demo database made once with these options and kept in the benchmark cache folder
+// ($QUORANT_BENCH_CACHE, default /tmp/quorant-bench), so that reruns skip the generation.
+inline QString demoDatabase(const QString& tag, const DemoOptions& options)
+{
+    const QString folder = qEnvironmentVariableIsSet("QUORANT_BENCH_CACHE")
+                               ? qEnvironmentVariable("QUORANT_BENCH_CACHE")
+                               : QStringLiteral("/tmp/quorant-bench");
+    QDir().mkpath(folder);
+    const QString path = QStringLiteral("%1/%2-r%3-s%4-e%5-h%6.sqlite")
+                             .arg(folder, tag)
+                             .arg(options.receipts)
+                             .arg(options.seed)
+                             .arg(options.endMonth)
+                             .arg(options.hot);
+    if (!QFileInfo::exists(path)) {
+        const QString partial = path + QStringLiteral(".part");
+        QFile::remove(partial);
+        createDemoDatabase(partial, options);
+        QFile::rename(partial, path);
+    }
+    return path;
+}
+
+// A fresh copy of a database file, for benchmarks that write.
+inline QString scratchCopy(const QString& path, const QString& name)
+{
+    const QString copy = QFileInfo(path).absolutePath() + QStringLiteral("/scratch-") + name + QStringLiteral(".sqlite");
+    QFile::remove(copy);
+    QFile::copy(path, copy);
+    return copy;
+}
+
+} // namespace bench

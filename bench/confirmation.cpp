@@ -1,0 +1,82 @@
+// Filing confirmation on SQLite: the chunked transaction against one auto-committed update per
+// listed row, measured side by side on copies of the same demo database.
+#include "BenchSupport.h"
+
+#include "db/Connection.h"
+#include "filing/Confirmation.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+std::unique_ptr<Database> openCopy(const QString& path)
+{
+    ConnectOutcome outcome = openConnection(QStringLiteral("Provider=SQLite;Data Source='%1'").arg(path), QString());
+    if (!outcome.ok())
+        qFatal("cannot open %s", qPrintable(path));
+    return std::move(outcome.db);
+}
+
+QList<qint64> firstReceiptIds(Database& db, int count)
+{
+    QList<qint64> ids;
+    Rows rows = db.select(SqlText(QStringLiteral("Select ID From 票据 Where 报税日期 is null Order by ID")));
+    while (ids.size() < count && rows.next())
+        ids << rows.value(0).toLongLong();
+    rows.finish();
+    return ids;
+}
+
+// The way without a transaction: one statement per row, each committed on its own.
+void stampRowByRow(Database& db, const QList<qint64>& ids, const FilingStamp& stamp)
+{
+    for (qint64 id : ids) {
+        SqlText statement(QStringLiteral("Update 票据 Set "));
+        statement.sql(QStringLiteral(" 报税日期 = ")).text(stamp.at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+            .sql(QStringLiteral(",  报税人 = ")).text(stamp.filer)
+            .sql(QStringLiteral(",  报税年月 = ")).text(stamp.period)
+            .sql(QStringLiteral(" Where ID =")).integer(id);
+        db.execute(statement);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    DemoOptions options;
+    options.receipts = 130000;
+    options.seed = 7;
+    options.endMonth = QStringLiteral("202410");
+    const QString source = bench::demoDatabase(QStringLiteral("confirm"), options);
+    const FilingStamp stamp{QStringLiteral("10002 李强"), QStringLiteral("202410"), QDateTime::currentDateTime()};
+    // Row by row costs one commit each; it is measured on a sample and scaled to the full count.
+    const int sample = 2000;
+
+    for (int listed : {25000, 100000}) {
+        const QString chunkedPath = bench::scratchCopy(source, QStringLiteral("chunked"));
+        auto chunkedDb = openCopy(chunkedPath);
+        const QList<qint64> ids = firstReceiptIds(*chunkedDb, listed);
+        const double chunkedMs = bench::bestMs(1, [&] { confirmFiling(*chunkedDb, ids, stamp); });
+        const qint64 statements = chunkedDb->stats().statements;
+
+        const QString rowPath = bench::scratchCopy(source, QStringLiteral("rows"));
+        auto rowDb = openCopy(rowPath);
+        const QList<qint64> sampleIds = ids.mid(0, sample);
+        const double sampleMs = bench::bestMs(1, [&] { stampRowByRow(*rowDb, sampleIds, stamp); });
+        const double rowMs = sampleMs * double(ids.size()) / double(sampleIds.size());
+
+        bench::note(QStringLiteral("confirm %1 rows: chunked %2 ms (%3 statements); row by row %4 ms "
+                                   "(measured %5 ms on %6 rows, scaled)")
+                        .arg(ids.size()).arg(chunkedMs, 0, 'f', 1).arg(statements - 1)
+                        .arg(rowMs, 0, 'f', 0).arg(sampleMs, 0, 'f', 0).arg(sampleIds.size()));
+        bench::printFigure(QStringLiteral("confirm_%1_rows").arg(listed), chunkedMs, QStringLiteral("ms"), rowMs,
+                           rowMs / chunkedMs, QStringLiteral(">= 50x faster than one auto-committed update per row"));
+        chunkedDb.reset();
+        rowDb.reset();
+        QFile::remove(chunkedPath);
+        QFile::remove(rowPath);
+    }
+    return 0;
+}
