@@ -5,6 +5,9 @@ const std::vector<CliCommand>& cliCommands()
 {
     static const std::vector<CliCommand> commands = {
         demoDbCommand(),
+        statsCommand(),
+        filedCommand(),
+        sqlCommand(),
         typesCommand(),
         posGroupsCommand(),
         watermarkCommand(),

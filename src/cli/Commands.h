@@ -3,6 +3,9 @@
 #include "cli/CliContext.h"
 
 CliCommand demoDbCommand();
+CliCommand statsCommand();
+CliCommand filedCommand();
+CliCommand sqlCommand();
 CliCommand typesCommand();
 CliCommand posGroupsCommand();
 CliCommand watermarkCommand();
