@@ -1,10 +1,14 @@
 #include "ui/FiledReportWindow.h"
 
 #include "db/Database.h"
+#include "export/ExportCommand.h"
 #include "filing/FiledQuery.h"
-#include "ui/WaitCursor.h"
+#include "ui/CriteriaPanel.h"
+#include "ui/Hourglass.h"
+#include "ui/ResultTabs.h"
 
 #include <QCoreApplication>
+#include <QDate>
 
 namespace {
 ResultWindowTexts filedTexts()
@@ -39,7 +43,7 @@ void FiledReportWindow::runQueries(const Criteria& criteria, RunOrigin origin)
     if (origin == RunOrigin::PosPanel)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     try {
-        WaitCursor busy;
+        const auto hourglass = showHourglass();
         queryFiled(db(), criteria, *m_grids);
     } catch (const DbError& error) {
         showDatabaseError(error);
@@ -54,4 +58,12 @@ void FiledReportWindow::departmentChosen()
 
 void FiledReportWindow::exportResults()
 {
+    MonthlyWorkbookInput input;
+    input.grids = {&m_grids->uninvoiced, &m_grids->invoiced, &m_grids->supplementary};
+    for (TicketCategory category : kAllCategories)
+        input.titles[std::size_t(category)] = tabs()->caption(category);
+    input.departmentCaption = tabs()->deptCaption();
+    input.lastFiledDate = m_grids->lastFiledDate;
+    input.today = QDate::currentDate();
+    runExportJob(monthlyExportJob(input, criteriaPanel()->period().text(), exportProgress()));
 }

@@ -45,9 +45,9 @@ void ResultTabs::setCaption(TicketCategory category, const QString& text)
     panel(category)->captionLabel()->setText(text);
 }
 
-QString ResultTabs::deptCaption() const
+QString ResultTabs::deptCaption(TicketCategory category) const
 {
-    return panel(TicketCategory::Uninvoiced)->deptLabel()->text();
+    return panel(category)->deptLabel()->text();
 }
 
 void ResultTabs::setDeptCaptions(const QString& text)

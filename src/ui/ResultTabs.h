@@ -23,8 +23,8 @@ public:
 
     QString caption(TicketCategory category) const;
     void setCaption(TicketCategory category, const QString& text);
-    // The Uninvoiced tab's department label: the one the confirmation and the exports read.
-    QString deptCaption() const;
+    // A tab's department label; the Uninvoiced one is the one the confirmation reads.
+    QString deptCaption(TicketCategory category = TicketCategory::Uninvoiced) const;
     void setDeptCaptions(const QString& text);
 
     void arrange(const ResultGeometry& geometry, const TwipsScale& scale);

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/Message.h"
+#include "export/ExportCommand.h"
 #include "filing/CriteriaSources.h"
 #include "filing/StatisticsRun.h"
 #include "grid/GridModel.h"
@@ -12,11 +13,15 @@
 #include "ui/ResultTabs.h"
 #include "ui/SessionStatusBar.h"
 #include "ui/SummaryBand.h"
-#include "ui/WaitCursor.h"
+#include "ui/Hourglass.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <memory>
 
 Message databaseErrorMessage(const DbError& error)
 {
@@ -63,7 +68,7 @@ ResultWindow::ResultWindow(Database& db, const SessionInfo& session, Prompts& pr
 
 void ResultWindow::loadCriteria()
 {
-    WaitCursor busy;
+    const auto hourglass = showHourglass();
     m_criteria->setPeriodLists(periodYears(), periodMonths());
     try {
         const QStringList types = loadReceiptTypeNames(m_db);
@@ -93,6 +98,42 @@ void ResultWindow::inform(const Message& message)
 void ResultWindow::showDatabaseError(const DbError& error)
 {
     inform(databaseErrorMessage(error));
+}
+
+void ResultWindow::runExportJob(const ExportJob& job)
+{
+    ExportJob writing = job;
+    writing.write = [write = job.write](const QString& path) {
+        const auto hourglass = showHourglass();
+        return write(path);
+    };
+    const ExportOutcome outcome = runExport(writing, [this](const QString& proposedName) {
+        m_buttons->hideForExport();
+        return m_prompts.saveFileName(this, QStringLiteral("导出Excel"), proposedName, kExportFileFilter);
+    });
+    if (outcome.status == ExportStatus::NothingToExport)
+        return;
+    m_buttons->progressBar()->hide();
+    m_buttons->showAfterExport(outcome.status == ExportStatus::Written);
+    inform(*outcome.message);
+}
+
+std::function<void(int, int)> ResultWindow::exportProgress()
+{
+    auto painted = std::make_shared<QElapsedTimer>();
+    return [this, painted](int value, int maximum) {
+        QProgressBar* bar = m_buttons->progressBar();
+        if (bar->isHidden() || bar->maximum() != maximum) {
+            bar->setRange(0, maximum);
+            bar->show();
+        }
+        bar->setValue(value);
+        // A few paints a second keep the bar moving without slowing the writer down.
+        if (!painted->isValid() || painted->elapsed() > 100 || value == maximum) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            painted->start();
+        }
+    };
 }
 
 void ResultWindow::pickPeriod(PeriodPick pick)
@@ -134,7 +175,7 @@ void ResultWindow::openPosPanel()
 void ResultWindow::listGroupDevices(const QString& group)
 {
     try {
-        WaitCursor busy;
+        const auto hourglass = showHourglass();
         m_posPanel->setDevices(loadGroupDevices(m_db, m_criteria->dept().code, group));
     } catch (const DbError& error) {
         showDatabaseError(error);

@@ -8,8 +8,10 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class ButtonBar;
+struct ExportJob;
 class CriteriaPanel;
 class Database;
 class DbError;
@@ -59,6 +61,11 @@ protected:
     Prompts& prompts() const { return m_prompts; }
     SummaryBand* summaryBand() const { return m_summary; }
     void inform(const Message& message);
+    // 导出Excel: the buttons hidden while the user names the file and the workbook is written,
+    // the progress bar moving, then the outcome told.
+    void runExportJob(const ExportJob& job);
+    // Moves the progress bar, painting it now and then while the writer works.
+    std::function<void(int value, int maximum)> exportProgress();
     // The database's own text; the window stays usable.
     void showDatabaseError(const DbError& error);
 

@@ -2,18 +2,20 @@
 
 #include "db/Database.h"
 #include "db/Message.h"
+#include "export/ExportCommand.h"
 #include "filing/Confirmation.h"
 #include "filing/StatisticsRun.h"
 #include "ui/ButtonBar.h"
 #include "ui/CategoryPanel.h"
 #include "ui/CriteriaPanel.h"
+#include "ui/Hourglass.h"
 #include "ui/PagingBar.h"
 #include "ui/Prompts.h"
 #include "ui/ResultTabs.h"
 #include "ui/SummaryBand.h"
-#include "ui/WaitCursor.h"
 #include "ui/WaitPanel.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -64,7 +66,7 @@ void StatisticsWindow::showPageLabels()
 
 void StatisticsWindow::runQueries(const Criteria& criteria, RunOrigin)
 {
-    WaitCursor busy;
+    const auto hourglass = showHourglass();
     for (TicketCategory category : kAllCategories) {
         m_run->grid(category).setGridRowCount(1);
         tabs()->panel(category)->pagingBar()->setLabel(kEmptyPageLabel);
@@ -106,7 +108,7 @@ void StatisticsWindow::confirmListed()
     confirm->setEnabled(false);
     ConfirmationResult result;
     try {
-        WaitCursor busy;
+        const auto hourglass = showHourglass();
         const FilingStamp stamp{session().filer(), period.text(), QDateTime::currentDateTime()};
         result = confirmFiling(db(), listedReceiptIds(m_run->lists()), stamp);
     } catch (const DbError& error) {
@@ -121,6 +123,18 @@ void StatisticsWindow::confirmListed()
 
 void StatisticsWindow::exportResults()
 {
+    // Only the selected tab's category is written, every page of it.
+    const TicketCategory category = tabs()->currentCategory();
+    const PageModel& pages = m_run->pages(category);
+    CategoryWorkbookInput input;
+    input.rows = &pages.rows();
+    input.pageSize = pages.pageSize();
+    input.titleCaption = tabs()->caption(category);
+    input.departmentCaption = tabs()->deptCaption(category);
+    input.reportDeptName = criteriaPanel()->dept().name;
+    input.columns = report::gridColumns(m_run->grid(category));
+    input.reportDate = QDate::currentDate();
+    runExportJob(categoryExportJob(input, criteriaPanel()->period().text(), exportProgress()));
 }
 
 void StatisticsWindow::arrangeOwn(const ResultGeometry& geometry, const TwipsScale& scale)

@@ -2,9 +2,12 @@
 #include "grid/GridModel.h"
 #include "ui/FiledReportWindow.h"
 #include "ResultWindowFixture.h"
+#include "support/Workbook.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace resultwindowtest;
 
@@ -115,6 +118,29 @@ TEST_F(FiledReportWindowTest, ADatabaseErrorIsShownAndTheWindowStaysUsable)
     EXPECT_TRUE(prompts.informed[0].text.contains(QStringLiteral("票据开票数据"))) << prompts.informed[0].text.toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(control<QPushButton>(*window, QStringLiteral("Command5"))->isEnabled());
+}
+
+TEST_F(FiledReportWindowTest, ExportWritesTheMonthlyWorkbookAndShowsTheButtonsAgain)
+{
+    auto window = open();
+    click(*window, QStringLiteral("Command2"));
+    EXPECT_TRUE(prompts.saveDialogs.isEmpty()) << "nothing listed: nothing happens";
+
+    addFiledApril();
+    chooseApril(*window);
+    click(*window, QStringLiteral("Command5"));
+    QTemporaryDir folder;
+    prompts.savePath = folder.filePath(QStringLiteral("monthly"));
+    click(*window, QStringLiteral("Command2"));
+    ASSERT_EQ(prompts.saveDialogs.size(), 1);
+    EXPECT_EQ(prompts.saveDialogs[0][1], QStringLiteral("财务部报税月报_202004"));
+    EXPECT_EQ(prompts.informed.last().text, QStringLiteral("报税月报导出成功!"));
+    const QString written = folder.filePath(QStringLiteral("monthly.xlsx"));
+    ASSERT_TRUE(QFileInfo::exists(written));
+    EXPECT_EQ(readWorkbook(written).sheetNames(),
+              (QStringList{QStringLiteral("本月未开票"), QStringLiteral("本月已开票"), QStringLiteral("本月补开票")}));
+    for (const QString& shown : {QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("Command5")})
+        EXPECT_FALSE(control(*window, shown)->isHidden()) << shown.toStdString();
 }
 
 } // namespace

@@ -5,12 +5,16 @@
 #include "ui/StatisticsWindow.h"
 #include "ui/WaitPanel.h"
 #include "ResultWindowFixture.h"
+#include "support/Workbook.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QListWidget>
+#include <QFileInfo>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace resultwindowtest;
@@ -331,6 +335,48 @@ TEST_F(StatisticsWindowTest, ADatabaseErrorIsShownAndTheWindowStaysUsable)
     EXPECT_TRUE(button(*window, QStringLiteral("Command5"))->isEnabled());
     EXPECT_FALSE(button(*window, QStringLiteral("Command3"))->isEnabled());
     EXPECT_EQ(labelText(*window, QStringLiteral("Label4")), QStringLiteral("=结果"));
+}
+
+TEST_F(StatisticsWindowTest, ExportWritesTheSelectedTabAndKeepsTheConfirmationHidden)
+{
+    addApril(QStringLiteral("U1"));
+    auto window = open();
+    chooseApril(*window);
+    click(*window, QStringLiteral("Command5"));
+    QTemporaryDir folder;
+    prompts.savePath = folder.filePath(QStringLiteral("april.xls"));
+
+    // The selected tab lists nothing: no dialog, no message.
+    auto* tabs = control<QTabBar>(*window, QStringLiteral("SSTab1Tabs"));
+    tabs->setCurrentIndex(1);
+    click(*window, QStringLiteral("Command2"));
+    EXPECT_TRUE(prompts.saveDialogs.isEmpty());
+    EXPECT_TRUE(prompts.informed.isEmpty());
+
+    tabs->setCurrentIndex(0);
+    click(*window, QStringLiteral("Command2"));
+    ASSERT_EQ(prompts.saveDialogs.size(), 1);
+    EXPECT_EQ(prompts.saveDialogs[0][1], QStringLiteral("财务部本月未开票_202004"));
+    EXPECT_EQ(prompts.saveDialogs[0][2], QStringLiteral("电子表|*.xls;*.xlsx"));
+    ASSERT_EQ(prompts.informed.size(), 1);
+    EXPECT_EQ(prompts.informed[0].text, QStringLiteral("财务部本月未开票税额报表导出成功！"));
+    const QString written = folder.filePath(QStringLiteral("april.xlsx"));
+    ASSERT_TRUE(QFileInfo::exists(written));
+    const ReadBackWorkbook workbook = readWorkbook(written);
+    EXPECT_EQ(workbook.sheetNames().value(0), QStringLiteral("未开票 第1页"));
+    EXPECT_EQ(workbook.sheets[0].cell(5, 3).value(QStringLiteral("v")).toString(), QStringLiteral("U1"));
+
+    EXPECT_TRUE(button(*window, QStringLiteral("Command3"))->isHidden());
+    for (const QString& shown : {QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("Command5")})
+        EXPECT_FALSE(button(*window, shown)->isHidden()) << shown.toStdString();
+    EXPECT_TRUE(control(*window, QStringLiteral("ProgressBar1"))->isHidden());
+
+    // A cancelled export says so and brings 报税确认 back.
+    prompts.savePath.clear();
+    click(*window, QStringLiteral("Command2"));
+    EXPECT_EQ(prompts.informed.last().text, QStringLiteral("您取消了导出操作！"));
+    EXPECT_FALSE(button(*window, QStringLiteral("Command3"))->isHidden());
+    EXPECT_TRUE(button(*window, QStringLiteral("Command3"))->isEnabled());
 }
 
 } // namespace
