@@ -8,6 +8,7 @@ const std::vector<CliCommand>& cliCommands()
         statsCommand(),
         filedCommand(),
         sqlCommand(),
+        confirmCommand(),
         typesCommand(),
         posGroupsCommand(),
         watermarkCommand(),

@@ -10,3 +10,4 @@ CliCommand typesCommand();
 CliCommand posGroupsCommand();
 CliCommand watermarkCommand();
 CliCommand pdfCommand();
+CliCommand confirmCommand();

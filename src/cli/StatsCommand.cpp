@@ -1,6 +1,7 @@
 // stats, filed and sql: a department-month's classification from the command line, as the
 // statistics window (pending) and the filed-report window (filed) compute it.
 #include "cli/Commands.h"
+#include "cli/CriteriaOptions.h"
 #include "cli/StatsOutput.h"
 #include "filing/CriteriaSources.h"
 #include "filing/FiledQuery.h"
@@ -9,21 +10,9 @@
 
 namespace {
 
-const QString kDept = QStringLiteral("dept");
-const QString kPeriod = QStringLiteral("period");
-const QString kType = QStringLiteral("type");
-const QString kGroup = QStringLiteral("group");
 const QString kFormat = QStringLiteral("format");
 const QString kMode = QStringLiteral("mode");
 const QString kDialect = QStringLiteral("dialect");
-
-void declareCriteria(QCommandLineParser& parser)
-{
-    parser.addOption({kDept, QStringLiteral("部门代号（必填，按原样使用）"), QStringLiteral("CODE")});
-    parser.addOption({kPeriod, QStringLiteral("报税年月 YYYYMM（必填，1996–2079 年）"), QStringLiteral("YYYYMM")});
-    parser.addOption({kType, QStringLiteral("报税票据类型名称，可重复（默认：票据类型报税中的全部类型）"), QStringLiteral("NAME")});
-    parser.addOption({kGroup, QStringLiteral("POS机分组名称（部门 210002 必填）"), QStringLiteral("NAME")});
-}
 
 void declareReport(QCommandLineParser& parser)
 {
@@ -47,52 +36,6 @@ QString choice(const QCommandLineParser& parser, const QString& option, const QS
     if (!words.contains(value))
         throw UsageError(QStringLiteral("--%1 只能是 %2: %3").arg(option, words.join(QLatin1Char('|')), value));
     return value;
-}
-
-// The criteria as given on the command line; checked before any connection is made.
-struct CriteriaOptions {
-    Criteria criteria;
-    QString group;
-};
-
-CriteriaOptions readCriteria(const QCommandLineParser& parser, QueryMode mode)
-{
-    CriteriaOptions options;
-    Criteria& c = options.criteria;
-    c.deptCode = requiredValue(parser, kDept);
-    const QString periodText = requiredValue(parser, kPeriod);
-    const std::optional<ReportPeriod> period = parsePeriod(periodText);
-    if (!period)
-        throw UsageError(QStringLiteral("--period 需要 YYYYMM（1996–2079 年，01–12 月）: %1").arg(periodText));
-    c.year = period->year;
-    c.month = period->month;
-    c.typeNames = parser.values(kType);
-    if (c.typeNames.contains(QString()))
-        throw UsageError(criteriaMessage::noTypeChosen);
-    if (usesDeviceFilter(c.deptCode)) {
-        options.group = parser.value(kGroup);
-        if (!posGroupNames(mode).contains(options.group))
-            throw UsageError(criteriaMessage::noGroupChosen);
-    }
-    return options;
-}
-
-// Fills in what the database holds: the configured types when none was given, the group's
-// devices for department 210002. Never leaves a filter empty.
-Criteria completeCriteria(CliContext& context, CriteriaOptions options)
-{
-    Criteria& c = options.criteria;
-    if (c.typeNames.isEmpty()) {
-        c.typeNames = loadReceiptTypeNames(context.db());
-        if (c.typeNames.isEmpty())
-            throw CommandError(criteriaMessage::noTypeConfigured);
-    }
-    if (usesDeviceFilter(c.deptCode)) {
-        c.deviceSerials = loadGroupDevices(context.db(), c.deptCode, options.group);
-        if (c.deviceSerials.isEmpty())
-            throw CommandError(QStringLiteral("POS机分组“%1”中没有POS机，请先在“POS机分组设置”中添加！").arg(options.group));
-    }
-    return c;
 }
 
 int printReport(CliContext& context, const QCommandLineParser& parser, StatsReport& report)

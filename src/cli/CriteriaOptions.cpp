@@ -1,0 +1,65 @@
+#include "cli/CriteriaOptions.h"
+
+#include "filing/CriteriaSources.h"
+
+namespace {
+const QString kDept = QStringLiteral("dept");
+const QString kPeriod = QStringLiteral("period");
+const QString kType = QStringLiteral("type");
+const QString kGroup = QStringLiteral("group");
+} // namespace
+
+void declareCriteria(QCommandLineParser& parser)
+{
+    parser.addOption({kDept, QStringLiteral("部门代号（必填，按原样使用）"), QStringLiteral("CODE")});
+    parser.addOption({kPeriod, QStringLiteral("报税年月 YYYYMM（必填，1996–2079 年）"), QStringLiteral("YYYYMM")});
+    parser.addOption({{kType, QStringLiteral("types")}, QStringLiteral("报税票据类型名称，可重复（默认：票据类型报税中的全部类型）"), QStringLiteral("NAME")});
+    parser.addOption({kGroup, QStringLiteral("POS机分组名称（部门 210002 必填）"), QStringLiteral("NAME")});
+}
+
+CriteriaOptions readCriteria(const QCommandLineParser& parser, QueryMode mode)
+{
+    CriteriaOptions options;
+    Criteria& c = options.criteria;
+    c.deptCode = requiredValue(parser, kDept);
+    const QString periodText = requiredValue(parser, kPeriod);
+    const std::optional<ReportPeriod> period = parsePeriod(periodText);
+    if (!period)
+        throw UsageError(QStringLiteral("--period 需要 YYYYMM（1996–2079 年，01–12 月）: %1").arg(periodText));
+    c.year = period->year;
+    c.month = period->month;
+    c.typeNames = parser.values(kType);
+    if (c.typeNames.contains(QString()))
+        throw UsageError(criteriaMessage::noTypeChosen);
+    if (usesDeviceFilter(c.deptCode)) {
+        options.group = parser.value(kGroup);
+        if (!posGroupNames(mode).contains(options.group))
+            throw UsageError(criteriaMessage::noGroupChosen);
+    }
+    return options;
+}
+
+Criteria completeCriteria(CliContext& context, CriteriaOptions options)
+{
+    Criteria& c = options.criteria;
+    if (c.typeNames.isEmpty()) {
+        c.typeNames = loadReceiptTypeNames(context.db());
+        if (c.typeNames.isEmpty())
+            throw CommandError(criteriaMessage::noTypeConfigured);
+    }
+    if (usesDeviceFilter(c.deptCode)) {
+        c.deviceSerials = loadGroupDevices(context.db(), c.deptCode, options.group);
+        if (c.deviceSerials.isEmpty())
+            throw CommandError(QStringLiteral("POS机分组“%1”中没有POS机，请先在“POS机分组设置”中添加！").arg(options.group));
+    }
+    return c;
+}
+
+QString departmentCaption(Database& db, const Criteria& criteria, const QString& group)
+{
+    for (const DeptTreeEntry& entry : loadDepartments(db)) {
+        if (entry.code == criteria.deptCode)
+            return deptLabelText(entry.name, usesDeviceFilter(criteria.deptCode) ? group : QString());
+    }
+    throw CommandError(QStringLiteral("部门 %1 不在部门树中").arg(criteria.deptCode));
+}

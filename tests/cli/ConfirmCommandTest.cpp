@@ -1,0 +1,107 @@
+#include "db/DemoDatabase.h"
+#include "support/RunCli.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ConfirmCommand : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        s_template = s_dir->filePath(QStringLiteral("demo.sqlite"));
+        DemoOptions options;
+        options.receipts = 1500;
+        options.seed = 3;
+        options.endMonth = QStringLiteral("202410");
+        createDemoDatabase(s_template, options);
+    }
+    static void TearDownTestSuite() { delete s_dir; }
+
+    void SetUp() override
+    {
+        m_db = m_dir.filePath(QStringLiteral("demo.sqlite"));
+        ASSERT_TRUE(QFile::copy(s_template, m_db));
+    }
+
+    CliResult confirm(const QStringList& extra, const QByteArray& input, const QString& password = demo::multiPositionPassword)
+    {
+        QStringList arguments = {QStringLiteral("--sqlite"), m_db, QStringLiteral("confirm"), QStringLiteral("--dept"),
+                                 demo::hotDept, QStringLiteral("--period"), QStringLiteral("202410"),
+                                 QStringLiteral("--user"), demo::multiPositionEmployee};
+        return runCli(arguments + extra, input, {QStringLiteral("QUORANT_PASSWORD=") + password});
+    }
+
+    int stampedBy(const QString& filer)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(m_db);
+        db.open();
+        int count = 0;
+        {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("SELECT count(*) FROM 票据 WHERE 报税人 = ? AND 报税年月 = '202410'"));
+            query.addBindValue(filer);
+            query.exec();
+            query.next();
+            count = query.value(0).toInt();
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("check"));
+        return count;
+    }
+
+    static QTemporaryDir* s_dir;
+    static QString s_template;
+    QTemporaryDir m_dir;
+    QString m_db;
+};
+
+QTemporaryDir* ConfirmCommand::s_dir = nullptr;
+QString ConfirmCommand::s_template;
+
+} // namespace
+
+TEST_F(ConfirmCommand, AnsweredYesStampsEveryListedReceiptOnce)
+{
+    const CliResult first = confirm({}, "是\n");
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("实际报税总额是："))) << first.out.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("您确定要完成该部门报税操作吗？")));
+    const QRegularExpression counts(QStringLiteral("本次报税 (\\d+) 张，已被他人报税 0 张。"));
+    const auto match = counts.match(first.out);
+    ASSERT_TRUE(match.hasMatch()) << first.out.toStdString();
+    EXPECT_GT(match.captured(1).toInt(), 0);
+    EXPECT_EQ(stampedBy(demo::filer), match.captured(1).toInt()) << "the main position's user code and name";
+
+    const CliResult again = confirm({QStringLiteral("--yes")}, {});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_TRUE(again.out.contains(QStringLiteral("没有待报税的票据"))) << again.out.toStdString();
+}
+
+TEST_F(ConfirmCommand, AnythingButYesStampsNothing)
+{
+    for (const QByteArray& answer : {QByteArray("n\n"), QByteArray("yes\n"), QByteArray()}) {
+        const CliResult result = confirm({}, answer);
+        EXPECT_EQ(result.exitCode, 1) << answer.constData();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("已取消报税确认"))) << result.err.toStdString();
+    }
+    EXPECT_EQ(stampedBy(demo::filer), 0);
+}
+
+TEST_F(ConfirmCommand, AWrongPasswordOrUsageStampsNothing)
+{
+    const CliResult wrong = confirm({QStringLiteral("--yes")}, {}, QStringLiteral("wrong"));
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral("用户名或密码不正确"))) << wrong.err.toStdString();
+    const CliResult noUser = runCli({QStringLiteral("--sqlite"), m_db, QStringLiteral("confirm"), QStringLiteral("--dept"),
+                                     demo::hotDept, QStringLiteral("--period"), QStringLiteral("202410")});
+    EXPECT_EQ(noUser.exitCode, 2);
+    EXPECT_EQ(stampedBy(demo::filer), 0);
+}
