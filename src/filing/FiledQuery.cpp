@@ -1,50 +1,41 @@
 #include "filing/FiledQuery.h"
 
-#include "db/Schema.h"
 #include "filing/CategoryGrid.h"
 #include "filing/RowValues.h"
 #include "filing/Statements.h"
 
 namespace {
 
-using namespace schema;
-
-QString textCell(Rows& rows, const QString& column)
+QString amountCell(ResultRows& rows, ResultColumn column)
 {
-    return rows.text(column);
+    return moneyCell(rows.optionalAmount(column));
 }
 
-QString amountCell(Rows& rows, const QString& column)
+// Cells 1 to 6 and the amounts of a main row; the exchange cells of FIM/FSM rows in between.
+QStringList mainRowCells(ResultRows& rows, TicketCategory category)
 {
-    return moneyCell(optionalMoney(rows.value(column)));
-}
-
-// Cells 1 to 6 and the amounts of a main row; the exchange cells of IM/SM rows in between.
-QStringList mainRowCells(Rows& rows, TicketCategory category)
-{
-    QStringList cells = {QString(), textCell(rows, receipt::batchNo), textCell(rows, receipt::receiptNo),
-                         dateText(rows.value(receipt::issuedOn)), dateText(rows.value(receipt::paidOn)),
-                         textCell(rows, receipt::payer), textCell(rows, billingLine::item)};
+    QStringList cells = {QString(), rows.text(ResultColumn::BatchNo), rows.text(ResultColumn::ReceiptNo),
+                         rows.date(ResultColumn::IssuedOn), rows.date(ResultColumn::PaidOn), rows.text(ResultColumn::Payer),
+                         rows.text(ResultColumn::Item)};
     if (isExchangeCategory(category)) {
-        cells << dateText(rows.value(receipt::exchangedOn)) << textCell(rows, receipt::exchangeBatchNo)
-              << textCell(rows, receipt::exchangeReceiptNo);
+        cells << rows.date(ResultColumn::ExchangedOn) << rows.text(ResultColumn::ExchangeBatchNo)
+              << rows.text(ResultColumn::ExchangeReceiptNo);
     }
-    cells << amountCell(rows, billingLine::amount) << amountCell(rows, billingLine::rate)
-          << amountCell(rows, billingLine::tax) << amountCell(rows, billingLine::income)
-          << rows.text(receipt::id);
+    cells << amountCell(rows, ResultColumn::Amount) << amountCell(rows, ResultColumn::Rate) << amountCell(rows, ResultColumn::Tax)
+          << amountCell(rows, ResultColumn::Income) << rows.text(ResultColumn::Id);
     return cells;
 }
 
 // A replacement row before its look-up: the replaced keys, the replacement's own date and keys.
-QStringList replacementRowCells(Rows& rows)
+QStringList replacementRowCells(ResultRows& rows)
 {
     QStringList cells(15);
-    cells[1] = rows.text(receipt::replacedBatchNo);
-    cells[2] = rows.text(receipt::replacedReceiptNo);
-    cells[7] = dateText(rows.value(receipt::issuedOn));
-    cells[8] = rows.text(receipt::batchNo);
-    cells[9] = rows.text(receipt::receiptNo);
-    cells[14] = rows.text(receipt::id);
+    cells[1] = rows.text(ResultColumn::ReplacedBatchNo);
+    cells[2] = rows.text(ResultColumn::ReplacedReceiptNo);
+    cells[7] = rows.date(ResultColumn::IssuedOn);
+    cells[8] = rows.text(ResultColumn::BatchNo);
+    cells[9] = rows.text(ResultColumn::ReceiptNo);
+    cells[14] = rows.text(ResultColumn::Id);
     return cells;
 }
 
@@ -105,10 +96,10 @@ public:
 private:
     void mainRows(TicketCategory category, GridModel& grid)
     {
-        Rows rows = m_db.select(buildStatement(mainStatement(category, QueryMode::Filed), m_criteria));
+        ResultRows rows(m_db.select(buildStatement(mainStatement(category, QueryMode::Filed), m_criteria)));
         while (rows.next()) {
             writeRow(grid, mainRowCells(rows, category));
-            m_grids.lastFiledDate = dateText(rows.value(receipt::filedOn));
+            m_grids.lastFiledDate = rows.date(ResultColumn::FiledOn);
         }
     }
 
@@ -118,11 +109,11 @@ private:
         std::vector<ReplacedKey> keys;
         {
             // Read to the end before any look-up: one active result per connection.
-            Rows rows = m_db.select(buildStatement(statement, m_criteria));
+            ResultRows rows(m_db.select(buildStatement(statement, m_criteria)));
             while (rows.next()) {
                 pending.push_back(replacementRowCells(rows));
                 keys.push_back({pending.back()[1], pending.back()[2]});
-                m_grids.lastFiledDate = dateText(rows.value(receipt::filedOn));
+                m_grids.lastFiledDate = rows.date(ResultColumn::FiledOn);
             }
         }
         const auto lines = lookupReplacedLines(m_db, keys, m_strategy);

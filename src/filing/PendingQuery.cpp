@@ -1,51 +1,43 @@
 #include "filing/PendingQuery.h"
 
-#include "db/Schema.h"
 #include "filing/RowValues.h"
 #include "filing/Statements.h"
 
 namespace {
 
-using namespace schema;
-
-Money amountOrZero(Rows& rows, const QString& column)
-{
-    return Money::fromVariant(rows.value(column));
-}
-
-ListRow readMainRow(Rows& rows, TicketCategory category)
+ListRow readMainRow(ResultRows& rows, TicketCategory category)
 {
     ListRow row;
-    row.batchNo = rows.text(receipt::batchNo);
-    row.receiptNo = rows.text(receipt::receiptNo);
-    row.issuedOn = dateText(rows.value(receipt::issuedOn));
-    row.paidOn = dateText(rows.value(receipt::paidOn));
-    row.payer = rows.text(receipt::payer);
-    row.item = rows.text(billingLine::item);
+    row.batchNo = rows.text(ResultColumn::BatchNo);
+    row.receiptNo = rows.text(ResultColumn::ReceiptNo);
+    row.issuedOn = rows.date(ResultColumn::IssuedOn);
+    row.paidOn = rows.date(ResultColumn::PaidOn);
+    row.payer = rows.text(ResultColumn::Payer);
+    row.item = rows.text(ResultColumn::Item);
     if (isExchangeCategory(category)) {
-        row.exchangedOn = dateText(rows.value(receipt::exchangedOn));
-        row.exchangeBatchNo = rows.text(receipt::exchangeBatchNo);
-        row.exchangeReceiptNo = rows.text(receipt::exchangeReceiptNo);
+        row.exchangedOn = rows.date(ResultColumn::ExchangedOn);
+        row.exchangeBatchNo = rows.text(ResultColumn::ExchangeBatchNo);
+        row.exchangeReceiptNo = rows.text(ResultColumn::ExchangeReceiptNo);
     }
-    row.amount = amountOrZero(rows, billingLine::amount);
-    row.rate = amountOrZero(rows, billingLine::rate);
-    row.tax = amountOrZero(rows, billingLine::tax);
-    row.income = amountOrZero(rows, billingLine::income);
-    row.receiptId = rows.value(receipt::id).toInt();
+    row.amount = rows.amount(ResultColumn::Amount);
+    row.rate = rows.amount(ResultColumn::Rate);
+    row.tax = rows.amount(ResultColumn::Tax);
+    row.income = rows.amount(ResultColumn::Income);
+    row.receiptId = rows.value(ResultColumn::Id).toInt();
     return row;
 }
 
 // A replacement row before its look-up: the replaced receipt's keys, and the replacement
 // receipt's own date and keys in the exchange fields.
-ListRow readReplacementRow(Rows& rows)
+ListRow readReplacementRow(ResultRows& rows)
 {
     ListRow row;
-    row.batchNo = rows.text(receipt::replacedBatchNo);
-    row.receiptNo = rows.text(receipt::replacedReceiptNo);
-    row.exchangedOn = dateText(rows.value(receipt::issuedOn));
-    row.exchangeBatchNo = rows.text(receipt::batchNo);
-    row.exchangeReceiptNo = rows.text(receipt::receiptNo);
-    row.receiptId = rows.value(receipt::id).toInt();
+    row.batchNo = rows.text(ResultColumn::ReplacedBatchNo);
+    row.receiptNo = rows.text(ResultColumn::ReplacedReceiptNo);
+    row.exchangedOn = rows.date(ResultColumn::IssuedOn);
+    row.exchangeBatchNo = rows.text(ResultColumn::BatchNo);
+    row.exchangeReceiptNo = rows.text(ResultColumn::ReceiptNo);
+    row.receiptId = rows.value(ResultColumn::Id).toInt();
     return row;
 }
 
@@ -70,7 +62,7 @@ void appendReplacementRows(Database& db, const Criteria& criteria, StatementName
     std::vector<ReplacedKey> keys;
     {
         // Read to the end before any look-up: one active result per connection.
-        Rows rows = db.select(buildStatement(statement, criteria));
+        ResultRows rows(db.select(buildStatement(statement, criteria)));
         while (rows.next()) {
             list.push_back(readReplacementRow(rows));
             keys.push_back({list.back().batchNo, list.back().receiptNo});
@@ -101,7 +93,7 @@ CategoryRows queryPending(Database& db, const Criteria& criteria, TicketCategory
     result.category = category;
     std::vector<ListRow>& list = result.rows;
     {
-        Rows rows = db.select(buildStatement(mainStatement(category, QueryMode::Pending), criteria));
+        ResultRows rows(db.select(buildStatement(mainStatement(category, QueryMode::Pending), criteria)));
         while (rows.next())
             list.push_back(readMainRow(rows, category));
     }

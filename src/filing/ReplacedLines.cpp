@@ -1,6 +1,5 @@
 #include "filing/ReplacedLines.h"
 
-#include "db/Schema.h"
 #include "filing/RowValues.h"
 
 #include <QHash>
@@ -8,20 +7,19 @@
 
 namespace {
 
-ReplacedLine readLine(Rows& rows)
+ReplacedLine readLine(ResultRows& rows)
 {
-    using namespace schema;
     ReplacedLine line;
-    line.issuedOn = dateText(rows.value(receipt::issuedOn));
-    line.paidOn = dateText(rows.value(receipt::paidOn));
-    line.payer = rows.text(receipt::payer);
-    const QVariant item = rows.value(billingLine::item);
+    line.issuedOn = rows.date(ResultColumn::IssuedOn);
+    line.paidOn = rows.date(ResultColumn::PaidOn);
+    line.payer = rows.text(ResultColumn::Payer);
+    const QVariant item = rows.value(ResultColumn::Item);
     if (!item.isNull())
         line.item = item.toString();
-    line.amount = optionalMoney(rows.value(billingLine::amount));
-    line.rate = optionalMoney(rows.value(billingLine::rate));
-    line.tax = optionalMoney(rows.value(billingLine::tax));
-    line.income = optionalMoney(rows.value(billingLine::income));
+    line.amount = rows.optionalAmount(ResultColumn::Amount);
+    line.rate = rows.optionalAmount(ResultColumn::Rate);
+    line.tax = rows.optionalAmount(ResultColumn::Tax);
+    line.income = rows.optionalAmount(ResultColumn::Income);
     return line;
 }
 
@@ -35,7 +33,7 @@ std::vector<std::optional<ReplacedLine>> lookupPerRow(Database& db, const std::v
 {
     std::vector<std::optional<ReplacedLine>> lines(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        Rows rows = db.select(lookupStatement(keys[i]));
+        ResultRows rows(db.select(lookupStatement(keys[i])));
         while (rows.next())
             keepLast(lines[i], readLine(rows));
     }
@@ -74,10 +72,9 @@ public:
             const std::size_t end = std::min(m_distinct.size(), begin + std::size_t(kLookupChunk));
             const std::vector<ReplacedKey> chunk(m_distinct.begin() + qsizetype(begin),
                                                  m_distinct.begin() + qsizetype(end));
-            Rows rows = db.select(lookupBatchStatement(chunk));
+            ResultRows rows(db.select(lookupBatchStatement(chunk)));
             while (rows.next())
-                take(ReplacedKey{rows.text(schema::receipt::batchNo), rows.text(schema::receipt::receiptNo)},
-                     readLine(rows));
+                take(ReplacedKey{rows.text(ResultColumn::BatchNo), rows.text(ResultColumn::ReceiptNo)}, readLine(rows));
         }
     }
 

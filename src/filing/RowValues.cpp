@@ -1,6 +1,25 @@
 #include "filing/RowValues.h"
 
+#include "db/Schema.h"
+
 #include <QDateTime>
+
+namespace {
+
+// "yyyy-mm-dd" at the start, as SQLite keeps dates; checked by hand because this runs for
+// every date of every listed row.
+bool startsWithIsoDate(const QString& text)
+{
+    if (text.size() < 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
+        return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9'))
+            return false;
+    }
+    return text.size() == 10 || text[10] == QLatin1Char(' ') || text[10] == QLatin1Char('T');
+}
+
+} // namespace
 
 QString dateText(const QVariant& value)
 {
@@ -15,8 +34,7 @@ QString dateText(const QVariant& value)
         break;
     }
     const QString text = value.toString().trimmed();
-    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : text;
+    return startsWithIsoDate(text) ? text.left(10) : text;
 }
 
 std::optional<Money> optionalMoney(const QVariant& value)
@@ -29,4 +47,28 @@ std::optional<Money> optionalMoney(const QVariant& value)
 QString moneyCell(const std::optional<Money>& value)
 {
     return value ? value->toString() : QString();
+}
+
+namespace {
+
+const QString& columnName(ResultColumn column)
+{
+    using namespace schema;
+    static const std::array<QString, std::size_t(ResultColumn::Count)> names = {
+        receipt::id, receipt::batchNo, receipt::receiptNo, receipt::issuedOn, receipt::paidOn, receipt::payer,
+        billingLine::item, receipt::exchangedOn, receipt::exchangeBatchNo, receipt::exchangeReceiptNo,
+        receipt::replacedBatchNo, receipt::replacedReceiptNo, billingLine::amount, billingLine::rate,
+        billingLine::tax, billingLine::income, receipt::filedOn,
+    };
+    return names[std::size_t(column)];
+}
+
+} // namespace
+
+QVariant ResultRows::value(ResultColumn column)
+{
+    int& position = m_positions[std::size_t(column)];
+    if (position < 0)
+        position = m_rows.columnIndex(columnName(column));
+    return m_rows.value(position);
 }

@@ -1,10 +1,13 @@
 #pragma once
-// How the classification reads a result's values: dates from SQLite come as ISO text, from
-// SQL Server as dates; both become "yyyy-mm-dd". Amounts are exact (Money).
+// How the classification reads a result's values: columns by name (each name looked up once
+// per statement), dates as "yyyy-mm-dd" whether they come as ISO text (SQLite) or as dates
+// (SQL Server), amounts exact (Money).
+#include "db/Database.h"
 #include "db/Money.h"
 
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <optional>
 
 // "yyyy-mm-dd", empty for NULL; a text that is not a date stays as it is.
@@ -13,3 +16,28 @@ QString dateText(const QVariant& value);
 std::optional<Money> optionalMoney(const QVariant& value);
 // "0.00", empty for nothing.
 QString moneyCell(const std::optional<Money>& value);
+
+// The result columns the classification reads.
+enum class ResultColumn {
+    Id, BatchNo, ReceiptNo, IssuedOn, PaidOn, Payer, Item,
+    ExchangedOn, ExchangeBatchNo, ExchangeReceiptNo, ReplacedBatchNo, ReplacedReceiptNo,
+    Amount, Rate, Tax, Income, FiledOn,
+    Count
+};
+
+// The rows of one statement, read by column name.
+class ResultRows {
+public:
+    explicit ResultRows(Rows&& rows) : m_rows(std::move(rows)) { m_positions.fill(-1); }
+
+    bool next() { return m_rows.next(); }
+    QVariant value(ResultColumn column);
+    QString text(ResultColumn column) { return value(column).toString(); }   // empty for NULL
+    QString date(ResultColumn column) { return dateText(value(column)); }
+    Money amount(ResultColumn column) { return Money::fromVariant(value(column)); }   // 0 for NULL
+    std::optional<Money> optionalAmount(ResultColumn column) { return optionalMoney(value(column)); }
+
+private:
+    Rows m_rows;
+    std::array<int, std::size_t(ResultColumn::Count)> m_positions;
+};
