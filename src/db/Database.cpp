@@ -50,7 +50,17 @@ int Rows::columnIndex(const QString& column)
     auto it = m_columns.constFind(column);
     if (it != m_columns.constEnd())
         return *it;
-    const int index = m_query.record().indexOf(column);
+    const QSqlRecord record = m_query.record();
+    int index = record.indexOf(column);
+    for (int i = 0; index < 0 && i < record.count(); ++i) {
+        // Some ODBC drivers pad a name with NULs (byte length taken for characters) or label
+        // a qualified column "table.column".
+        QString name = record.fieldName(i);
+        name.truncate(name.indexOf(QChar(0)) < 0 ? name.size() : name.indexOf(QChar(0)));
+        if (name.compare(column, Qt::CaseInsensitive) == 0
+            || name.endsWith(QLatin1Char('.') + column, Qt::CaseInsensitive))
+            index = i;
+    }
     if (index < 0)
         throw DbError(QStringLiteral("结果中没有列 %1").arg(column));
     m_columns.insert(column, index);
