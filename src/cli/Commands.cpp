@@ -9,6 +9,7 @@ const std::vector<CliCommand>& cliCommands()
         filedCommand(),
         sqlCommand(),
         confirmCommand(),
+        exportCommand(),
         typesCommand(),
         posGroupsCommand(),
         watermarkCommand(),

@@ -11,3 +11,4 @@ CliCommand posGroupsCommand();
 CliCommand watermarkCommand();
 CliCommand pdfCommand();
 CliCommand confirmCommand();
+CliCommand exportCommand();

@@ -1,0 +1,142 @@
+// quorant-cli export on a small fixture database: the category workbook of the pending
+// statistics, the monthly workbook of the filed receipts, and the errors.
+#include "db/Schema.h"
+#include "support/FixtureDb.h"
+#include "support/ReceiptFixture.h"
+#include "support/RunCli.h"
+#include "support/Workbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kNoStore = {"XDG_CONFIG_HOME=/nonexistent-quorant-test"};
+const QString kLongPayer = QStringLiteral("某某物业管理有限公司第一分公司");   // 15 wide characters
+
+// Department 100 "财务部" (stored with a CR LF) in April 2020: two pending uninvoiced receipts,
+// one uninvoiced receipt filed on 2020-05-03.
+class CliExportTest : public ::testing::Test {
+protected:
+    CliExportTest() : m_receipts(m_db)
+    {
+        m_db.insert(schema::dept::table, {{schema::dept::code, "100"}, {schema::dept::name, "财务\r\n部"}});
+        m_db.insert(schema::dept::table, {{schema::dept::code, "200"}, {schema::dept::name, "空部门"}});
+        m_receipts.chooseType("T1", "收据");
+        m_receipts.addReceipt({.number = "0000001", .issued = "2020-04-03", .paid = "2020-04-03", .payer = kLongPayer});
+        m_receipts.addReceipt({.number = "0000002", .issued = "2020-04-09", .paid = "2020-04-10"});
+        m_receipts.addReceipt({.number = "0000003", .issued = "2020-04-20", .paid = "2020-04-20",
+                               .filedOn = "2020-05-03 09:30:00", .filedPeriod = "202004"});
+    }
+
+    CliResult cli(const QStringList& arguments)
+    {
+        return runCli(QStringList{"--sqlite", m_db.path(), "export"} + arguments, {}, kNoStore);
+    }
+    QString out(const QString& name) const { return m_dir.filePath(name); }
+
+    FixtureDb m_db;
+    ReceiptFixture m_receipts;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(CliExportTest, CategoryWorkbookOfThePendingStatistics)
+{
+    const CliResult result = cli({"--dept", "100", "--period", "202004", "--category", "uninvoiced", "--page-size", "2",
+                                  "--date", "2020-05-06", "--out", out("未开票.xls")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, out("未开票.xlsx") + "\n");
+
+    const ReadBackWorkbook book = readWorkbook(out("未开票.xlsx"));
+    ASSERT_EQ(book.sheetNames(), (QStringList{"未开票 第1页", "未开票 第2页"}));
+    expectCells(book.sheets[0], {
+        {"A1", "s", "2020年04月未开票税额 (第01页 共02页)", "General", "center"},
+        {"A2", "s", " 报表日期：2020-05-06 ", "General", "left"},
+        {"A3", "s", " 开票部门：财务部", "General", "left"},
+        {"B5", "s", "B1", "General", ""},
+        {"C5", "s", "0000001", "General", ""},
+        {"D5", "d", "2020-04-03", "yyyy-mm-dd", "center"},
+        {"H5", "n", 100.0, "#0.00", "right"},
+        {"A6", "n", 2.0, "General", "center"},
+    });
+    // The totals row alone on page 2, numbered one above the page size.
+    expectCells(book.sheets[1], {
+        {"A1", "s", "2020年04月未开票税额 (第02页 共02页)", "General", "center"},
+        {"A5", "n", 3.0, "General", "center"},
+        {"B5", "s", "合计", "General", ""},
+        {"H5", "n", 200.0, "#0.00", "right"},
+        {"J5", "n", 11.32, "#0.00", "right"},
+    });
+    EXPECT_EQ(book.sheets[1].maxRow, 5);
+    // Column widths from the grid's one text measure: the payer column fits the long name.
+    const double payerTwips = 15 * 12 * 15 + 90;
+    EXPECT_DOUBLE_EQ(book.sheets[0].width(6), storedColumnWidth(payerTwips / 110));
+    EXPECT_DOUBLE_EQ(book.sheets[1].width(6), book.sheets[0].width(6));
+}
+
+TEST_F(CliExportTest, MonthlyWorkbookOfTheFiledReceipts)
+{
+    const CliResult result = cli({"--filed", "--dept", "100", "--period", "202004", "--date", "2020-05-06", "--out",
+                                  out("月报")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, out("月报.xlsx") + "\n");
+
+    const ReadBackWorkbook book = readWorkbook(out("月报.xlsx"));
+    ASSERT_EQ(book.sheetNames(), (QStringList{"本月未开票", "本月已开票", "本月补开票"}));
+    expectCells(book.sheets[0], {
+        {"A1", "s", "2020年04月未开票税额", "General", "center"},
+        {"A3", "s", " 部门：财务部", "General", ""},
+        {"I3", "s", " 报表日期: 2020-05-03 ", "General", "right"},
+        {"C5", "s", "0000003", "General", ""},
+        {"D5", "s", "2020-04-20", "General", ""},
+        {"H5", "n", 100.0, "#0.00", "right"},
+        {"B6", "s", "合计", "General", ""},
+    });
+    expectCells(book.sheets[1], {{"L3", "s", " 报表日期: 2020-05-06 ", "General", "right"}});
+    EXPECT_EQ(book.sheets[1].maxRow, 5);   // an empty category: header row and the empty font row
+}
+
+TEST_F(CliExportTest, NothingToExportWritesNothing)
+{
+    for (const QStringList& arguments : {QStringList{"--category", "invoiced"}, QStringList{"--filed"}}) {
+        const CliResult result =
+            cli(QStringList{"--dept", "200", "--period", "202004", "--out", out("空")} + arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty());
+        EXPECT_FALSE(result.err.isEmpty());
+    }
+    EXPECT_TRUE(QDir(m_dir.path()).isEmpty(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+TEST_F(CliExportTest, Errors)
+{
+    const QStringList april = {"--dept", "100", "--period", "202004"};
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        QString message;
+    } cases[] = {
+        {april + QStringList{"--category", "invoiced"}, 2, "--out"},
+        {april + QStringList{"--out", out("x")}, 2, "--category"},
+        {april + QStringList{"--category", "all", "--out", out("x")}, 2, "--category"},
+        {april + QStringList{"--filed", "--category", "invoiced", "--out", out("x")}, 2, "--filed"},
+        {april + QStringList{"--category", "invoiced", "--page-size", "0", "--out", out("x")}, 2, "--page-size"},
+        {april + QStringList{"--category", "invoiced", "--date", "2020-13-01", "--out", out("x")}, 2, "--date"},
+        {{"--dept", "999", "--period", "202004", "--category", "uninvoiced", "--out", out("x")}, 1, "部门 999 不在部门树中"},
+        {april + QStringList{"--category", "uninvoiced", "--out", "/sys/x"}, 1, "导出失败："},
+        {april + QStringList{"--category", "uninvoiced", "--out", out("missing/x")}, 1, "导出失败："},
+        {april + QStringList{"--filed", "--out", "/sys/x"}, 1, "错误码: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CliResult result = cli(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_TRUE(result.err.startsWith(c.message) || result.err.contains(c.message)) << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty());
+    }
+    EXPECT_TRUE(QDir(m_dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+} // namespace
