@@ -14,14 +14,18 @@
 //   departments (28, four levels; codes get longer with each level):
 //     210002 "Brenmoor管理处": POS serials of lengths 1 to 12 and receipts without a device
 //     220001 "Harrowgate管理处": the ordinary department that `hot` fills
-//     210004: a name with CR LF; 1004 and 210005 ended; 220004 moved (one ended parent link,
-//     one open); 220005 has only an ended parent link; 30 has no parent link at all
+//     210004: a name with CR LF; 1004, 210005 and 22000301 ended; 2101 and 220004 moved (one
+//     ended parent link, one open); 220005 has only an ended parent link; 30 has no link at all
 //   POS groups of 210002: 商务中心 {9, 10, SW880001}, 制证中心 {空, ZZ01},
 //     停车场 {P1, P20, TC2011000123}, Ostrel广场 {OS01}; serial 77 is in no group
 //   ticket types 01–06 (03 and 04 fixed-amount); user-defined formats ZD01, ZD02 (票据管理 1)
 //     and ZD03 (0); 票据类型报税 holds 01–04 and ZD01, not 05, 06 (their receipts are never listed)
 //   filed months: endMonth − 14 to endMonth − 12, for every department
-// The receipts depend on the seed: 24 months ending with endMonth, spread over 16 departments.
+// The receipts depend on the seed: 24 months ending with endMonth, spread over 16 departments
+// (210002 the busiest); about 8% exchanged for an invoice within the month, 6% in a later
+// month, 8% replaced in the same month or one of the next two; payers with CR LF now and then.
+// `hot` receipts: of every ten, one exchanged for an invoice, one replaced within the month and
+// one its replacement.
 #include <QDate>
 #include <QString>
 #include <QStringList>

@@ -115,9 +115,11 @@ const Item items[] = {
     {"代收电费", 13, 5000, 80000},
     {"代收燃气费", 9, 2000, 20000},
 };
+constexpr int serviceWeights[] = {30, 14, 10, 10, 8, 6, 8, 4, 5, 5};
 constexpr int parkingItem = 10;
 constexpr int depositItem = 11;
 constexpr int collectionItem = 13;
+constexpr int collectionWeights[] = {4, 4, 2};
 constexpr std::array<int, 4> taxedRates = {3, 6, 9, 13};
 
 // Tax of an amount that includes it, rounded half away from zero to the cent.
@@ -142,7 +144,14 @@ struct Lines {
     bool taxed() const
     {
         for (int i = 0; i < count; ++i)
-            if (line[i].rate != 0)
+            if (line[std::size_t(i)].rate != 0)
+                return true;
+        return false;
+    }
+    bool hasItem(int item, int before) const
+    {
+        for (int i = 0; i < before; ++i)
+            if (line[std::size_t(i)].item == item)
                 return true;
         return false;
     }
@@ -480,8 +489,7 @@ private:
         case Receipt01:
         case Property02:
             result.count = hot ? int(m_random.between(1, 3)) : 1 + m_random.weighted({40, 35, 25});
-            for (int i = 0; i < result.count; ++i)
-                result.line[std::size_t(i)] = line(m_random.weighted({30, 14, 10, 10, 8, 6, 8, 4, 5, 5}));
+            fillLines(result, 0, serviceWeights);
             break;
         case Parking5:
         case Parking10:
@@ -495,11 +503,22 @@ private:
             break;
         default:
             result.count = 1 + m_random.weighted({75, 25});
-            for (int i = 0; i < result.count; ++i)
-                result.line[std::size_t(i)] = line(collectionItem + m_random.weighted({4, 4, 2}));
+            fillLines(result, collectionItem, collectionWeights);
             break;
         }
         return result;
+    }
+
+    // Lines of distinct items from firstItem on, each drawn with its weight.
+    void fillLines(Lines& lines, int firstItem, std::span<const int> weights)
+    {
+        for (int i = 0; i < lines.count; ++i) {
+            int item;
+            do
+                item = firstItem + m_random.pick(weights);
+            while (lines.hasItem(item, i));
+            lines.line[std::size_t(i)] = line(item);
+        }
     }
 
     Line line(int item)
