@@ -8,9 +8,9 @@ namespace {
 
 // How one sheet column shows a list row.
 struct RowColumn {
-    enum Kind { Number, Text, Date, Entered, Money } kind;
+    enum Kind { Number, Text, Date, Entered, Amount } kind;
     QString ListRow::*text = nullptr;
-    ::Money ListRow::*money = nullptr;
+    Money ListRow::*money = nullptr;
 };
 
 std::vector<RowColumn> rowColumns(TicketCategory category)
@@ -30,7 +30,7 @@ std::vector<RowColumn> rowColumns(TicketCategory category)
         columns.push_back({RowColumn::Text, &ListRow::exchangeReceiptNo});
     }
     for (auto field : {&ListRow::amount, &ListRow::rate, &ListRow::tax, &ListRow::income})
-        columns.push_back({RowColumn::Money, nullptr, field});
+        columns.push_back({RowColumn::Amount, nullptr, field});
     return columns;
 }
 
@@ -83,7 +83,7 @@ private:
                 sheet.setNumberFormat(data, report::kDateFormat);
                 sheet.setAlignment(data, HorizontalAlignment::Centre);
                 break;
-            case RowColumn::Money:
+            case RowColumn::Amount:
                 sheet.setNumberFormat(data, report::kMoneyFormat);
                 sheet.setAlignment(data, HorizontalAlignment::Right);
                 break;
@@ -125,7 +125,7 @@ private:
             case RowColumn::Entered:
                 sheet.writeEntered(sheetRow, column, QString(row.*how.text).remove(QStringLiteral("\r\n")));
                 break;
-            case RowColumn::Money:
+            case RowColumn::Amount:
                 sheet.writeNumber(sheetRow, column, (row.*how.money).toDouble());
                 break;
             }

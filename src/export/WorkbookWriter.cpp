@@ -87,6 +87,17 @@ QString rangeName(int firstRow, int column, int lastRow)
     return QString::fromLatin1(name);
 }
 
+// The library takes its strings as UTF-8, file names on Windows included; elsewhere a file
+// name is the system's bytes.
+QByteArray libraryFileName(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return path.toUtf8();
+#else
+    return QFile::encodeName(path);
+#endif
+}
+
 } // namespace
 
 // --- WorkbookSheet ---
@@ -411,7 +422,7 @@ WorkbookWriter::WorkbookWriter(const QString& path) : m_file(path)
 {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    m_workbook = workbook_new_opt(QFile::encodeName(m_file.temporaryPath()).constData(), &options);
+    m_workbook = workbook_new_opt(libraryFileName(m_file.temporaryPath()).constData(), &options);
     if (!m_workbook)
         throw WorkbookError(int(LXW_ERROR_MEMORY_MALLOC_FAILED), QStringLiteral("无法创建工作簿"));
     m_formats = std::make_unique<FormatCache>(m_workbook);
