@@ -2,18 +2,26 @@
 #include "app/Handoff.h"
 #include "app/Startup.h"
 #include "db/SettingsStore.h"
+#include "ui/AppSession.h"
+#include "ui/Launcher.h"
+#include "ui/ProgramWindows.h"
 #include "ui/Prompts.h"
+#include "ui/UiImages.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Quorant系统"));
+    QApplication::setWindowIcon(uiIcon(QStringLiteral("logo")));
+
     auto store = openSettingsStore();
-    StartupDecision decision = decideStartup(argumentText(app.arguments().mid(1)), *store);
     Prompts prompts;
-    for (const Message& message : decision.messages)
-        prompts.inform(nullptr, message);
-    return 0;
+    AppSession app{*store, prompts, nullptr, SessionInfo()};
+    StartupDecision decision = decideStartup(argumentText(application.arguments().mid(1)), *store);
+
+    Launcher launcher(app, programWindows(app), [] { QCoreApplication::exit(0); });
+    launcher.start(std::move(decision));
+    return application.exec();
 }

@@ -1,0 +1,17 @@
+#pragma once
+// What the whole program shares while it runs: the connection, who works in which position,
+// the settings store and the message layer. Owned by main() and handed to the windows.
+#include "app/SessionInfo.h"
+#include "db/Database.h"
+
+#include <QSettings>
+#include <memory>
+
+class Prompts;
+
+struct AppSession {
+    QSettings& store;
+    Prompts& prompts;
+    std::unique_ptr<Database> db;   // replaced at every press of the login button
+    SessionInfo session;
+};

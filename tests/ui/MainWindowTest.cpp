@@ -1,0 +1,298 @@
+#include "SessionFixture.h"
+
+#include "app/SystemInformation.h"
+#include "ui/AboutDialog.h"
+#include "ui/BackgroundArea.h"
+#include "ui/Banner.h"
+#include "ui/LoginDialog.h"
+#include "ui/MainWindow.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <map>
+
+using namespace sessiontest;
+
+namespace {
+
+// A stand-in for the window of an entry; records how it was opened.
+struct Opened {
+    int count = 0;
+    bool hourglass = false;
+};
+
+class MainWindowFixture : public SessionFixture {
+protected:
+    MainWindowFixture() { app->db = std::move(openConnection(f.connectionString(), QString()).db); }
+
+    WindowFactories recordingFactories()
+    {
+        WindowFactories factories;
+        for (const QString& entry : {QStringLiteral("报税统计月报"), QStringLiteral("报税月报查询"),
+                                     QStringLiteral("报税票据类型设置"), QStringLiteral("POS机分组设置"),
+                                     QStringLiteral("图片加水印"), QStringLiteral("制作PDF文件")}) {
+            factories.insert(entry, [this, entry](QWidget* main) {
+                Opened& o = opened[entry];
+                ++o.count;
+                o.hourglass = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+                auto* window = new QWidget(main);
+                window->setObjectName(entry);
+                return window;
+            });
+        }
+        return factories;
+    }
+
+    std::unique_ptr<MainWindow> makeWindow()
+    {
+        auto window = std::make_unique<MainWindow>(*app, recordingFactories(), noBackground());
+        QObject::connect(window.get(), &MainWindow::endProgramRequested, [this] { ++ended; });
+        window->show();
+        return window;
+    }
+
+    std::map<QString, Opened> opened;
+    int ended = 0;
+};
+
+// Runs once the next modal dialog's event loop has started.
+void whenModalShows(std::function<void(QWidget*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_TRUE(modal);
+        act(modal);
+    });
+}
+
+} // namespace
+
+TEST_F(MainWindowFixture, MenuEntriesAreSwitchedOnAndOffAsShipped)
+{
+    auto window = makeWindow();
+    EXPECT_EQ(window->objectName(), QStringLiteral("MDIForm1"));
+    const std::pair<const char*, bool> entries[] = {
+        {"报税统计", true},     {"报税统计月报", true}, {"报税查询", false},    {"报税月报查询", true},
+        {"设置", true},         {"报税票据类型设置", true}, {"POS机分组设置", true}, {"PDF制作工具", false},
+        {"图片加水印", true},   {"制作PDF文件", true},  {"退出系统", true},     {"退出", true},
+        {"注销", false},        {"关于", false},        {"关于软件", true},     {"联系我们", false},
+    };
+    for (const auto& [name, enabled] : entries) {
+        SCOPED_TRACE(name);
+        QAction* action = window->menuAction(QString::fromUtf8(name));
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->objectName(), QString::fromUtf8(name));
+        EXPECT_EQ(action->text(), QString::fromUtf8(name));
+        EXPECT_EQ(action->isEnabled(), enabled);
+    }
+    QAction* separator = window->menuAction(QStringLiteral("hb20190129"));
+    ASSERT_TRUE(separator);
+    EXPECT_TRUE(separator->isSeparator());
+    // The entries inside a switched-off menu can't be reached.
+    EXPECT_FALSE(window->findChild<QMenu*>(QStringLiteral("报税查询"))->menuAction()->isEnabled());
+}
+
+TEST_F(MainWindowFixture, AnAdministratorMaySwitchEntriesOn)
+{
+    store->setValue(QStringLiteral("Menus/报税查询"), true);
+    store->setValue(QStringLiteral("Menus/注销"), QStringLiteral("true"));
+    store->setValue(QStringLiteral("Menus/关于"), false);
+    auto window = makeWindow();
+    EXPECT_TRUE(window->menuAction(QStringLiteral("报税查询"))->isEnabled());
+    EXPECT_TRUE(window->menuAction(QStringLiteral("注销"))->isEnabled());
+    EXPECT_FALSE(window->menuAction(QStringLiteral("关于"))->isEnabled());
+    EXPECT_FALSE(window->menuAction(QStringLiteral("PDF制作工具"))->isEnabled());
+}
+
+TEST_F(MainWindowFixture, ExitEndsWithoutTheQuestion)
+{
+    auto window = makeWindow();
+    window->menuAction(QStringLiteral("退出"))->trigger();
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
+TEST_F(MainWindowFixture, ClosingAsksFirst)
+{
+    auto window = makeWindow();
+    prompts.answers = {false};
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked[0].text, QStringLiteral("确认要退出系统吗？"));
+    EXPECT_EQ(prompts.asked[0].icon, MessageIcon::Information);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(ended, 0);
+
+    prompts.answers = {true};
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(MainWindowFixture, EntriesOpenTheirWindowsAsTheMenuSays)
+{
+    store->setValue(QStringLiteral("Menus/报税查询"), true);
+    store->setValue(QStringLiteral("Menus/PDF制作工具"), true);
+    auto window = makeWindow();
+    struct Case {
+        QString entry;
+        bool hourglass;
+        bool modal;
+    };
+    const Case cases[] = {
+        {QStringLiteral("报税统计月报"), true, false},      {QStringLiteral("报税月报查询"), true, false},
+        {QStringLiteral("POS机分组设置"), true, false},     {QStringLiteral("图片加水印"), false, false},
+        {QStringLiteral("报税票据类型设置"), false, true},  {QStringLiteral("制作PDF文件"), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry.toStdString());
+        window->menuAction(c.entry)->trigger();
+        EXPECT_EQ(opened[c.entry].count, 1);
+        EXPECT_EQ(opened[c.entry].hourglass, c.hourglass);
+        EXPECT_FALSE(QApplication::overrideCursor());   // restored
+        auto* opened = window->findChild<QWidget*>(c.entry);
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(opened->isVisible());
+        EXPECT_TRUE(opened->isWindow());
+        EXPECT_EQ(opened->isModal(), c.modal);
+        if (c.modal)
+            opened->close();
+    }
+    // An open window is shown again, not made twice; the two result windows stay side by side.
+    window->menuAction(QStringLiteral("报税统计月报"))->trigger();
+    EXPECT_EQ(opened[QStringLiteral("报税统计月报")].count, 1);
+    EXPECT_EQ(window->childWindows().size(), 4);
+}
+
+TEST_F(MainWindowFixture, SwitchingUserClosesTheWindowsAndLogsInAgain)
+{
+    store->setValue(QStringLiteral("Menus/注销"), true);
+    app->session.userCode = QStringLiteral("2001");
+    auto window = makeWindow();
+    window->menuAction(QStringLiteral("报税统计月报"))->trigger();
+    window->menuAction(QStringLiteral("POS机分组设置"))->trigger();
+    ASSERT_EQ(window->childWindows().size(), 2);
+    Database* before = app->db.get();
+
+    bool sawSwitchMode = false;
+    whenModalShows([&](QWidget* modal) {
+        auto* login = qobject_cast<LoginDialog*>(modal);
+        ASSERT_TRUE(login);
+        sawSwitchMode = login->switchMode() && !child<QListWidget>(login, QStringLiteral("List1"))->isVisible()
+                     && child<QLineEdit>(login, QStringLiteral("txtPassword"))->text().isEmpty();
+        child<QLineEdit>(login, QStringLiteral("TxtUser"))->setText(QStringLiteral("1001"));
+        child<QLineEdit>(login, QStringLiteral("txtPassword"))->setText(QStringLiteral("pw1"));
+        child<QPushButton>(login, QStringLiteral("cmdOK"))->click();
+    });
+    window->menuAction(QStringLiteral("注销"))->trigger();
+
+    EXPECT_TRUE(sawSwitchMode);
+    EXPECT_TRUE(window->childWindows().isEmpty());
+    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("报税统计月报")));   // deleted
+    EXPECT_EQ(app->session.userCode, QStringLiteral("1001"));
+    EXPECT_NE(app->db.get(), before);   // the login opened a fresh connection
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(ended, 0);
+
+    // Windows opened afterwards are new ones.
+    window->menuAction(QStringLiteral("报税统计月报"))->trigger();
+    EXPECT_EQ(opened[QStringLiteral("报税统计月报")].count, 2);
+}
+
+TEST_F(MainWindowFixture, CancellingTheSwitchEndsTheProgram)
+{
+    store->setValue(QStringLiteral("Menus/注销"), true);
+    auto window = makeWindow();
+    whenModalShows([](QWidget* modal) { child<QPushButton>(modal, QStringLiteral("cmdCancel"))->click(); });
+    window->menuAction(QStringLiteral("注销"))->trigger();
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(MainWindowFixture, TheBackgroundIsTheStretchedPictureOrPlain)
+{
+    auto plain = makeWindow();
+    EXPECT_FALSE(plain->backgroundArea()->showsPicture());
+    EXPECT_TRUE(prompts.informed.isEmpty());
+
+    QImage picture(40, 30, QImage::Format_RGB888);
+    picture.fill(Qt::darkCyan);
+    const QString file = dir.filePath(QStringLiteral("MDI.BMP"));
+    ASSERT_TRUE(picture.save(file, "BMP"));
+    MainWindow pictured(*app, {}, file);
+    pictured.show();
+    EXPECT_TRUE(pictured.backgroundArea()->showsPicture());
+    const QImage shown = pictured.backgroundArea()->grab().toImage();
+    EXPECT_GT(shown.width(), picture.width());
+    EXPECT_EQ(shown.pixelColor(shown.width() - 1, shown.height() - 1), QColor(Qt::darkCyan));
+}
+
+TEST(Banner, PiecesRepeatTheSliceAndEndAtTheRightEdge)
+{
+    const QSizeF picture(15420, 810);   // 1028 × 54 pixels
+    struct Case {
+        qreal width;
+        int slices;
+    };
+    const Case cases[] = {
+        {13150, 0},    // W − 4000 = 9150 = 8850 + 300: not greater, no slice
+        {13151, 1},
+        {15000, 7},    // the slices at 9150 … 10950
+        {30000, 57},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        const QList<BannerPiece> pieces = bannerPieces(c.width, 810, picture);
+        ASSERT_EQ(pieces.size(), c.slices + 2);
+        EXPECT_EQ(pieces.first(), (BannerPiece{QRectF(0, 0, 15420, 810), QRectF(0, 0, 15420, 810)}));
+        for (int i = 1; i <= c.slices; ++i)
+            EXPECT_EQ(pieces[i], (BannerPiece{QRectF(8850, 0, 300, 810), QRectF(8850 + 300 * i, 0, 300, 810)}));
+        EXPECT_EQ(pieces.last(), (BannerPiece{QRectF(8850, 0, 6570, 810), QRectF(c.width - 4000, 0, 4000, 810)}));
+    }
+}
+
+TEST_F(MainWindowFixture, TheAboutBoxShowsTheVersionCentredInTheMainWindow)
+{
+    store->setValue(QStringLiteral("Menus/关于"), true);
+    auto window = makeWindow();
+    window->move(100, 80);
+    window->menuAction(QStringLiteral("关于软件"))->trigger();
+    auto* about = window->findChild<AboutDialog*>(QStringLiteral("frmAbout"));
+    ASSERT_TRUE(about);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_FALSE(about->isModal());
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("关于Quorant系统2011版"));
+    EXPECT_EQ(child<QLabel>(about, QStringLiteral("Label7"))->text(), QStringLiteral("系统信息设置系统1.0.0"));
+
+    const QWidget* inner = window->centralWidget();
+    const QPoint innerCentre = inner->mapToGlobal(inner->rect().center());
+    EXPECT_LE((about->frameGeometry().center() - innerCentre).manhattanLength(), 2);
+
+    // Without a system-information program: the versions in a small dialog, no message.
+    QStringList shown;
+    whenModalShows([&shown](QWidget* modal) {
+        for (const QLabel* label : modal->findChildren<QLabel*>())
+            shown << label->text();
+        modal->close();
+    });
+    child<QPushButton>(about, QStringLiteral("cmdSysInfo"))->click();
+    EXPECT_TRUE(shown.contains(QString::fromLatin1(qVersion())));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Quorant系统 ") + programVersion()));
+    EXPECT_TRUE(prompts.informed.isEmpty());
+}
+
+TEST(SystemInformation, NamesTheDatabaseDriverAndItsEngine)
+{
+    FixtureDb f;
+    const InformationLines lines = systemInformation(&f.db());
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[3].first, QStringLiteral("数据库驱动"));
+    EXPECT_TRUE(lines[3].second.startsWith(QStringLiteral("QSQLITE · SQLite 3."))) << lines[3].second.toStdString();
+    EXPECT_EQ(systemInformation(nullptr)[3].second, QStringLiteral("未连接"));
+}

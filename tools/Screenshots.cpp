@@ -1,0 +1,134 @@
+// quorant-screenshots: renders the README's pictures of the desktop program on a demo database,
+// through the program's own windows: the login dialog, the position choice, the main window and
+// the statistics window after a run. Run by scripts/screenshots on the offscreen platform.
+// Usage: quorant-screenshots DEMO.sqlite OUT_DIR BACKGROUND.BMP
+#include "db/DemoDatabase.h"
+#include "ui/AppSession.h"
+#include "ui/Launcher.h"
+#include "ui/LoginDialog.h"
+#include "ui/ProgramWindows.h"
+#include "ui/Prompts.h"
+#include "ui/UiImages.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+// Messages would stop an unattended run: print them instead.
+class PrintedPrompts : public Prompts {
+public:
+    void inform(QWidget*, const Message& message) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(message.text));
+    }
+    bool ask(QWidget*, const Message& message) override
+    {
+        std::fprintf(stderr, "question (answered 否): %s\n", qPrintable(message.text));
+        return false;
+    }
+};
+
+template <typename T = QWidget>
+T* control(const QWidget* window, const QString& name)
+{
+    T* found = window ? window->findChild<T*>(name) : nullptr;
+    if (!found)
+        throw std::runtime_error("no control " + name.toStdString());
+    return found;
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+void save(QWidget* window, const QDir& out, const QString& name)
+{
+    settle();
+    const QString path = out.filePath(name + QStringLiteral(".png"));
+    if (!window->grab().save(path))
+        throw std::runtime_error("cannot write " + path.toStdString());
+    std::printf("%s\n", qPrintable(path));
+}
+
+void chooseDepartment(QWidget* window, const QString& code)
+{
+    auto* tree = control<QTreeWidget>(window, QStringLiteral("TreeView1"));
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->text(0).section(QLatin1Char(' '), 0, 0) == code) {
+            tree->setCurrentItem(*it);
+            tree->scrollToItem(*it);
+            return;
+        }
+    }
+    throw std::runtime_error("no department " + code.toStdString());
+}
+
+void run(const QString& database, const QDir& out, const QString& background)
+{
+    QTemporaryDir config;
+    QSettings store(config.filePath(QStringLiteral("Quorant2011.conf")), QSettings::IniFormat);
+    store.setValue(QStringLiteral("DBConfig/Engine"), QStringLiteral("SQLite"));
+    store.setValue(QStringLiteral("DBConfig/DBname"), database);
+    PrintedPrompts prompts;
+    AppSession app{store, prompts, nullptr, SessionInfo()};
+
+    Launcher launcher(app, programWindows(app), [] {}, background);
+    launcher.start(StartupDecision());
+    LoginDialog* login = launcher.loginDialog();
+    control<QLineEdit>(login, QStringLiteral("TxtUser"))->setText(demo::multiPositionEmployee);
+    control<QLineEdit>(login, QStringLiteral("txtPassword"))->setText(demo::multiPositionPassword);
+    save(login, out, QStringLiteral("login"));
+
+    control<QAbstractButton>(login, QStringLiteral("cmdOK"))->click();
+    save(login, out, QStringLiteral("login-positions"));
+    auto* positions = control<QListWidget>(login, QStringLiteral("List1"));
+    positions->setCurrentRow(0);
+    emit positions->itemDoubleClicked(positions->currentItem());
+
+    MainWindow* main = launcher.mainWindow();
+    if (!main)
+        throw std::runtime_error("the login did not reach the main window");
+    main->resize(1100, 680);
+    save(main, out, QStringLiteral("main-window"));
+
+    main->menuAction(QStringLiteral("报税统计月报"))->trigger();
+    QWidget* statistics = control(main, QStringLiteral("frm报税统计月报"));
+    statistics->resize(1280, 800);
+    settle();
+    chooseDepartment(statistics, demo::hotDept);
+    control<QAbstractButton>(statistics, QStringLiteral("Command5"))->click();
+    save(statistics, out, QStringLiteral("statistics-window"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Quorant系统"));
+    QApplication::setWindowIcon(uiIcon(QStringLiteral("logo")));
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: quorant-screenshots DEMO.sqlite OUT_DIR BACKGROUND.BMP\n");
+        return 2;
+    }
+    try {
+        run(QString::fromLocal8Bit(argv[1]), QDir(QString::fromLocal8Bit(argv[2])), QString::fromLocal8Bit(argv[3]));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "quorant-screenshots: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
