@@ -82,34 +82,38 @@ public:
 
     void category(TicketCategory category)
     {
+        // Built before the grid is touched: a refused statement (empty filter) leaves it as it was.
+        const SqlText main = buildStatement(mainStatement(category, QueryMode::Filed), m_criteria);
+        const auto replacementName = replacementStatement(category, QueryMode::Filed);
+        const SqlText replacements = replacementName ? buildStatement(*replacementName, m_criteria) : SqlText();
         GridModel& grid = m_grids.grid(category);
         {
             RepaintPause pause(grid);
             grid.setGridRowCount(1);
-            mainRows(category, grid);
-            if (const auto statement = replacementStatement(category, QueryMode::Filed))
-                replacementRows(*statement, grid);
+            mainRows(main, category, grid);
+            if (replacementName)
+                replacementRows(replacements, grid);
         }
         closeWithTotals(category, grid);
     }
 
 private:
-    void mainRows(TicketCategory category, GridModel& grid)
+    void mainRows(const SqlText& statement, TicketCategory category, GridModel& grid)
     {
-        ResultRows rows(m_db.select(buildStatement(mainStatement(category, QueryMode::Filed), m_criteria)));
+        ResultRows rows(m_db.select(statement));
         while (rows.next()) {
             writeRow(grid, mainRowCells(rows, category));
             m_grids.lastFiledDate = rows.date(ResultColumn::FiledOn);
         }
     }
 
-    void replacementRows(StatementName statement, GridModel& grid)
+    void replacementRows(const SqlText& statement, GridModel& grid)
     {
         std::vector<QStringList> pending;
         std::vector<ReplacedKey> keys;
         {
             // Read to the end before any look-up: one active result per connection.
-            ResultRows rows(m_db.select(buildStatement(statement, m_criteria)));
+            ResultRows rows(m_db.select(statement));
             while (rows.next()) {
                 pending.push_back(replacementRowCells(rows));
                 keys.push_back({pending.back()[1], pending.back()[2]});

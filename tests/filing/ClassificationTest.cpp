@@ -367,6 +367,19 @@ TEST_F(Classification, FiledRunReplacesTheGridsAndKeepsTheLastDateWhenNothingIsF
     EXPECT_EQ(grids.invoiced.headerAlignment(5), Qt::AlignCenter);
 }
 
+TEST_F(Classification, ARefusedFiledRunLeavesTheGridsAsTheyWere)
+{
+    FiledGrids grids;
+    queryFiled(fx->db(), march(), grids);
+    Criteria noType = march();
+    noType.typeNames.clear();
+    EXPECT_THROW(queryFiled(fx->db(), noType, grids), std::invalid_argument);
+    EXPECT_EQ(grids.uninvoiced.gridRowCount(), 5);
+    EXPECT_EQ(grids.invoiced.gridRowCount(), 4);
+    EXPECT_THROW(queryFiled(fx->db(), march({"增值税发票"}, "210002", {}), grids), std::invalid_argument);
+    EXPECT_EQ(grids.uninvoiced.gridRowCount(), 5);
+}
+
 TEST(ClassificationErrors, ADatabaseErrorReachesTheCallerWithItsText)
 {
     FixtureDb fx;
