@@ -9,7 +9,7 @@ std::unique_ptr<QSettings> openSettingsStore()
         QSettings::NativeFormat);
 #else
     // $XDG_CONFIG_HOME/Quorant2011/Quorant2011.conf
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                        QStringLiteral("Quorant2011"), QStringLiteral("Quorant2011"));
 #endif
 }

@@ -20,6 +20,8 @@ FixtureDb::FixtureDb()
     raw.setDatabaseName(m_path);
     if (!raw.open())
         throw std::runtime_error(raw.lastError().text().toStdString());
+    // A test's own writes need no durability; without this every insert waits for the disk.
+    QSqlQuery(raw).exec(QStringLiteral("PRAGMA synchronous=OFF"));
     createSchema(raw);
 }
 
@@ -35,7 +37,11 @@ FixtureDb::~FixtureDb()
 
 QString FixtureDb::connectionString() const
 {
-    return QStringLiteral("Provider=SQLite;Data Source='%1'").arg(m_path);
+    // QUORANT_TEST_ODBC=1 runs the same tests through QODBC and the SQLite ODBC driver, so that
+    // the ODBC code path (binding, Unicode, forward-only reads, transactions) is exercised too.
+    const QString provider = qEnvironmentVariableIntValue("QUORANT_TEST_ODBC") ? QStringLiteral("SQLiteODBC")
+                                                                                : QStringLiteral("SQLite");
+    return QStringLiteral("Provider=%1;Data Source='%2'").arg(provider, m_path);
 }
 
 Database& FixtureDb::db()
