@@ -1,6 +1,7 @@
 #include "ui/WatermarkWindow.h"
 
 #include "tools/Watermark.h"
+#include "ui/Hourglass.h"
 #include "ui/Prompts.h"
 #include "ui/ToolStatusBar.h"
 
@@ -197,13 +198,19 @@ void WatermarkWindow::importScan()
 {
     const QString path = m_prompts.openFileName(this, QStringLiteral("导入扫描件图片"), kImportFilter);
     Message failure;
-    if (!m_scan.import(path, &failure))
+    bool imported = false;
+    {
+        const auto hourglass = showHourglass();
+        imported = m_scan.import(path, &failure);
+    }
+    if (!imported)
         m_prompts.inform(this, failure);
     fitViewer();
 }
 
 void WatermarkWindow::stampScan()
 {
+    const auto hourglass = showHourglass();
     m_scan.stamp();
     m_canvas->update();
 }
@@ -222,7 +229,12 @@ void WatermarkWindow::saveScan()
     const QString path =
         m_prompts.saveFileName(this, QStringLiteral("保存水印扫描件图片"), m_scan.proposedSavePath(), kSaveFilter);
     Message failure;
-    if (!m_scan.save(path, &failure))
+    bool saved = false;
+    {
+        const auto hourglass = showHourglass();
+        saved = m_scan.save(path, &failure);
+    }
+    if (!saved)
         m_prompts.inform(this, failure);
 }
 
