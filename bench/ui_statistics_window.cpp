@@ -3,9 +3,9 @@
 // how many rows a scroll makes the view read, against the rows it shows.
 #include "BenchSupport.h"
 
+#include "app/SessionInfo.h"
 #include "db/Connection.h"
 #include "filing/PageModel.h"
-#include "filing/PendingQuery.h"
 #include "filing/StatisticsRun.h"
 #include "grid/GridModel.h"
 #include "ui/GridView.h"
@@ -31,20 +31,35 @@ public:
     mutable QSet<int> touched;
 };
 
-CategoryRows fullPage(Database& db)
+// A full page of the rows a month of a busy department gives: data rows and the totals row.
+CategoryRows fullPage()
 {
-    Criteria criteria;
-    criteria.year = QStringLiteral("2024");
-    criteria.month = QStringLiteral("10");
-    criteria.deptCode = demo::hotDept;
-    Rows types = db.select(SqlText(QStringLiteral("Select 票据类型名称 From 票据类型报税")));
-    while (types.next())
-        criteria.typeNames << types.value(0).toString();
-    CategoryRows rows = queryPending(db, criteria, TicketCategory::Uninvoiced);
-    const std::size_t found = rows.rows.size();
-    while (rows.rows.size() < std::size_t(kDefaultPageSize))
-        rows.rows.push_back(rows.rows[rows.rows.size() % found]);
-    rows.rows.resize(std::size_t(kDefaultPageSize));
+    const QString payers[] = {QStringLiteral("Harrowgate物业服务中心"), QStringLiteral("王芳"), QStringLiteral("李强"),
+                              QStringLiteral("Ostrel广场商户管理委员会")};
+    const QString items[] = {QStringLiteral("物业管理费"), QStringLiteral("停车费"), QStringLiteral("水费")};
+    CategoryRows rows;
+    rows.category = TicketCategory::Uninvoiced;
+    ListRow totals;
+    totals.batchNo = QStringLiteral("合计");
+    for (int i = 0; i + 1 < kDefaultPageSize; ++i) {
+        ListRow row;
+        row.batchNo = QStringLiteral("RK2024%1").arg(10000 + i / 50);
+        row.receiptNo = QStringLiteral("%1").arg(i + 1, 8, 10, QLatin1Char('0'));
+        row.issuedOn = QStringLiteral("2024-10-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+        row.paidOn = row.issuedOn;
+        row.payer = payers[i % 4];
+        row.item = items[i % 3];
+        row.amount = Money::fromCents(10000 + i % 9000);
+        row.rate = Money::fromCents(6);
+        row.tax = Money::fromCents((10000 + i % 9000) * 6 / 106);
+        row.income = row.amount - row.tax;
+        row.receiptId = i + 1;
+        totals.amount += row.amount;
+        totals.tax += row.tax;
+        totals.income += row.income;
+        rows.rows.push_back(row);
+    }
+    rows.rows.push_back(totals);
     return rows;
 }
 
@@ -119,16 +134,14 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The window loads its criteria from a small demo database; the page arrives whole.
     DemoOptions options;
-    options.receipts = 20000;
-    options.seed = 7;
-    options.endMonth = QStringLiteral("202410");
-    options.hot = 20000;
-    const QString path = bench::demoDatabase(QStringLiteral("page"), options);
-    ConnectOutcome connection = openConnection(QStringLiteral("Provider=SQLite;Data Source='%1'").arg(path), QString());
+    options.receipts = 500;
+    const QString database = bench::demoDatabase(QStringLiteral("window"), options);
+    ConnectOutcome connection = openConnection(QStringLiteral("Provider=SQLite;Data Source='%1'").arg(database), QString());
     if (!connection.ok())
         qFatal("cannot open the demo database");
-    const CategoryRows rows = fullPage(*connection.db);
+    const CategoryRows rows = fullPage();
 
     Prompts prompts;
     SessionInfo session;

@@ -125,7 +125,13 @@ void CriteriaPanel::setReceiptTypes(const QStringList& names)
         item->setCheckState(Qt::Checked);
     }
     m_typeNames = names;
+    showTypeText();
+}
+
+void CriteriaPanel::showTypeText()
+{
     m_typeBox->setText(::typeDisplayText(m_typeNames));
+    m_typeBox->setCursorPosition(0);   // the first types show, not the last
 }
 
 QString CriteriaPanel::typeDisplayText() const
@@ -148,7 +154,7 @@ void CriteriaPanel::applyDropDown()
     for (int row = 0; row < m_typeList->count(); ++row)
         ticked << (m_typeList->item(row)->checkState() == Qt::Checked);
     m_typeNames = tickedNames(m_allTypes, ticked);
-    m_typeBox->setText(::typeDisplayText(m_typeNames));
+    showTypeText();
 }
 
 void CriteriaPanel::setDepartments(const DeptTree& tree)

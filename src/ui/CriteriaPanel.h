@@ -59,6 +59,7 @@ signals:
 private:
     void buildDropDown(QWidget* window);
     void chooseSelectedNode();
+    void showTypeText();
 
     CriteriaTexts m_texts;
     QLineEdit* m_typeBox;

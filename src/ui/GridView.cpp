@@ -7,6 +7,13 @@
 GridView::GridView(GridModel& model, QWidget* parent) : QTableView(parent), m_model(model)
 {
     setModel(&model);
+    // The widths are measured for a 9-point font with half-width Latin and full-width Chinese
+    // characters (text width + 90 twips of margin); show the cells in such a font.
+    QFont cellFont = font();
+    cellFont.setFamilies({QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("Noto Sans Mono CJK SC"),
+                          QStringLiteral("Noto Sans Mono CJK TC")});
+    cellFont.setPointSize(9);
+    setFont(cellFont);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
@@ -38,8 +45,9 @@ void GridView::setScale(const TwipsScale& scale)
 void GridView::applyColumnWidth(int column, int twips)
 {
     setColumnHidden(column, twips == 0);
+    // The grid line takes a pixel of the section; the cell keeps the whole measured width.
     if (twips > 0)
-        setColumnWidth(column, std::max(1, m_scale.toPixels(twips)));
+        setColumnWidth(column, std::max(1, m_scale.toPixels(twips)) + (showGrid() ? 1 : 0));
 }
 
 void GridView::applyColumnWidths()

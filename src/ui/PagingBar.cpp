@@ -33,6 +33,7 @@ PagingBar::PagingBar(const QString& barName, const QString& labelName, const QSt
         image->setToolTip(images[index].tip);
         image->setCursor(Qt::PointingHandCursor);
         image->setFocusPolicy(Qt::NoFocus);
+        image->setFixedSize(image->iconSize() + QSize(4, 4));
         connect(image, &QToolButton::clicked, this, [this, index] { emit navigate(index); });
         layout->addWidget(image);
     }
