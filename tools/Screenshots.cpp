@@ -15,7 +15,10 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -54,13 +57,33 @@ void settle()
         QApplication::processEvents();
 }
 
+void save(const QPixmap& picture, const QDir& out, const QString& name)
+{
+    const QString path = out.filePath(name + QStringLiteral(".png"));
+    if (!picture.save(path))
+        throw std::runtime_error("cannot write " + path.toStdString());
+    std::printf("%s\n", qPrintable(path));
+}
+
 void save(QWidget* window, const QDir& out, const QString& name)
 {
     settle();
-    const QString path = out.filePath(name + QStringLiteral(".png"));
-    if (!window->grab().save(path))
-        throw std::runtime_error("cannot write " + path.toStdString());
-    std::printf("%s\n", qPrintable(path));
+    save(window->grab(), out, name);
+}
+
+// The main window with one of its menus dropped down, as the user sees it (the offscreen
+// platform draws pop-ups as windows of their own).
+QPixmap withMenuOpen(QMainWindow* main, const QString& menuName)
+{
+    settle();
+    QPixmap shot = main->grab();
+    auto* menu = control<QMenu>(main, menuName);
+    QMenuBar* bar = main->menuBar();
+    const QRect title = bar->actionGeometry(menu->menuAction());
+    menu->adjustSize();
+    QPainter painter(&shot);
+    painter.drawPixmap(bar->mapTo(main, title.bottomLeft()), menu->grab());
+    return shot;
 }
 
 void chooseDepartment(QWidget* window, const QString& code)
@@ -102,7 +125,7 @@ void run(const QString& database, const QDir& out, const QString& background)
     if (!main)
         throw std::runtime_error("the login did not reach the main window");
     main->resize(1100, 680);
-    save(main, out, QStringLiteral("main-window"));
+    save(withMenuOpen(main, QStringLiteral("退出系统")), out, QStringLiteral("main-window"));
 
     main->menuAction(QStringLiteral("报税统计月报"))->trigger();
     QWidget* statistics = control(main, QStringLiteral("frm报税统计月报"));

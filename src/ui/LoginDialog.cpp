@@ -54,6 +54,7 @@ void LoginDialog::buildControls()
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("txtPassword"));
     m_password->setEchoMode(QLineEdit::Password);
+    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));   // "*"
     for (QLineEdit* edit : {m_user, m_password}) {
         edit->setMinimumWidth(170);
         edit->installEventFilter(this);
@@ -79,6 +80,7 @@ void LoginDialog::buildControls()
     connect(m_list, &QListWidget::itemDoubleClicked, this, &LoginDialog::applySelectedPosition);
 
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
     buttons->addStretch();

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QMenuBar>
+#include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <optional>
@@ -43,7 +44,7 @@ MainWindow::MainWindow(AppSession& app, WindowFactories factories, const QString
     setCentralWidget(inner);
 
     buildMenus();
-    resize(kStartSize);
+    resize(kStartSize.boundedTo(screen()->availableSize() * 0.92));
 }
 
 void MainWindow::buildMenus()

@@ -2,7 +2,11 @@
 
 #include "ui/AppSession.h"
 #include "ui/FiledReportWindow.h"
+#include "ui/PdfWindow.h"
+#include "ui/PosGroupsDialog.h"
+#include "ui/ReceiptTypesDialog.h"
 #include "ui/StatisticsWindow.h"
+#include "ui/WatermarkWindow.h"
 
 WindowFactories programWindows(AppSession& app)
 {
@@ -12,5 +16,12 @@ WindowFactories programWindows(AppSession& app)
          [&app](QWidget* main) { return new StatisticsWindow(*app.db, app.session, app.prompts, main); }},
         {QStringLiteral("报税月报查询"),
          [&app](QWidget* main) { return new FiledReportWindow(*app.db, app.session, app.prompts, main); }},
+        {QStringLiteral("报税票据类型设置"),
+         [&app](QWidget* main) { return new ReceiptTypesDialog(*app.db, app.prompts, main); }},
+        {QStringLiteral("POS机分组设置"),
+         [&app](QWidget* main) { return new PosGroupsDialog(*app.db, app.session, app.prompts, main); }},
+        {QStringLiteral("图片加水印"),
+         [&app](QWidget* main) { return new WatermarkWindow(app.session, app.prompts, main); }},
+        {QStringLiteral("制作PDF文件"), [&app](QWidget* main) { return new PdfWindow(app.prompts, main); }},
     };
 }
