@@ -6,6 +6,7 @@
 #include "ui/Banner.h"
 #include "ui/LoginDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/ProgramWindows.h"
 
 #include <QAction>
 #include <QDialog>
@@ -169,6 +170,31 @@ TEST_F(MainWindowFixture, EntriesOpenTheirWindowsAsTheMenuSays)
     window->menuAction(QStringLiteral("报税统计月报"))->trigger();
     EXPECT_EQ(opened[QStringLiteral("报税统计月报")].count, 1);
     EXPECT_EQ(window->childWindows().size(), 4);
+}
+
+TEST_F(MainWindowFixture, TheProgramsEntriesOpenTheRealWindows)
+{
+    for (const char* menu : {"报税查询", "PDF制作工具"})
+        store->setValue(QStringLiteral("Menus/") + QString::fromUtf8(menu), true);
+    app->session.userName = QStringLiteral("张三");
+    MainWindow window(*app, programWindows(*app), noBackground());
+    window.show();
+    const std::pair<const char*, const char*> entries[] = {
+        {"报税统计月报", "frm报税统计月报"},       {"报税月报查询", "frm报税月报查询"},
+        {"POS机分组设置", "frmPOS机分组设置"},     {"图片加水印", "frm图片加水印"},
+        {"报税票据类型设置", "frm报税票据类型设置"}, {"制作PDF文件", "frm制作PDF文件"},
+    };
+    for (const auto& [entry, name] : entries) {
+        SCOPED_TRACE(entry);
+        window.menuAction(QString::fromUtf8(entry))->trigger();
+        QWidget* opened = window.findChild<QWidget*>(QString::fromUtf8(name));
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(opened->isVisible());
+        EXPECT_TRUE(opened->isWindow());
+        if (opened->isModal())
+            opened->close();
+    }
+    EXPECT_EQ(window.childWindows().size(), 4);
 }
 
 TEST_F(MainWindowFixture, SwitchingUserClosesTheWindowsAndLogsInAgain)
