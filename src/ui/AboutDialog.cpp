@@ -93,6 +93,7 @@ AboutDialog::AboutDialog(AppSession& app, QWidget* mainWindow)
     buttons->addWidget(ok);
     buttons->addWidget(sysInfo);
     grid->addLayout(buttons, 4, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
     setFixedWidth(440);
 }
 
