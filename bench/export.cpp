@@ -351,6 +351,10 @@ int main(int argc, char** argv)
                            python.ms / ourMs,
                            rowCount == 25000 ? QStringLiteral("< 1000 ms end to end and >= 5x faster than Python + XlsxWriter")
                                              : QStringLiteral(">= 5x faster than Python + XlsxWriter"));
+        // The same comparison in processor time, which a busy machine disturbs less.
+        bench::printFigure(QStringLiteral("export_invoiced_%1_rows_cpu").arg(rowCount), ourCpuMs, QStringLiteral("ms"),
+                           python.cpuMs, python.cpuMs / ourCpuMs,
+                           QStringLiteral(">= 5x less processor time than Python + XlsxWriter"));
         bench::printFigure(QStringLiteral("export_writer_memory_%1_rows").arg(rowCount), writerMb, QStringLiteral("MB"),
                            python.peakMb, python.peakMb / std::max(writerMb, 0.1),
                            QStringLiteral("<= 16 MB added by the writer to the rows in memory, however many sheets"));
