@@ -1,13 +1,11 @@
 #pragma once
 // What the tests of the result windows share: a small receipt database with a department tree
-// and POS groups, prompts that record every message and answer as told, and helpers that pick
-// criteria the way a user does.
-#include "app/SessionInfo.h"
+// and POS groups, and helpers that pick criteria the way a user does.
 #include "db/Schema.h"
 #include "support/ReceiptFixture.h"
 #include "ui/CriteriaPanel.h"
-#include "ui/Prompts.h"
 #include "ui/ResultWindow.h"
+#include "ToolDialogPrompts.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -18,44 +16,9 @@
 
 namespace resultwindowtest {
 
-class RecordingPrompts : public Prompts {
-public:
-    void inform(QWidget*, const Message& message) override { informed << message; }
-    bool ask(QWidget*, const Message& message) override
-    {
-        asked << message;
-        return answer;
-    }
-    QString saveFileName(QWidget*, const QString& title, const QString& proposedName, const QString& filter) override
-    {
-        saveDialogs << QStringList{title, proposedName, filter};
-        return savePath;
-    }
-
-    QList<Message> informed;
-    QList<Message> asked;
-    QList<QStringList> saveDialogs;   // title, proposed name, filter
-    bool answer = false;
-    QString savePath;
-
-    QStringList informedTexts() const
-    {
-        QStringList texts;
-        for (const Message& message : informed)
-            texts << message.text;
-        return texts;
-    }
-};
-
-inline SessionInfo testSession()
-{
-    SessionInfo session;
-    session.userCode = QStringLiteral("1001");
-    session.userName = QStringLiteral("张三");
-    session.deptName = QStringLiteral("财务部");
-    session.positionName = QStringLiteral("会计");
-    return session;
-}
+// The recording prompts and the session of the dialog tests serve here as they are.
+using tooldialogtest::RecordingPrompts;
+using tooldialogtest::testSession;
 
 // Departments: 1 总部 with the children 100 财务部 and 210002 Brenmoor管理处; types 收据 and 发票
 // count for filing; 210002's group 商务中心 holds the devices 9 and SW1.

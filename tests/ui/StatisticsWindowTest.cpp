@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTime>
 #include <QToolButton>
 
 using namespace resultwindowtest;
@@ -61,6 +62,9 @@ TEST_F(StatisticsWindowTest, OnLoadShowsThePreviousMonthTheTypesTheTreeAndTheCap
     EXPECT_EQ(root->childCount(), 2);
     EXPECT_TRUE(root->isExpanded());
     EXPECT_EQ(root->child(0)->text(0), QStringLiteral("100 财务部"));
+    EXPECT_FALSE(root->icon(0).isNull());
+    EXPECT_FALSE(root->child(0)->icon(0).isNull());
+    EXPECT_NE(root->icon(0).cacheKey(), root->child(0)->icon(0).cacheKey()) << "roots and children have their own images";
 
     const std::pair<QString, TicketCategory> captions[] = {{QStringLiteral("Label1_7"), TicketCategory::Uninvoiced},
                                                            {QStringLiteral("Label1_4"), TicketCategory::Invoiced},
@@ -77,6 +81,7 @@ TEST_F(StatisticsWindowTest, OnLoadShowsThePreviousMonthTheTypesTheTreeAndTheCap
     EXPECT_EQ(labelText(*window, QStringLiteral("Panel2")), QStringLiteral("张三"));
     EXPECT_EQ(labelText(*window, QStringLiteral("Panel6")), QStringLiteral("会计"));
     EXPECT_EQ(labelText(*window, QStringLiteral("Panel8")), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_TRUE(QTime::fromString(labelText(*window, QStringLiteral("Panel9")), QStringLiteral("HH:mm:ss")).isValid());
     EXPECT_EQ(labelText(*window, QStringLiteral("Label4")), QStringLiteral("=结果"));
     EXPECT_TRUE(prompts.informed.isEmpty());
 }
