@@ -4,7 +4,7 @@
 #include "export/ExportCommand.h"
 #include "filing/FiledQuery.h"
 #include "ui/CriteriaPanel.h"
-#include "ui/Hourglass.h"
+#include "ui/WaitCursor.h"
 #include "ui/ResultTabs.h"
 
 #include <QCoreApplication>
@@ -43,7 +43,7 @@ void FiledReportWindow::runQueries(const Criteria& criteria, RunOrigin origin)
     if (origin == RunOrigin::PosPanel)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     try {
-        const auto hourglass = showHourglass();
+        const WaitCursor hourglass;
         queryFiled(db(), criteria, *m_grids);
     } catch (const DbError& error) {
         showDatabaseError(error);

@@ -2,7 +2,7 @@
 
 #include "tools/PdfAssembly.h"
 #include "ui/CenterInMainWindow.h"
-#include "ui/Hourglass.h"
+#include "ui/WaitCursor.h"
 #include "ui/Prompts.h"
 #include "ui/ToolStatusBar.h"
 
@@ -103,7 +103,7 @@ void PdfWindow::startWordProcessor()
 {
     WordProcessor found;
     {
-        const auto hourglass = showHourglass();
+        const WaitCursor hourglass;
         m_statusBar->panel(1)->setText(kSearching);
         m_statusBar->repaint();
         found = m_launcher.find();
@@ -146,7 +146,7 @@ void PdfWindow::makePdf()
     if (out.isEmpty())
         return;
     try {
-        const auto hourglass = showHourglass();
+        const WaitCursor hourglass;
         pdf::assemble(images, out);
     } catch (const pdf::PdfError& error) {
         m_prompts.inform(this, systemMessage(QStringLiteral("PDF生成失败：") + error.text()));

@@ -13,7 +13,7 @@
 #include "ui/ResultTabs.h"
 #include "ui/SessionStatusBar.h"
 #include "ui/SummaryBand.h"
-#include "ui/Hourglass.h"
+#include "ui/WaitCursor.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -68,7 +68,7 @@ ResultWindow::ResultWindow(Database& db, const SessionInfo& session, Prompts& pr
 
 void ResultWindow::loadCriteria()
 {
-    const auto hourglass = showHourglass();
+    const WaitCursor hourglass;
     m_criteria->setPeriodLists(periodYears(), periodMonths());
     try {
         const QStringList types = loadReceiptTypeNames(m_db);
@@ -104,7 +104,7 @@ void ResultWindow::runExportJob(const ExportJob& job)
 {
     ExportJob writing = job;
     writing.write = [write = job.write](const QString& path) {
-        const auto hourglass = showHourglass();
+        const WaitCursor hourglass;
         return write(path);
     };
     const ExportOutcome outcome = runExport(writing, [this](const QString& proposedName) {
@@ -175,7 +175,7 @@ void ResultWindow::openPosPanel()
 void ResultWindow::listGroupDevices(const QString& group)
 {
     try {
-        const auto hourglass = showHourglass();
+        const WaitCursor hourglass;
         m_posPanel->setDevices(loadGroupDevices(m_db, m_criteria->dept().code, group));
     } catch (const DbError& error) {
         showDatabaseError(error);

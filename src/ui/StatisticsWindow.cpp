@@ -8,7 +8,7 @@
 #include "ui/ButtonBar.h"
 #include "ui/CategoryPanel.h"
 #include "ui/CriteriaPanel.h"
-#include "ui/Hourglass.h"
+#include "ui/WaitCursor.h"
 #include "ui/PagingBar.h"
 #include "ui/Prompts.h"
 #include "ui/ResultTabs.h"
@@ -66,7 +66,7 @@ void StatisticsWindow::showPageLabels()
 
 void StatisticsWindow::runQueries(const Criteria& criteria, RunOrigin)
 {
-    const auto hourglass = showHourglass();
+    const WaitCursor hourglass;
     for (TicketCategory category : kAllCategories) {
         m_run->grid(category).setGridRowCount(1);
         tabs()->panel(category)->pagingBar()->setLabel(kEmptyPageLabel);
@@ -108,7 +108,7 @@ void StatisticsWindow::confirmListed()
     confirm->setEnabled(false);
     ConfirmationResult result;
     try {
-        const auto hourglass = showHourglass();
+        const WaitCursor hourglass;
         const FilingStamp stamp{session().filer(), period.text(), QDateTime::currentDateTime()};
         result = confirmFiling(db(), listedReceiptIds(m_run->lists()), stamp);
     } catch (const DbError& error) {

@@ -1,5 +1,5 @@
 #pragma once
-// The hourglass pointer for as long as the guard lives.
+// The hourglass pointer for as long as the guard lives, also when the work ends in an exception.
 #include <QApplication>
 
 class WaitCursor {

@@ -1,7 +1,7 @@
 #include "ui/WatermarkWindow.h"
 
 #include "tools/Watermark.h"
-#include "ui/Hourglass.h"
+#include "ui/WaitCursor.h"
 #include "ui/Prompts.h"
 #include "ui/ToolStatusBar.h"
 
@@ -200,7 +200,7 @@ void WatermarkWindow::importScan()
     Message failure;
     bool imported = false;
     {
-        const auto hourglass = showHourglass();
+        const WaitCursor hourglass;
         imported = m_scan.import(path, &failure);
     }
     if (!imported)
@@ -210,7 +210,7 @@ void WatermarkWindow::importScan()
 
 void WatermarkWindow::stampScan()
 {
-    const auto hourglass = showHourglass();
+    const WaitCursor hourglass;
     m_scan.stamp();
     m_canvas->update();
 }
@@ -231,7 +231,7 @@ void WatermarkWindow::saveScan()
     Message failure;
     bool saved = false;
     {
-        const auto hourglass = showHourglass();
+        const WaitCursor hourglass;
         saved = m_scan.save(path, &failure);
     }
     if (!saved)
