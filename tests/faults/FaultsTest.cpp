@@ -1,0 +1,189 @@
+// Faults from outside the program, with real parts: another process holding the database,
+// two people confirming the same month at once, a full disk during an export.
+#include "db/Connection.h"
+#include "db/DemoDatabase.h"
+#include "filing/Confirmation.h"
+#include "filing/StatisticsRun.h"
+#include "support/RunCli.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPeriod = QStringLiteral("202410");
+
+class Faults : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        s_template = s_dir->filePath(QStringLiteral("demo.sqlite"));
+        DemoOptions options;
+        options.receipts = 1500;
+        options.seed = 5;
+        options.endMonth = kPeriod;
+        createDemoDatabase(s_template, options);
+    }
+    static void TearDownTestSuite() { delete s_dir; }
+
+    void SetUp() override
+    {
+        m_db = m_dir.filePath(QStringLiteral("demo.sqlite"));
+        ASSERT_TRUE(QFile::copy(s_template, m_db));
+    }
+
+    std::unique_ptr<Database> open()
+    {
+        ConnectOutcome outcome = openConnection(QStringLiteral("Provider=SQLite;Data Source='%1'").arg(m_db), QString());
+        EXPECT_TRUE(outcome.ok());
+        return std::move(outcome.db);
+    }
+
+    Criteria criteria()
+    {
+        Criteria c;
+        c.year = kPeriod.left(4);
+        c.month = kPeriod.mid(4);
+        c.deptCode = demo::hotDept;
+        auto db = open();
+        Rows rows = db->select(SqlText(QStringLiteral("Select 票据类型名称 From 票据类型报税")));
+        c.typeNames.clear();
+        while (rows.next())
+            c.typeNames << rows.text(QStringLiteral("票据类型名称"));
+        return c;
+    }
+
+    int stampedCount(const QString& where = QStringLiteral("1=1"))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("faults-check"));
+        db.setDatabaseName(m_db);
+        db.open();
+        int count = 0;
+        {
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("SELECT count(*) FROM 票据 WHERE 报税年月 = '%1' AND %2").arg(kPeriod, where));
+            query.next();
+            count = query.value(0).toInt();
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("faults-check"));
+        return count;
+    }
+
+    static QTemporaryDir* s_dir;
+    static QString s_template;
+    QTemporaryDir m_dir;
+    QString m_db;
+};
+
+QTemporaryDir* Faults::s_dir = nullptr;
+QString Faults::s_template;
+
+// Another program holding an exclusive lock on the file, as sqlite3 does inside a transaction.
+class LockingProcess {
+public:
+    explicit LockingProcess(const QString& file)
+    {
+        m_process.start(QStringLiteral("sqlite3"), {file});
+        m_process.waitForStarted();
+        m_process.write("BEGIN EXCLUSIVE;\nSELECT 'locked';\n");
+        m_process.waitForReadyRead(10000);
+    }
+    ~LockingProcess()
+    {
+        m_process.write("ROLLBACK;\n.quit\n");
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(10000);
+    }
+    bool holdsLock() { return m_process.state() == QProcess::Running && m_process.readAll().contains("locked"); }
+
+private:
+    QProcess m_process;
+};
+
+} // namespace
+
+TEST_F(Faults, ALockedFileGivesAClearErrorAndStampsNothing)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        GTEST_SKIP() << "sqlite3 is not installed";
+    auto db = open();
+    const Criteria month = criteria();
+    StatisticsRun run;
+    run.run(*db, month);
+    ASSERT_TRUE(run.hasListedRows());
+    const QList<qint64> ids = listedReceiptIds(run.lists());
+
+    LockingProcess other(m_db);
+    ASSERT_TRUE(other.holdsLock());
+    try {
+        confirmFiling(*db, ids, {QStringLiteral("10002 李强"), kPeriod, QDateTime::currentDateTime()});
+        FAIL() << "the confirmation must not pass a lock";
+    } catch (const DbError& error) {
+        EXPECT_TRUE(error.text().contains(QStringLiteral("locked"), Qt::CaseInsensitive)) << error.text().toStdString();
+    }
+    EXPECT_THROW(run.run(*db, month), DbError);
+    EXPECT_FALSE(run.hasListedRows()) << "nothing half-run can be confirmed";
+    EXPECT_EQ(stampedCount(QStringLiteral("报税人 = '10002 李强'")), 0);
+}
+
+TEST_F(Faults, TwoPeopleConfirmingAtOnceStampEachReceiptOnce)
+{
+    auto start = [&](const QString& user, const QString& password) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QUORANT_PASSWORD"), password);
+        process->setProcessEnvironment(environment);
+        process->start(QStringLiteral(QUORANT_CLI_PATH),
+                       {QStringLiteral("--sqlite"), m_db, QStringLiteral("confirm"), QStringLiteral("--dept"), demo::hotDept,
+                        QStringLiteral("--period"), kPeriod, QStringLiteral("--user"), user, QStringLiteral("--yes")});
+        return process;
+    };
+    auto first = start(demo::multiPositionEmployee, demo::multiPositionPassword);
+    auto second = start(demo::singlePositionEmployee, demo::singlePositionPassword);
+    ASSERT_TRUE(first->waitForFinished(300000));
+    ASSERT_TRUE(second->waitForFinished(300000));
+
+    const QRegularExpression counts(QStringLiteral("本次报税 (\\d+) 张，已被他人报税 (\\d+) 张。"));
+    int reported = 0;
+    for (QProcess* process : {first.get(), second.get()}) {
+        const QString out = QString::fromUtf8(process->readAllStandardOutput());
+        EXPECT_EQ(process->exitCode(), 0) << out.toStdString() << process->readAllStandardError().toStdString();
+        const auto match = counts.match(out);
+        if (match.hasMatch())
+            reported += match.captured(1).toInt();
+        else
+            EXPECT_TRUE(out.contains(QStringLiteral("没有待报税的票据"))) << out.toStdString();
+    }
+    const int byFirst = stampedCount(QStringLiteral("报税人 LIKE '%1 %'").arg(demo::multiPositionEmployee));
+    const int bySecond = stampedCount(QStringLiteral("报税人 LIKE '%1 %'").arg(demo::singlePositionEmployee));
+    EXPECT_GT(byFirst + bySecond, 0);
+    EXPECT_EQ(reported, byFirst + bySecond) << "each receipt stamped once, and the counts tell the truth";
+}
+
+TEST_F(Faults, AFullDiskDuringAnExportLeavesNoFile)
+{
+    QTemporaryDir mountPoint;
+    const int mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                                                     QStringLiteral("-o"), QStringLiteral("size=4k"),
+                                                                     QStringLiteral("tmpfs"), mountPoint.path()});
+    if (mounted != 0)
+        GTEST_SKIP() << "no small file system can be mounted here";
+    const QString out = mountPoint.filePath(QStringLiteral("报表.xlsx"));
+    const CliResult result = runCli({QStringLiteral("--sqlite"), m_db, QStringLiteral("export"), QStringLiteral("--dept"),
+                                     demo::hotDept, QStringLiteral("--period"), kPeriod, QStringLiteral("--category"),
+                                     QStringLiteral("uninvoiced"), QStringLiteral("--out"), out});
+    const QStringList left = QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden);
+    QProcess::execute(QStringLiteral("umount"), {mountPoint.path()});
+    EXPECT_EQ(result.exitCode, 1) << result.out.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("导出失败"))) << result.err.toStdString();
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+}
