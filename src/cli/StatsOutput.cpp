@@ -129,8 +129,10 @@ void printTable(QTextStream& out, const CategoryReport& report)
 
     std::vector<QStringList> lines = {headers};
     for (const ReportRow& row : report.rows) {
+        // A payer written over two lines would break the table's rows.
+        const QString payer = QString(row.payer).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
         QStringList cells = {QString::number(row.number), row.batchNo, row.receiptNo, row.issuedOn, row.paidOn,
-                             row.payer, row.item};
+                             payer, row.item};
         if (exchange)
             cells << row.exchangedOn << row.exchangeBatchNo << row.exchangeReceiptNo;
         cells << moneyText(row.amount) << moneyText(row.rate) << moneyText(row.tax) << moneyText(row.income)
