@@ -1,4 +1,5 @@
 #include "db/DemoDatabase.h"
+#include "support/FileQuery.h"
 #include "support/RunCli.h"
 
 #include <QRegularExpression>
@@ -39,22 +40,7 @@ protected:
 
     int stampedBy(const QString& filer)
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-        db.setDatabaseName(m_db);
-        db.open();
-        int count = 0;
-        {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("SELECT count(*) FROM 票据 WHERE 报税人 = ? AND 报税年月 = '202410'"));
-            query.addBindValue(filer);
-            query.exec();
-            query.next();
-            count = query.value(0).toInt();
-        }
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("check"));
-        return count;
+        return countInFile(m_db, QStringLiteral("SELECT count(*) FROM 票据 WHERE 报税人 = ? AND 报税年月 = '202410'"), {filer});
     }
 
     static QTemporaryDir* s_dir;

@@ -4,6 +4,7 @@
 #include "db/DemoDatabase.h"
 #include "filing/Confirmation.h"
 #include "filing/StatisticsRun.h"
+#include "support/FileQuery.h"
 #include "support/RunCli.h"
 
 #include <QDir>
@@ -62,20 +63,7 @@ protected:
 
     int stampedCount(const QString& where = QStringLiteral("1=1"))
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("faults-check"));
-        db.setDatabaseName(m_db);
-        db.open();
-        int count = 0;
-        {
-            QSqlQuery query(db);
-            query.exec(QStringLiteral("SELECT count(*) FROM 票据 WHERE 报税年月 = '%1' AND %2").arg(kPeriod, where));
-            query.next();
-            count = query.value(0).toInt();
-        }
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("faults-check"));
-        return count;
+        return countInFile(m_db, QStringLiteral("SELECT count(*) FROM 票据 WHERE 报税年月 = '%1' AND %2").arg(kPeriod, where));
     }
 
     static QTemporaryDir* s_dir;
@@ -122,17 +110,21 @@ TEST_F(Faults, ALockedFileGivesAClearErrorAndStampsNothing)
     ASSERT_TRUE(run.hasListedRows());
     const QList<qint64> ids = listedReceiptIds(run.lists());
 
-    LockingProcess other(m_db);
-    ASSERT_TRUE(other.holdsLock());
-    try {
-        confirmFiling(*db, ids, {QStringLiteral("10002 李强"), kPeriod, QDateTime::currentDateTime()});
-        FAIL() << "the confirmation must not pass a lock";
-    } catch (const DbError& error) {
-        EXPECT_TRUE(error.text().contains(QStringLiteral("locked"), Qt::CaseInsensitive)) << error.text().toStdString();
+    {
+        LockingProcess other(m_db);
+        ASSERT_TRUE(other.holdsLock());
+        try {
+            confirmFiling(*db, ids, {QStringLiteral("10002 李强"), kPeriod, QDateTime::currentDateTime()});
+            FAIL() << "the confirmation must not pass a lock";
+        } catch (const DbError& error) {
+            EXPECT_TRUE(error.text().contains(QStringLiteral("locked"), Qt::CaseInsensitive)) << error.text().toStdString();
+        }
+        EXPECT_THROW(run.run(*db, month), DbError);
+        EXPECT_FALSE(run.hasListedRows()) << "nothing half-run can be confirmed";
     }
-    EXPECT_THROW(run.run(*db, month), DbError);
-    EXPECT_FALSE(run.hasListedRows()) << "nothing half-run can be confirmed";
     EXPECT_EQ(stampedCount(QStringLiteral("报税人 = '10002 李强'")), 0);
+    run.run(*db, month);
+    EXPECT_TRUE(run.hasListedRows()) << "the same connection works again once the lock is gone";
 }
 
 TEST_F(Faults, TwoPeopleConfirmingAtOnceStampEachReceiptOnce)
