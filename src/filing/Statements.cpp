@@ -89,6 +89,17 @@ void filedTest(SqlText& s, const Criteria& c)
     s.sql(QStringLiteral(" And 报税年月 = ")).text(c.period());
 }
 
+// Pending: not yet filed; Filed: filed for the period.
+void filingTest(SqlText& s, const Criteria& c, bool filed)
+{
+    if (filed) {
+        s.sql(QStringLiteral(" And 报税日期 is not null"));
+        filedTest(s, c);
+    } else {
+        s.sql(QStringLiteral(" And 报税日期 is null"));
+    }
+}
+
 // " And 被换票入库单编号 + 被换票票据编号 in (" the keys of the department's taxed receipts of the
 // month (or before it) ")".
 void replacedKeyTest(SqlText& s, const Criteria& c, Months months)
@@ -127,12 +138,7 @@ SqlText uninvoiced(const Criteria& c, QueryMode mode)
     if (!filed)
         s.sql(QStringLiteral(" And 被换票票据编号 is null"));
     s.sql(QStringLiteral(" And 税率<>0"));
-    if (filed) {
-        s.sql(QStringLiteral(" And 报税日期 is not null"));
-        filedTest(s, c);
-    } else {
-        s.sql(QStringLiteral(" And 报税日期 is null"));
-    }
+    filingTest(s, c, filed);
     typeTest(s, c);
     deviceClause(s, c);
     s.sql(kOrder1);
@@ -147,12 +153,7 @@ SqlText invoicedMain(const Criteria& c, QueryMode mode)
     s.sql(QStringLiteral(" And 内换日期 is not Null And 内换票据编号 is not null"))
         .sql(QStringLiteral(" And 被换票票据编号 is null"))
         .sql(QStringLiteral(" And 税率<>0"));
-    if (filed) {
-        s.sql(QStringLiteral(" And 报税日期 is not null"));
-        filedTest(s, c);
-    } else {
-        s.sql(QStringLiteral(" And 报税日期 is null"));
-    }
+    filingTest(s, c, filed);
     typeTest(s, c);
     deviceClause(s, c);
     s.sql(kOrder1);
