@@ -1,5 +1,6 @@
 // Faults from outside the program, with real parts: another process holding the database,
-// two people confirming the same month at once, a full disk during an export.
+// the connection lost in the middle of a confirmation, two people confirming the same month at
+// once, a full disk during an export.
 #include "db/Connection.h"
 #include "db/DemoDatabase.h"
 #include "filing/Confirmation.h"
@@ -11,9 +12,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,6 +101,21 @@ private:
     QProcess m_process;
 };
 
+// Runs statements on the file through a connection of the test's own.
+void executeOn(const QString& path, const QStringList& statements)
+{
+    {
+        QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("setup"));
+        file.setDatabaseName(path);
+        ASSERT_TRUE(file.open());
+        for (const QString& statement : statements) {
+            QSqlQuery query(file);
+            ASSERT_TRUE(query.exec(statement)) << query.lastError().text().toStdString();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("setup"));
+}
+
 } // namespace
 
 TEST_F(Faults, ALockedFileGivesAClearErrorAndStampsNothing)
@@ -125,6 +144,70 @@ TEST_F(Faults, ALockedFileGivesAClearErrorAndStampsNothing)
     EXPECT_EQ(stampedCount(QStringLiteral("报税人 = '10002 李强'")), 0);
     run.run(*db, month);
     EXPECT_TRUE(run.hasListedRows()) << "the same connection works again once the lock is gone";
+}
+
+// The confirming program dies with its transaction open, as a dropped connection leaves it, after
+// its first chunk of stamps went through: the database must come back with nothing stamped, and
+// the month can then be confirmed in full.
+TEST_F(Faults, AConnectionLostHalfWayThroughAConfirmationStampsNothing)
+{
+    DemoOptions options;
+    options.receipts = 3500;
+    options.hot = 3000;
+    options.seed = 5;
+    options.endMonth = kPeriod;
+    QFile::remove(m_db);
+    createDemoDatabase(m_db, options);
+    const int listed = [&] {
+        auto db = open();
+        StatisticsRun run;
+        run.run(*db, criteria());
+        return int(listedReceiptIds(run.lists()).size());
+    }();
+    ASSERT_GT(listed, kConfirmChunk) << "the confirmation must take more than one statement";
+
+    // Past the first chunk every stamp costs a tenth of a second, so that the program is cut
+    // off between its statements.
+    executeOn(m_db, {QStringLiteral("CREATE TABLE stamps_seen (n INTEGER)"),
+                     QStringLiteral("CREATE TRIGGER count_stamps AFTER UPDATE OF 报税日期 ON 票据 BEGIN "
+                                    "INSERT INTO stamps_seen VALUES (1); END"),
+                     QStringLiteral("CREATE TRIGGER slow_stamps AFTER INSERT ON stamps_seen "
+                                    "WHEN (SELECT count(*) FROM stamps_seen) > %1 BEGIN "
+                                    "SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                                    "FROM c WHERE x < 300000) SELECT x FROM c); END").arg(kConfirmChunk)});
+
+    QProcess confirming;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUORANT_PASSWORD"), demo::singlePositionPassword);
+    confirming.setProcessEnvironment(environment);
+    const QStringList arguments{QStringLiteral("--sqlite"), m_db, QStringLiteral("confirm"), QStringLiteral("--dept"),
+                                demo::hotDept, QStringLiteral("--period"), kPeriod, QStringLiteral("--user"),
+                                demo::singlePositionEmployee, QStringLiteral("--yes")};
+    confirming.start(QStringLiteral(QUORANT_CLI_PATH), arguments);
+    ASSERT_TRUE(confirming.waitForStarted());
+    const QString journal = m_db + QStringLiteral("-journal");
+    for (int waited = 0; waited < 60000 && !QFile::exists(journal) && confirming.state() == QProcess::Running; waited += 5)
+        QThread::msleep(5);
+    ASSERT_TRUE(QFile::exists(journal)) << "the confirmation ended before it could be cut off";
+    QThread::msleep(1500);
+    ASSERT_EQ(confirming.state(), QProcess::Running);
+    ::kill(pid_t(confirming.processId()), SIGKILL);
+    confirming.waitForFinished();
+
+    EXPECT_TRUE(QFile::exists(journal)) << "the cut-off transaction leaves its journal behind";
+    {
+        // The next connection to read the file rolls the lost transaction back.
+        Rows stamped = open()->select(SqlText(QStringLiteral("Select count(*) From 票据 Where 报税年月 = ")).text(kPeriod));
+        ASSERT_TRUE(stamped.next());
+        EXPECT_EQ(stamped.value(0).toInt(), 0) << "nothing of the lost transaction survives";
+    }
+    EXPECT_EQ(stampedCount(), 0);
+
+    executeOn(m_db, {QStringLiteral("DROP TRIGGER slow_stamps")});
+    const CliResult again = runCli(arguments, {}, {QStringLiteral("QUORANT_PASSWORD=") + demo::singlePositionPassword});
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral("本次报税 %1 张，已被他人报税 0 张。").arg(listed))) << again.out.toStdString();
+    EXPECT_EQ(stampedCount(), listed);
 }
 
 TEST_F(Faults, TwoPeopleConfirmingAtOnceStampEachReceiptOnce)
