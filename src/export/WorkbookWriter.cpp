@@ -1,4 +1,5 @@
 #include "export/WorkbookWriter.h"
+#include "export/EnteredText.h"
 
 #include <QDate>
 #include <QFile>
@@ -15,61 +16,6 @@ void check(lxw_error error)
 {
     if (error != LXW_NO_ERROR)
         throw WorkbookError(int(error), QStringLiteral("写入工作簿失败（%1）").arg(QString::fromUtf8(lxw_strerror(error))));
-}
-
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-// "yyyy-mm-dd" naming a real day the spreadsheet can hold (its dates start in 1900).
-std::optional<QDate> isoDate(QStringView text)
-{
-    if (text.size() != 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
-        return std::nullopt;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (!isDigit(text[i]))
-            return std::nullopt;
-    const QDate date(text.left(4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
-    if (!date.isValid() || date.year() < 1900)
-        return std::nullopt;
-    return date;
-}
-
-// A plain decimal number, as a spreadsheet recognises one typed into a cell: sign, digits,
-// point, exponent, blanks around it.
-std::optional<double> enteredNumber(QStringView text)
-{
-    text = text.trimmed();
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    auto digits = [&] {
-        const qsizetype start = i;
-        while (i < n && isDigit(text[i]))
-            ++i;
-        return i - start;
-    };
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        ++i;
-    qsizetype mantissa = digits();
-    if (i < n && text[i] == QLatin1Char('.')) {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0)
-        return std::nullopt;
-    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
-        ++i;
-        if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-            ++i;
-        if (digits() == 0)
-            return std::nullopt;
-    }
-    if (i != n)
-        return std::nullopt;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 void checkRange(const CellRange& range)
@@ -396,7 +342,7 @@ void WorkbookSheet::writeDate(int row, int column, const QString& text)
     beginCell(row, column);
     if (text.isEmpty())
         writeBlank(column);
-    else if (const auto date = isoDate(text))
+    else if (const auto date = enteredText::isoDate(text))
         writeDateValue(column, date->year(), date->month(), date->day());
     else
         writeString(column, text);
@@ -407,9 +353,9 @@ void WorkbookSheet::writeEntered(int row, int column, const QString& text)
     beginCell(row, column);
     if (text.isEmpty())
         writeBlank(column);
-    else if (const auto number = enteredNumber(text))
+    else if (const auto number = enteredText::enteredNumber(text))
         check(worksheet_write_number(m_sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), *number, formatAt(column)));
-    else if (const auto date = isoDate(text))
+    else if (const auto date = enteredText::isoDate(text))
         writeDateValue(column, date->year(), date->month(), date->day());
     else
         writeString(column, text);
