@@ -110,19 +110,15 @@ static QString sqlServerOdbcString(const QMap<QString, QString>& pairs, const QS
 {
     const ServerAddress server = splitServer(pairs.value(QStringLiteral("data source")));
     const bool freeTds = driver.contains(QStringLiteral("FreeTDS"), Qt::CaseInsensitive);
+    const QString port = server.port.isEmpty() ? QStringLiteral("1433") : server.port;
     QString result = QStringLiteral("DRIVER={%1};").arg(driver);
-    if (freeTds) {
-        if (!server.instance.isEmpty())
-            result += QStringLiteral("SERVER=%1\\%2;").arg(server.host, server.instance);
-        else
-            result += QStringLiteral("SERVER=%1;PORT=%2;")
-                          .arg(server.host, server.port.isEmpty() ? QStringLiteral("1433") : server.port);
-    } else if (!server.instance.isEmpty()) {
-        result += QStringLiteral("SERVER=%1\\%2;").arg(server.host, server.instance);
-    } else {
-        result += QStringLiteral("SERVER=tcp:%1,%2;")
-                      .arg(server.host, server.port.isEmpty() ? QStringLiteral("1433") : server.port);
-    }
+    // The server's parts are values too: a ";" in the data source must not start an attribute.
+    if (!server.instance.isEmpty())
+        result += QStringLiteral("SERVER=%1;").arg(odbcValue(server.host + QLatin1Char('\\') + server.instance));
+    else if (freeTds)
+        result += QStringLiteral("SERVER=%1;PORT=%2;").arg(odbcValue(server.host), odbcValue(port));
+    else
+        result += QStringLiteral("SERVER=%1;").arg(odbcValue(QStringLiteral("tcp:") + server.host + QLatin1Char(',') + port));
     result += QStringLiteral("DATABASE=%1;").arg(odbcValue(pairs.value(QStringLiteral("initial catalog"))));
     result += QStringLiteral("UID=%1;").arg(odbcValue(pairs.value(QStringLiteral("user id")), true));
     result += QStringLiteral("PWD=%1;").arg(odbcValue(pairs.value(QStringLiteral("password")), true));

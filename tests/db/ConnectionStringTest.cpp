@@ -68,6 +68,10 @@ TEST(ConnectionString, MapsServersToOdbc)
         {"dbhost", "ODBC Driver 18 for SQL Server", "SERVER=tcp:dbhost,1433;"},
         {"dbhost,1500", "ODBC Driver 18 for SQL Server", "SERVER=tcp:dbhost,1500;"},
         {"dbhost\\SQLEXPRESS", "ODBC Driver 18 for SQL Server", "SERVER=dbhost\\SQLEXPRESS;"},
+        // A ";" in the data source stays inside the server's value.
+        {"db;PWD=x", "", "SERVER={db;PWD=x};PORT=1433;"},
+        {"db;PWD=x,1500", "ODBC Driver 18 for SQL Server", "SERVER={tcp:db;PWD=x,1500};"},
+        {"db\\A;B", "", "SERVER={db\\A;B};"},
     };
     for (const Case& c : cases) {
         const QString text = QStringLiteral("Provider=SQLOLEDB.1;Password=p;w{d};User ID=sa;Initial Catalog='MIS';"
