@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <ctime>
+#include <xlsxwriter.h>
 
 namespace {
 
@@ -226,6 +227,49 @@ void resetPeakMemory()
         clear.write("5");
 }
 
+// The floor: the same rows handed straight to libxlsxwriter, one sheet per page, one format per
+// column and no report layout, so that what our writer adds on top of the library shows.
+double bareLibraryMs(const CategoryRows& rows, int pageSize, const QString& out)
+{
+    QElapsedTimer clock;
+    clock.start();
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(out).constData(), &options);
+    lxw_format* text = workbook_add_format(workbook);
+    format_set_border(text, LXW_BORDER_THIN);
+    lxw_format* date = workbook_add_format(workbook);
+    format_set_border(date, LXW_BORDER_THIN);
+    format_set_num_format(date, "yyyy-mm-dd");
+    lxw_format* money = workbook_add_format(workbook);
+    format_set_border(money, LXW_BORDER_THIN);
+    format_set_num_format(money, "#0.00");
+    lxw_worksheet* sheet = nullptr;
+    for (std::size_t i = 0; i < rows.rows.size(); ++i) {
+        if (i % std::size_t(pageSize) == 0)
+            sheet = workbook_add_worksheet(workbook, nullptr);
+        const ListRow& row = rows.rows[i];
+        const auto r = lxw_row_t(4 + i % std::size_t(pageSize));
+        worksheet_write_number(sheet, r, 0, double(i + 1), text);
+        lxw_col_t column = 1;
+        for (const QString* value : {&row.batchNo, &row.receiptNo, &row.issuedOn, &row.paidOn, &row.payer, &row.item,
+                                     &row.exchangedOn, &row.exchangeBatchNo, &row.exchangeReceiptNo}) {
+            const QDate day = QDate::fromString(*value, Qt::ISODate);
+            if (day.isValid()) {
+                lxw_datetime when{day.year(), day.month(), day.day(), 0, 0, 0};
+                worksheet_write_datetime(sheet, r, column++, &when, date);
+            } else {
+                worksheet_write_string(sheet, r, column++, value->toUtf8().constData(), text);
+            }
+        }
+        for (const Money* value : {&row.amount, &row.rate, &row.tax, &row.income})
+            worksheet_write_number(sheet, r, column++, value->toDouble(), money);
+    }
+    if (workbook_close(workbook) != LXW_NO_ERROR)
+        qFatal("the bare library run failed");
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
 struct PythonRun {
     double ms = 0;
     double cpuMs = 0;
@@ -319,17 +363,30 @@ int main(int argc, char** argv)
         const QString out = QStringLiteral("%1/export-%2.xlsx").arg(folder).arg(rowCount);
 
         double readMs = 1e300;
+        double cellsMs = 1e300;     // our cells handed to libxlsxwriter, which prints their XML
+        double packageMs = 1e300;   // libxlsxwriter compressing the sheets into the file
         double ourCpuMs = 1e300;
         const double ourMs = bench::bestMs(3, [&] {
             const double cpuStart = cpuMs();
-            QElapsedTimer read;
-            read.start();
+            QElapsedTimer clock;
+            clock.start();
             const CategoryRows rows = readRows(*db, rowCount);
-            readMs = std::min(readMs, double(read.nsecsElapsed()) / 1e6);
+            const double read = double(clock.nsecsElapsed()) / 1e6;
+            double lastRow = 0;
             input.rows = &rows;
-            writeCategoryWorkbook(input, out);
+            writeCategoryWorkbook(input, out, [&](int, int) { lastRow = double(clock.nsecsElapsed()) / 1e6; });
+            const double done = double(clock.nsecsElapsed()) / 1e6;
+            readMs = std::min(readMs, read);
+            cellsMs = std::min(cellsMs, lastRow - read);
+            packageMs = std::min(packageMs, done - lastRow);
             ourCpuMs = std::min(ourCpuMs, cpuMs() - cpuStart);
         });
+        double bareMs = 1e300;
+        {
+            const CategoryRows rows = readRows(*db, rowCount);
+            for (int round = 0; round < 3; ++round)
+                bareMs = std::min(bareMs, bareLibraryMs(rows, input.pageSize, folder + QStringLiteral("/export-bare.xlsx")));
+        }
         PythonRun python{1e300, 1e300, 0};
         for (int round = 0; round < 3; ++round) {
             const PythonRun run = runPython(rowsPath, folder + QStringLiteral("/export-python.xlsx"), rowCount, input);
@@ -345,6 +402,12 @@ int main(int argc, char** argv)
                         .arg(rowCount).arg(sheets).arg(QFileInfo(out).size() / 1024)
                         .arg(ourMs, 0, 'f', 0).arg(readMs, 0, 'f', 0).arg(ourCpuMs, 0, 'f', 0)
                         .arg(python.ms, 0, 'f', 0).arg(python.cpuMs, 0, 'f', 0).arg(python.peakMb, 0, 'f', 1));
+        bench::note(QStringLiteral("%1 rows: read %2 ms, cells %3 ms, packaging %4 ms (best of three each)")
+                        .arg(rowCount).arg(readMs, 0, 'f', 0).arg(cellsMs, 0, 'f', 0).arg(packageMs, 0, 'f', 0));
+        bench::printFigure(QStringLiteral("export_writer_over_library_%1_rows").arg(rowCount), cellsMs + packageMs,
+                           QStringLiteral("ms"), bareMs, (cellsMs + packageMs) / bareMs,
+                           QStringLiteral("none: our write beside the same cells handed straight to libxlsxwriter "
+                                          "(ratio = our time / the library's)"));
         bench::note(QStringLiteral("%1 rows: process %2 MB with the rows read; writing adds %3 MB at its peak")
                         .arg(rowCount).arg(rowsMb, 0, 'f', 1).arg(writerMb, 0, 'f', 1));
         bench::printFigure(QStringLiteral("export_invoiced_%1_rows").arg(rowCount), ourMs, QStringLiteral("ms"), python.ms,
@@ -361,5 +424,6 @@ int main(int argc, char** argv)
         QFile::remove(out);
     }
     QFile::remove(folder + QStringLiteral("/export-python.xlsx"));
+    QFile::remove(folder + QStringLiteral("/export-bare.xlsx"));
     return 0;
 }
