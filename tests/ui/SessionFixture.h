@@ -5,7 +5,7 @@
 #include "db/Schema.h"
 #include "support/FixtureDb.h"
 #include "ui/AppSession.h"
-#include "ui/Prompts.h"
+#include "RecordingPrompts.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -15,28 +15,6 @@
 #include <memory>
 
 namespace sessiontest {
-
-class ScriptedPrompts : public Prompts {
-public:
-    void inform(QWidget*, const Message& message) override { informed << message; }
-    bool ask(QWidget*, const Message& message) override
-    {
-        asked << message;
-        return !answers.isEmpty() && answers.takeFirst();
-    }
-
-    QStringList informedTexts() const
-    {
-        QStringList texts;
-        for (const Message& message : informed)
-            texts << message.text;
-        return texts;
-    }
-
-    QList<Message> informed;
-    QList<Message> asked;
-    QList<bool> answers;   // 是 = true, in order; 否 once they run out
-};
 
 // Employees: 1001 张三 one position (出纳 of 100 财务部); 1002 李四 two (出纳, main, and 会计 of
 // 210002 Brenmoor管理处 with 主要岗位 NULL); 1003 王五 has left; 1004 赵六's only assignment ended.
@@ -90,7 +68,7 @@ protected:
     FixtureDb f;
     QTemporaryDir dir;
     std::unique_ptr<QSettings> store;
-    ScriptedPrompts prompts;
+    RecordingPrompts prompts;
     std::unique_ptr<AppSession> app;
 
 private:

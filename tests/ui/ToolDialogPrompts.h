@@ -1,8 +1,8 @@
 #pragma once
-// What the tests of the settings and scan-tool dialogs share: prompts that record every
-// message and dialog and answer as told, a session, and real mouse clicks.
+// What the tests of the settings and scan-tool dialogs share: recording prompts, a session,
+// and real mouse clicks.
 #include "app/SessionInfo.h"
-#include "ui/Prompts.h"
+#include "RecordingPrompts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -12,41 +12,7 @@
 
 namespace tooldialogtest {
 
-class RecordingPrompts : public Prompts {
-public:
-    void inform(QWidget*, const Message& message) override { informed << message; }
-    bool ask(QWidget*, const Message& message) override
-    {
-        asked << message;
-        return answer;
-    }
-    QString saveFileName(QWidget*, const QString& title, const QString& proposedName, const QString& filter) override
-    {
-        saveDialogs << QStringList{title, proposedName, filter};
-        return savePath;
-    }
-    QString openFileName(QWidget*, const QString& title, const QString& filter) override
-    {
-        openDialogs << QStringList{title, filter};
-        return openPath;
-    }
-
-    QStringList informedTexts() const
-    {
-        QStringList texts;
-        for (const Message& message : informed)
-            texts << message.text;
-        return texts;
-    }
-
-    QList<Message> informed;
-    QList<Message> asked;
-    QList<QStringList> saveDialogs;   // title, proposed name, filter
-    QList<QStringList> openDialogs;   // title, filter
-    bool answer = false;
-    QString savePath;
-    QString openPath;
-};
+using ::RecordingPrompts;
 
 inline SessionInfo testSession()
 {
