@@ -1,5 +1,6 @@
 #include "db/Schema.h"
 #include "support/FixtureDb.h"
+#include "support/ReceiptFixture.h"
 #include "support/RunCli.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,7 @@ class SettingsCli : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fixture.insert(ticketType::table, {{ticketType::code, "01"}, {ticketType::name, "收据"},
-                                           {ticketType::category, "普通"}, {ticketType::fixedAmount, 0}});
-        fixture.insert(ticketType::table, {{ticketType::code, "02"}, {ticketType::name, "定额发票"},
-                                           {ticketType::category, "定额"}, {ticketType::fixedAmount, 1}});
-        fixture.insert(customFormat::table, {{customFormat::code, "ZD1"}, {customFormat::name, "物业收据"},
-                                             {customFormat::forReceipts, 1}});
+        insertTicketTypeChoices(fixture);
         fixture.insert(filingType::table, {{filingType::code, "02"}, {filingType::name, "定额发票"},
                                            {filingType::category, "定额"}, {filingType::fixedAmount, 1}});
         for (const QVariant& serial : {QVariant("10"), QVariant("9"), QVariant()})

@@ -45,3 +45,14 @@ qint64 ReceiptFixture::addReceipt(const ReceiptSpec& s)
     }
     return id;
 }
+
+void insertTicketTypeChoices(FixtureDb& db)
+{
+    using namespace schema;
+    db.insert(ticketType::table, {{ticketType::code, "01"}, {ticketType::name, "收据"}, {ticketType::category, "普通"},
+                                  {ticketType::fixedAmount, 0}});
+    db.insert(ticketType::table, {{ticketType::code, "02"}, {ticketType::name, "定额发票"},
+                                  {ticketType::category, "定额"}, {ticketType::fixedAmount, 1}});
+    db.insert(customFormat::table,
+              {{customFormat::code, "ZD1"}, {customFormat::name, "物业收据"}, {customFormat::forReceipts, 1}});
+}

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QVariant>
 
+// The ticket types the settings tests choose from: 01 收据 (普通), 02 定额发票 (定额), and the
+// user-defined format ZD1 物业收据.
+void insertTicketTypeChoices(FixtureDb& db);
+
 struct LineSpec {
     QString item = QStringLiteral("物业费");
     QVariant amount = QStringLiteral("100.00");

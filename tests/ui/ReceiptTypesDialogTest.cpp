@@ -2,6 +2,7 @@
 
 #include "db/Schema.h"
 #include "support/FixtureDb.h"
+#include "support/ReceiptFixture.h"
 #include "ToolDialogPrompts.h"
 
 #include <QLabel>
@@ -17,12 +18,7 @@ class ReceiptTypesDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fixture.insert(ticketType::table, {{ticketType::code, "01"}, {ticketType::name, "收据"},
-                                           {ticketType::category, "普通"}, {ticketType::fixedAmount, 0}});
-        fixture.insert(ticketType::table, {{ticketType::code, "02"}, {ticketType::name, "定额发票"},
-                                           {ticketType::category, "定额"}, {ticketType::fixedAmount, 1}});
-        fixture.insert(customFormat::table, {{customFormat::code, "ZD1"}, {customFormat::name, "物业收据"},
-                                             {customFormat::forReceipts, 1}});
+        insertTicketTypeChoices(fixture);
     }
     void store(const QString& code, const QString& name, const QString& category, int fixedAmount)
     {
