@@ -4,7 +4,7 @@
 #include "ui/CenterInMainWindow.h"
 #include "ui/WaitCursor.h"
 #include "ui/Prompts.h"
-#include "ui/ToolStatusBar.h"
+#include "ui/PanelStatusBar.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -72,7 +72,7 @@ void PdfWindow::buildControls()
     auto* add = button(QStringLiteral("添加图片"), QStringLiteral("Command3"), this);
     auto* remove = button(QStringLiteral("移除图片"), QStringLiteral("Command4"), this);
     auto* make = button(QStringLiteral("直接生成PDF"), QStringLiteral("Command5"), this);
-    m_statusBar = new ToolStatusBar({QString()}, ToolStatusBar::Clock::None, this);
+    m_statusBar = new PanelStatusBar({QString()}, PanelStatusBar::Clock::None, this);
 
     auto* wordButtons = new QHBoxLayout;
     wordButtons->addStretch();

@@ -8,7 +8,7 @@
 
 class Prompts;
 class QListWidget;
-class ToolStatusBar;
+class PanelStatusBar;
 
 class PdfWindow : public QDialog {
     Q_OBJECT
@@ -32,5 +32,5 @@ private:
     Prompts& m_prompts;
     Launcher m_launcher;
     QListWidget* m_images = nullptr;   // List1
-    ToolStatusBar* m_statusBar = nullptr;
+    PanelStatusBar* m_statusBar = nullptr;
 };

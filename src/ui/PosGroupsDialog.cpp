@@ -6,7 +6,7 @@
 #include "ui/ControlNames.h"
 #include "ui/Prompts.h"
 #include "ui/ResultWindow.h"   // databaseErrorMessage
-#include "ui/ToolStatusBar.h"
+#include "ui/PanelStatusBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,8 +122,7 @@ void PosGroupsDialog::buildControls(const SessionInfo& session)
     body->addLayout(middle);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
-    layout->addWidget(new ToolStatusBar({QStringLiteral("操作员"), session.userName, QStringLiteral("部门"), session.deptName},
-                                        ToolStatusBar::Clock::DateAndTime, this));
+    layout->addWidget(new PanelStatusBar(sessionPanelTexts(session, false), PanelStatusBar::Clock::Short, this));
 
     connectSelectAll(m_allDevices, m_devices);
     connectSelectAll(m_allMembers, m_members);

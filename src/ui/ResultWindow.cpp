@@ -11,7 +11,7 @@
 #include "ui/PosGroupPanel.h"
 #include "ui/Prompts.h"
 #include "ui/ResultTabs.h"
-#include "ui/SessionStatusBar.h"
+#include "ui/PanelStatusBar.h"
 #include "ui/SummaryBand.h"
 #include "ui/WaitCursor.h"
 
@@ -38,7 +38,8 @@ ResultWindow::ResultWindow(Database& db, const SessionInfo& session, Prompts& pr
       m_tabs(new ResultTabs(grids, texts.mode == QueryMode::Pending, this)),
       m_buttons(new ButtonBar(texts.runCaption, texts.mode == QueryMode::Pending, this)),
       m_posPanel(new PosGroupPanel(texts.mode, texts.runCaption, texts.posCloseImage, this)),
-      m_statusBar(new SessionStatusBar(session, QStringLiteral("Quorant 报税"), this))
+      m_statusBar(new PanelStatusBar(sessionPanelTexts(session) << QStringLiteral("Quorant 报税"),
+                                     PanelStatusBar::Clock::Iso, this))
 {
     setObjectName(texts.objectName);
     setWindowTitle(texts.title);

@@ -19,7 +19,7 @@ class GridModel;
 class PosGroupPanel;
 class Prompts;
 class ResultTabs;
-class SessionStatusBar;
+class PanelStatusBar;
 class SummaryBand;
 struct Message;
 struct SessionInfo;
@@ -92,7 +92,7 @@ private:
     ResultTabs* m_tabs;
     ButtonBar* m_buttons;
     PosGroupPanel* m_posPanel;
-    SessionStatusBar* m_statusBar;
+    PanelStatusBar* m_statusBar;
     QStringList m_deviceSerials;   // DeviceFilter, set by the POS panel's run
     ResultGeometry m_geometry;
 };

@@ -3,7 +3,7 @@
 #include "tools/Watermark.h"
 #include "ui/WaitCursor.h"
 #include "ui/Prompts.h"
-#include "ui/ToolStatusBar.h"
+#include "ui/PanelStatusBar.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -124,9 +124,7 @@ void WatermarkWindow::buildControls(const SessionInfo& session)
     m_horizontal = new QScrollBar(Qt::Horizontal, m_viewport);
     m_horizontal->setObjectName(QStringLiteral("HScroll1"));
 
-    m_statusBar = new ToolStatusBar({QStringLiteral("操作员"), session.userName, QStringLiteral("部门"), session.deptName,
-                                     QStringLiteral("岗位"), session.positionName},
-                                    ToolStatusBar::Clock::DateAndTime, this);
+    m_statusBar = new PanelStatusBar(sessionPanelTexts(session), PanelStatusBar::Clock::Short, this);
 
     connect(importButton, &QPushButton::clicked, this, &WatermarkWindow::importScan);
     connect(stampButton, &QPushButton::clicked, this, &WatermarkWindow::stampScan);
