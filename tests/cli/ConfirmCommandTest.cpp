@@ -1,33 +1,23 @@
-#include "db/DemoDatabase.h"
+#include "support/DemoCopy.h"
 #include "support/FileQuery.h"
 #include "support/RunCli.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 class ConfirmCommand : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static DemoOptions demoMonth()
     {
-        s_dir = new QTemporaryDir;
-        s_template = s_dir->filePath(QStringLiteral("demo.sqlite"));
         DemoOptions options;
         options.receipts = 1500;
         options.seed = 3;
         options.endMonth = QStringLiteral("202410");
-        createDemoDatabase(s_template, options);
-    }
-    static void TearDownTestSuite() { delete s_dir; }
-
-    void SetUp() override
-    {
-        m_db = m_dir.filePath(QStringLiteral("demo.sqlite"));
-        ASSERT_TRUE(QFile::copy(s_template, m_db));
+        return options;
     }
 
     CliResult confirm(const QStringList& extra, const QByteArray& input, const QString& password = demo::multiPositionPassword)
@@ -43,14 +33,9 @@ protected:
         return countInFile(m_db, QStringLiteral("SELECT count(*) FROM 票据 WHERE 报税人 = ? AND 报税年月 = '202410'"), {filer});
     }
 
-    static QTemporaryDir* s_dir;
-    static QString s_template;
-    QTemporaryDir m_dir;
-    QString m_db;
+    DemoCopy m_copy{demoMonth()};
+    const QString m_db = m_copy.path();
 };
-
-QTemporaryDir* ConfirmCommand::s_dir = nullptr;
-QString ConfirmCommand::s_template;
 
 } // namespace
 

@@ -2,9 +2,9 @@
 // the connection lost in the middle of a confirmation, two people confirming the same month at
 // once, a full disk during an export.
 #include "db/Connection.h"
-#include "db/DemoDatabase.h"
 #include "filing/Confirmation.h"
 #include "filing/StatisticsRun.h"
+#include "support/DemoCopy.h"
 #include "support/FileQuery.h"
 #include "support/RunCli.h"
 
@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,22 +27,13 @@ const QString kPeriod = QStringLiteral("202410");
 
 class Faults : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static DemoOptions demoMonth()
     {
-        s_dir = new QTemporaryDir;
-        s_template = s_dir->filePath(QStringLiteral("demo.sqlite"));
         DemoOptions options;
         options.receipts = 1500;
         options.seed = 5;
         options.endMonth = kPeriod;
-        createDemoDatabase(s_template, options);
-    }
-    static void TearDownTestSuite() { delete s_dir; }
-
-    void SetUp() override
-    {
-        m_db = m_dir.filePath(QStringLiteral("demo.sqlite"));
-        ASSERT_TRUE(QFile::copy(s_template, m_db));
+        return options;
     }
 
     std::unique_ptr<Database> open()
@@ -70,14 +62,9 @@ protected:
         return countInFile(m_db, QStringLiteral("SELECT count(*) FROM 票据 WHERE 报税年月 = '%1' AND %2").arg(kPeriod, where));
     }
 
-    static QTemporaryDir* s_dir;
-    static QString s_template;
-    QTemporaryDir m_dir;
-    QString m_db;
+    std::optional<DemoCopy> m_copy{demoMonth()};
+    QString m_db = m_copy->path();
 };
-
-QTemporaryDir* Faults::s_dir = nullptr;
-QString Faults::s_template;
 
 // Another program holding an exclusive lock on the file, as sqlite3 does inside a transaction.
 class LockingProcess {
@@ -151,13 +138,11 @@ TEST_F(Faults, ALockedFileGivesAClearErrorAndStampsNothing)
 // the month can then be confirmed in full.
 TEST_F(Faults, AConnectionLostHalfWayThroughAConfirmationStampsNothing)
 {
-    DemoOptions options;
+    DemoOptions options = demoMonth();
     options.receipts = 3500;
     options.hot = 3000;
-    options.seed = 5;
-    options.endMonth = kPeriod;
-    QFile::remove(m_db);
-    createDemoDatabase(m_db, options);
+    m_copy.emplace(options);
+    m_db = m_copy->path();
     const int listed = [&] {
         auto db = open();
         StatisticsRun run;

@@ -1,0 +1,29 @@
+#include "support/DemoCopy.h"
+
+#include <QFile>
+#include <QHash>
+#include <stdexcept>
+
+namespace {
+
+QString generatedOnce(const DemoOptions& options)
+{
+    static QTemporaryDir folder;
+    static QHash<QString, QString> made;
+    const QString key = QStringLiteral("demo-r%1-s%2-e%3-h%4")
+                            .arg(options.receipts).arg(options.seed).arg(options.endMonth).arg(options.hot);
+    if (const auto found = made.constFind(key); found != made.cend())
+        return *found;
+    const QString path = folder.filePath(key + QStringLiteral(".sqlite"));
+    createDemoDatabase(path, options);
+    made.insert(key, path);
+    return path;
+}
+
+} // namespace
+
+DemoCopy::DemoCopy(const DemoOptions& options) : m_path(m_dir.filePath(QStringLiteral("demo.sqlite")))
+{
+    if (!QFile::copy(generatedOnce(options), m_path))
+        throw std::runtime_error("cannot copy the demo database");
+}
