@@ -182,7 +182,8 @@ TEST_F(Faults, AConnectionLostHalfWayThroughAConfirmationStampsNothing)
     EXPECT_TRUE(QFile::exists(journal)) << "the cut-off transaction leaves its journal behind";
     {
         // The next connection to read the file rolls the lost transaction back.
-        Rows stamped = open()->select(SqlText(QStringLiteral("Select count(*) From 票据 Where 报税年月 = ")).text(kPeriod));
+        auto db = open();
+        Rows stamped = db->select(SqlText(QStringLiteral("Select count(*) From 票据 Where 报税年月 = ")).text(kPeriod));
         ASSERT_TRUE(stamped.next());
         EXPECT_EQ(stamped.value(0).toInt(), 0) << "nothing of the lost transaction survives";
     }
