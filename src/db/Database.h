@@ -28,7 +28,8 @@ private:
 
 class Database;
 
-// The rows of one read, walked once from first to last.
+// The rows of one read, walked once from first to last. They belong to the Database that read
+// them and must not outlive it.
 class Rows {
 public:
     Rows(Rows&&) noexcept = default;
