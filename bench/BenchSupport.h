@@ -2,6 +2,7 @@
 // Shared by the benchmark programs: timing, peak memory, the demo databases they measure on,
 // and the one line format scripts/bench collects:
 //   FIGURE <name> <value> <unit> baseline=<value> ratio=<value> goal=<text to the end of the line>
+#include "db/Connection.h"
 #include "db/DemoDatabase.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace bench {
 
@@ -75,6 +77,15 @@ inline QString demoDatabase(const QString& tag, const DemoOptions& options)
         QFile::rename(partial, path);
     }
     return path;
+}
+
+// The SQLite file opened as the program opens it; a benchmark without its database stops.
+inline std::unique_ptr<Database> openDatabase(const QString& path)
+{
+    ConnectOutcome outcome = openConnection(QStringLiteral("Provider=SQLite;Data Source='%1'").arg(path), QString());
+    if (!outcome.ok())
+        qFatal("cannot open %s", qPrintable(path));
+    return std::move(outcome.db);
 }
 
 // A fresh copy of a database file, for benchmarks that write.

@@ -111,10 +111,8 @@ int main(int argc, char** argv)
     options.endMonth = QStringLiteral("202410");
     options.hot = 16000;
     const QString path = bench::demoDatabase(QStringLiteral("classification"), options);
-    ConnectOutcome connection = openConnection(QStringLiteral("Provider=SQLite;Data Source='%1'").arg(path), QString());
-    if (!connection.ok())
-        qFatal("cannot open the demo database %s", qPrintable(path));
-    Database& db = *connection.db;
+    const auto connection = bench::openDatabase(path);
+    Database& db = *connection;
 
     Criteria criteria;
     criteria.year = QStringLiteral("2024");

@@ -9,14 +9,6 @@
 
 namespace {
 
-std::unique_ptr<Database> openCopy(const QString& path)
-{
-    ConnectOutcome outcome = openConnection(QStringLiteral("Provider=SQLite;Data Source='%1'").arg(path), QString());
-    if (!outcome.ok())
-        qFatal("cannot open %s", qPrintable(path));
-    return std::move(outcome.db);
-}
-
 QList<qint64> firstReceiptIds(Database& db, int count)
 {
     QList<qint64> ids;
@@ -56,13 +48,13 @@ int main(int argc, char** argv)
 
     for (int listed : {25000, 100000}) {
         const QString chunkedPath = bench::scratchCopy(source, QStringLiteral("chunked"));
-        auto chunkedDb = openCopy(chunkedPath);
+        auto chunkedDb = bench::openDatabase(chunkedPath);
         const QList<qint64> ids = firstReceiptIds(*chunkedDb, listed);
         const double chunkedMs = bench::bestMs(1, [&] { confirmFiling(*chunkedDb, ids, stamp); });
         const qint64 statements = chunkedDb->stats().statements;
 
         const QString rowPath = bench::scratchCopy(source, QStringLiteral("rows"));
-        auto rowDb = openCopy(rowPath);
+        auto rowDb = bench::openDatabase(rowPath);
         const QList<qint64> sampleIds = ids.mid(0, sample);
         const double sampleMs = bench::bestMs(1, [&] { stampRowByRow(*rowDb, sampleIds, stamp); });
         const double rowMs = sampleMs * double(ids.size()) / double(sampleIds.size());

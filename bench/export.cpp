@@ -119,13 +119,6 @@ print(json.dumps({'ms': (time.perf_counter() - start) * 1000, 'cpuMs': (time.pro
                   'peakKb': resource.getrusage(resource.RUSAGE_SELF).ru_maxrss}))
 )PY";
 
-std::unique_ptr<Database> open(const QString& path)
-{
-    ConnectOutcome outcome = openConnection(QStringLiteral("Provider=SQLite;Data Source='%1'").arg(path), QString());
-    if (!outcome.ok())
-        qFatal("cannot open %s", qPrintable(path));
-    return std::move(outcome.db);
-}
 
 // A table of kMaxRows − 1 invoiced list rows, the real rows of a demo month repeated, beside
 // the demo data in a copy of the demo database (made once, kept in the benchmark cache).
@@ -143,7 +136,7 @@ QString rowsDatabase()
 
     const QString partial = bench::scratchCopy(demo, QStringLiteral("export-rows"));
     {
-        auto db = open(partial);
+        auto db = bench::openDatabase(partial);
         Criteria criteria;
         criteria.year = QStringLiteral("2024");
         criteria.month = QStringLiteral("10");
@@ -320,7 +313,7 @@ double cpuMs()
 // resident memory with the rows read, and the peak the writing adds to it, in KiB.
 int measureMemory(const QString& rowsPath, int rowCount, const QString& out)
 {
-    auto db = open(rowsPath);
+    auto db = bench::openDatabase(rowsPath);
     const GridModel grid(categoryGridFormat(TicketCategory::Invoiced));
     CategoryWorkbookInput input = workbookInput(grid);
     const CategoryRows rows = readRows(*db, rowCount);
@@ -354,7 +347,7 @@ int main(int argc, char** argv)
         return measureMemory(arguments[2], arguments[3].toInt(), arguments[4]);
 
     const QString rowsPath = rowsDatabase();
-    auto db = open(rowsPath);
+    auto db = bench::openDatabase(rowsPath);
     const QString folder = QFileInfo(rowsPath).absolutePath();
     const GridModel grid(categoryGridFormat(TicketCategory::Invoiced));
 

@@ -19,19 +19,17 @@ int main(int argc, char** argv)
     options.endMonth = QStringLiteral("202410");
     options.hot = 20000;
     const QString path = bench::demoDatabase(QStringLiteral("page"), options);
-    ConnectOutcome connection = openConnection(QStringLiteral("Provider=SQLite;Data Source='%1'").arg(path), QString());
-    if (!connection.ok())
-        qFatal("cannot open the demo database");
+    const auto db = bench::openDatabase(path);
 
     Criteria criteria;
     criteria.year = QStringLiteral("2024");
     criteria.month = QStringLiteral("10");
     criteria.deptCode = demo::hotDept;
-    Rows types = connection.db->select(SqlText(QStringLiteral("Select 票据类型名称 From 票据类型报税")));
+    Rows types = db->select(SqlText(QStringLiteral("Select 票据类型名称 From 票据类型报税")));
     criteria.typeNames.clear();
     while (types.next())
         criteria.typeNames << types.value(0).toString();
-    CategoryRows rows = queryPending(*connection.db, criteria, TicketCategory::Uninvoiced);
+    CategoryRows rows = queryPending(*db, criteria, TicketCategory::Uninvoiced);
     // Exactly one full page: repeat the rows if the month holds fewer.
     const std::size_t found = rows.rows.size();
     while (rows.rows.size() < std::size_t(kDefaultPageSize))

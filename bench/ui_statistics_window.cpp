@@ -138,14 +138,12 @@ int main(int argc, char** argv)
     DemoOptions options;
     options.receipts = 500;
     const QString database = bench::demoDatabase(QStringLiteral("window"), options);
-    ConnectOutcome connection = openConnection(QStringLiteral("Provider=SQLite;Data Source='%1'").arg(database), QString());
-    if (!connection.ok())
-        qFatal("cannot open the demo database");
+    const auto db = bench::openDatabase(database);
     const CategoryRows rows = fullPage();
 
     Prompts prompts;
     SessionInfo session;
-    StatisticsWindow window(*connection.db, session, prompts);
+    StatisticsWindow window(*db, session, prompts);
     window.resize(1280, 800);
     window.show();
     QCoreApplication::processEvents();
