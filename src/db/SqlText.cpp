@@ -85,6 +85,18 @@ QString SqlText::fixedPiece(const Piece& piece, Dialect dialect) const
     }
 }
 
+static QString digitList(const QList<qint64>& numbers)
+{
+    QString digits;
+    digits.reserve(numbers.size() * 8);
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            digits += QLatin1Char(',');
+        digits += QString::number(numbers[i]);
+    }
+    return digits;
+}
+
 SqlText::Prepared SqlText::prepared(Dialect dialect) const
 {
     Prepared result;
@@ -105,10 +117,9 @@ SqlText::Prepared SqlText::prepared(Dialect dialect) const
             }
             break;
         case Kind::IntegerList:
-            for (qsizetype i = 0; i < piece.numbers.size(); ++i) {
-                result.sql += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
-                result.values << piece.numbers[i];
-            }
+            // Written out: numbers we format cannot change the statement, and binding thousands
+            // of values costs SQLite's driver time that grows with the square of their count.
+            result.sql += digitList(piece.numbers);
             break;
         default:
             result.sql += fixedPiece(piece, dialect);
@@ -135,13 +146,9 @@ QString SqlText::display(Dialect dialect) const
             result += quoted.join(QLatin1Char(','));
             break;
         }
-        case Kind::IntegerList: {
-            QStringList digits;
-            for (qint64 value : piece.numbers)
-                digits << QString::number(value);
-            result += digits.join(QLatin1Char(','));
+        case Kind::IntegerList:
+            result += digitList(piece.numbers);
             break;
-        }
         default:
             result += fixedPiece(piece, dialect);
         }

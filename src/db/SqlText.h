@@ -1,8 +1,9 @@
 #pragma once
 // A statement assembled from fixed pieces and values. It renders two forms from the same
-// pieces: the statement that is executed, where every value is a bound parameter, and the
-// display text, where text values stand as quoted literals (each ' doubled) for people to read.
-// Values never reach the executed SQL in any other way.
+// pieces: the statement that is executed, where every text and single number is a bound
+// parameter and the numbers of an IN list are written out as digits, and the display text,
+// where text values stand as quoted literals (each ' doubled) for people to read. Text never
+// reaches the executed SQL in any other way.
 #include "db/Dialect.h"
 
 #include <QString>

@@ -3,6 +3,7 @@
 #include "support/FixtureDb.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -66,6 +67,27 @@ TEST(SqlText, DisplayQuotesValuesAndExecutedFormBindsThem)
     const SqlText::Prepared prepared = statement.prepared(Dialect::SqlServer);
     EXPECT_EQ(prepared.sql, QStringLiteral("Update 票据 Set  报税人 = ? Where ID =? And 票据类型 In (?,?)"));
     EXPECT_EQ(prepared.values, (QVariantList{QStringLiteral("甲'乙"), qint64(42), QStringLiteral("A"), QStringLiteral("B'")}));
+}
+
+TEST(SqlText, NumbersOfAnInListAreWrittenOutAndMatchExactlyTheirRows)
+{
+    const QList<qint64> ids{2, -7, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
+    SqlText statement(QStringLiteral("Select ID From 票据 Where ID In ("));
+    statement.integerList(ids).sql(QStringLiteral(") Order by ID"));
+    const QString written = QStringLiteral("Select ID From 票据 Where ID In (2,-7,9223372036854775807,-9223372036854775808) Order by ID");
+    EXPECT_EQ(statement.display(Dialect::SqlServer), written);
+    EXPECT_EQ(statement.prepared(Dialect::SQLite).sql, written);
+    EXPECT_TRUE(statement.prepared(Dialect::SQLite).values.isEmpty());
+
+    FixtureDb fixture;
+    for (int id = 1; id <= 3; ++id)
+        fixture.insert(schema::receipt::table, {{schema::receipt::payer, QStringLiteral("付款人")}});
+    fixture.insert(schema::receipt::table, {{QStringLiteral("ID"), qint64(-7)}});
+    Rows rows = fixture.db().select(statement);
+    QList<qint64> found;
+    while (rows.next())
+        found << rows.value(0).toLongLong();
+    EXPECT_EQ(found, (QList<qint64>{-7, 2}));
 }
 
 TEST(SqlText, DialectPointsDifferAndNothingElse)
