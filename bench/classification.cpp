@@ -4,7 +4,6 @@
 // memory the lists take per listed row.
 #include "BenchSupport.h"
 
-#include "db/Connection.h"
 #include "filing/CriteriaSources.h"
 #include "filing/PendingQuery.h"
 

@@ -2,7 +2,6 @@
 // listed row, measured side by side on copies of the same demo database.
 #include "BenchSupport.h"
 
-#include "db/Connection.h"
 #include "filing/Confirmation.h"
 
 #include <QCoreApplication>

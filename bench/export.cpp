@@ -3,7 +3,6 @@
 // and XlsxWriter, the same layout), and the memory the writer adds to the rows in memory.
 #include "BenchSupport.h"
 
-#include "db/Connection.h"
 #include "export/CategoryWorkbook.h"
 #include "filing/CategoryGrid.h"
 #include "filing/PageModel.h"

@@ -2,7 +2,6 @@
 // the model with the same cells without fitting.
 #include "BenchSupport.h"
 
-#include "db/Connection.h"
 #include "filing/CategoryGrid.h"
 #include "filing/PageModel.h"
 #include "filing/PendingQuery.h"

@@ -4,7 +4,6 @@
 #include "BenchSupport.h"
 
 #include "app/SessionInfo.h"
-#include "db/Connection.h"
 #include "filing/PageModel.h"
 #include "filing/StatisticsRun.h"
 #include "grid/GridModel.h"
