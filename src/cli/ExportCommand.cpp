@@ -6,9 +6,9 @@
 #include "export/ExportCommand.h"
 #include "filing/CategoryGrid.h"
 #include "filing/CriteriaSources.h"
-#include "filing/FiledQuery.h"
+#include "filing/CategoryQuery.h"
+#include "filing/FiledReport.h"
 #include "filing/PageModel.h"
-#include "filing/PendingQuery.h"
 
 #include <QDir>
 
@@ -106,7 +106,7 @@ int exportCategory(CliContext& context, const QCommandLineParser& parser, const 
     // The grid as the statistics window leaves it after a run: page 1 shown, its columns fitted.
     GridModel grid(categoryGridFormat(category));
     PageModel pages(grid, pageSize);
-    pages.setRows(queryPending(db, criteria, category));
+    pages.setRows(queryCategory(db, criteria, category, QueryMode::Pending));
 
     CategoryWorkbookInput input;
     input.rows = &pages.rows();
@@ -129,16 +129,18 @@ int exportMonthly(CliContext& context, const QCommandLineParser& parser, const Q
     Database& db = context.db();
     const QString deptCaption = departmentCaption(db, criteria, options.group);
 
-    FiledGrids grids;
-    queryFiled(db, criteria, grids);
+    // The grids as the filed-report window leaves them after a run, their columns fitted.
+    FiledReport filed;
+    filed.run(db, criteria);
     MonthlyWorkbookInput input;
     for (TicketCategory category : kAllCategories) {
         const auto i = std::size_t(category);
-        input.grids[i] = &grids.grid(category);
+        input.lists[i] = &filed.lists()[category];
+        input.columns[i] = report::gridColumns(filed.grid(category));
         input.titles[i] = categoryCaption(category, {criteria.year, criteria.month}, PeriodPick::None);
     }
     input.departmentCaption = deptCaption;
-    input.lastFiledDate = grids.lastFiledDate;
+    input.lastFiledDate = filed.lastFiledDate();
     input.today = today;
     return finish(context, monthlyExportJob(input, criteria.period()), out);
 }

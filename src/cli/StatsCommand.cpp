@@ -4,8 +4,7 @@
 #include "cli/CriteriaOptions.h"
 #include "cli/StatsOutput.h"
 #include "filing/CriteriaSources.h"
-#include "filing/FiledQuery.h"
-#include "filing/PendingQuery.h"
+#include "filing/CategoryQuery.h"
 #include "filing/Statements.h"
 
 namespace {
@@ -38,10 +37,14 @@ QString choice(const QCommandLineParser& parser, const QString& option, const QS
     return value;
 }
 
-int printReport(CliContext& context, const QCommandLineParser& parser, StatsReport& report)
+int runReport(CliContext& context, const QCommandLineParser& parser, QueryMode mode)
 {
-    if (choice(parser, kFormat, {QStringLiteral("json"), QStringLiteral("table")}) == QLatin1String("json"))
-        context.out() << statsJson(report) << '\n';
+    const bool json = choice(parser, kFormat, {QStringLiteral("json"), QStringLiteral("table")}) == QLatin1String("json");
+    const Criteria criteria = completeCriteria(context, readCriteria(parser, mode));
+    const CategoryLists lists = queryCategories(context.db(), criteria, mode);
+    const StatsReport report{criteria.deptCode, criteria.period(), mode, lists};
+    if (json)
+        writeStatsJson(context.out(), report);
     else
         printStatsTables(context.out(), report);
     context.out().flush();
@@ -50,24 +53,12 @@ int printReport(CliContext& context, const QCommandLineParser& parser, StatsRepo
 
 int runStats(CliContext& context, const QCommandLineParser& parser)
 {
-    choice(parser, kFormat, {QStringLiteral("json"), QStringLiteral("table")});
-    const Criteria criteria = completeCriteria(context, readCriteria(parser, QueryMode::Pending));
-    StatsReport report{criteria.deptCode, criteria.period(), QueryMode::Pending, {}};
-    for (TicketCategory category : kAllCategories)
-        report.categories[std::size_t(category)] = reportFromRows(queryPending(context.db(), criteria, category));
-    return printReport(context, parser, report);
+    return runReport(context, parser, QueryMode::Pending);
 }
 
 int runFiled(CliContext& context, const QCommandLineParser& parser)
 {
-    choice(parser, kFormat, {QStringLiteral("json"), QStringLiteral("table")});
-    const Criteria criteria = completeCriteria(context, readCriteria(parser, QueryMode::Filed));
-    FiledGrids grids;
-    queryFiled(context.db(), criteria, grids);
-    StatsReport report{criteria.deptCode, criteria.period(), QueryMode::Filed, {}};
-    for (TicketCategory category : kAllCategories)
-        report.categories[std::size_t(category)] = reportFromGrid(grids.grid(category), category);
-    return printReport(context, parser, report);
+    return runReport(context, parser, QueryMode::Filed);
 }
 
 int runSql(CliContext& context, const QCommandLineParser& parser)

@@ -1,6 +1,5 @@
 #include "cli/StatsOutput.h"
 
-#include "filing/CategoryGrid.h"
 #include "grid/TextWidth.h"
 
 #include <QJsonArray>
@@ -37,10 +36,10 @@ private:
     QStringList m_members;
 };
 
-QString rowJson(const ReportRow& row, TicketCategory category)
+QString rowJson(const ListRow& row, int number, TicketCategory category)
 {
     JsonObject object;
-    object.integer(QStringLiteral("序"), row.number)
+    object.integer(QStringLiteral("序"), number)
         .text(QStringLiteral("入库单编号"), row.batchNo)
         .text(QStringLiteral("票据编号"), row.receiptNo)
         .text(QStringLiteral("开票日期"), row.issuedOn)
@@ -60,28 +59,25 @@ QString rowJson(const ReportRow& row, TicketCategory category)
     return object.toString();
 }
 
-QString categoryJson(const CategoryReport& report)
+void writeCategoryJson(QTextStream& out, const CategoryRows& list)
 {
-    QStringList rows;
-    for (const ReportRow& row : report.rows)
-        rows << rowJson(row, report.category);
-    QString total = QStringLiteral("null");
-    if (report.total) {
-        total = JsonObject()
-                    .money(QStringLiteral("金额"), report.total->amount)
-                    .money(QStringLiteral("税额"), report.total->tax)
-                    .money(QStringLiteral("收入"), report.total->income)
-                    .toString();
+    out << QStringLiteral("{\"rows\":[");
+    for (int i = 0; i < list.dataRowCount(); ++i) {
+        if (i > 0)
+            out << ',';
+        out << rowJson(list.rows[std::size_t(i)], i + 1, list.category);
     }
-    return JsonObject()
-        .raw(QStringLiteral("rows"), QLatin1Char('[') + rows.join(QLatin1Char(',')) + QLatin1Char(']'))
-        .raw(QStringLiteral("total"), total)
-        .toString();
-}
-
-Money taxTotal(const CategoryReport& report)
-{
-    return report.total ? report.total->tax : Money();
+    out << QStringLiteral("],\"total\":");
+    if (const ListRow* totals = list.totals()) {
+        out << JsonObject()
+                   .money(QStringLiteral("金额"), totals->amount)
+                   .money(QStringLiteral("税额"), totals->tax)
+                   .money(QStringLiteral("收入"), totals->income)
+                   .toString();
+    } else {
+        out << QStringLiteral("null");
+    }
+    out << '}';
 }
 
 QString categoryKey(TicketCategory category)
@@ -115,9 +111,9 @@ QString moneyText(const std::optional<Money>& value)
     return value ? value->toString() : QString();
 }
 
-void printTable(QTextStream& out, const CategoryReport& report)
+void printTable(QTextStream& out, const CategoryRows& list)
 {
-    const bool exchange = isExchangeCategory(report.category);
+    const bool exchange = isExchangeCategory(list.category);
     QStringList headers = {QStringLiteral("序"), QStringLiteral("入库单编号"), QStringLiteral("票据编号"),
                            QStringLiteral("开票日期"), QStringLiteral("收款日期"), QStringLiteral("付款人"),
                            QStringLiteral("项目")};
@@ -128,10 +124,11 @@ void printTable(QTextStream& out, const CategoryReport& report)
             << QStringLiteral("ReceiptId");
 
     std::vector<QStringList> lines = {headers};
-    for (const ReportRow& row : report.rows) {
+    for (int i = 0; i < list.dataRowCount(); ++i) {
+        const ListRow& row = list.rows[std::size_t(i)];
         // A payer written over two lines would break the table's rows.
         const QString payer = QString(row.payer).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        QStringList cells = {QString::number(row.number), row.batchNo, row.receiptNo, row.issuedOn, row.paidOn,
+        QStringList cells = {QString::number(i + 1), row.batchNo, row.receiptNo, row.issuedOn, row.paidOn,
                              payer, row.item};
         if (exchange)
             cells << row.exchangedOn << row.exchangeBatchNo << row.exchangeReceiptNo;
@@ -139,12 +136,12 @@ void printTable(QTextStream& out, const CategoryReport& report)
               << QString::number(row.receiptId);
         lines.push_back(cells);
     }
-    if (report.total) {
+    if (const ListRow* totals = list.totals()) {
         QStringList cells(headers.size());
         cells[1] = QStringLiteral("合计");
-        cells[firstAmount] = report.total->amount.toString();
-        cells[firstAmount + 2] = report.total->tax.toString();
-        cells[firstAmount + 3] = report.total->income.toString();
+        cells[firstAmount] = moneyText(totals->amount);
+        cells[firstAmount + 2] = moneyText(totals->tax);
+        cells[firstAmount + 3] = moneyText(totals->income);
         lines.push_back(cells);
     }
 
@@ -153,7 +150,7 @@ void printTable(QTextStream& out, const CategoryReport& report)
         for (qsizetype c = 0; c < cells.size(); ++c)
             widths[std::size_t(c)] = std::max(widths[std::size_t(c)], displayWidth(cells[c]));
     }
-    out << QStringLiteral("== %1（%2 行）==\n").arg(categoryTerm(report.category)).arg(report.rows.size());
+    out << QStringLiteral("== %1（%2 行）==\n").arg(categoryTerm(list.category)).arg(list.dataRowCount());
     for (const QStringList& cells : lines) {
         QStringList texts;
         for (qsizetype c = 0; c < cells.size(); ++c)
@@ -165,78 +162,29 @@ void printTable(QTextStream& out, const CategoryReport& report)
 
 } // namespace
 
-CategoryReport reportFromRows(const CategoryRows& list)
+void writeStatsJson(QTextStream& out, const StatsReport& report)
 {
-    CategoryReport report;
-    report.category = list.category;
-    for (int i = 0; i < list.dataRowCount(); ++i) {
-        const ListRow& row = list.rows[std::size_t(i)];
-        report.rows.push_back({i + 1, row.batchNo, row.receiptNo, row.issuedOn, row.paidOn, row.payer, row.item,
-                               row.exchangedOn, row.exchangeBatchNo, row.exchangeReceiptNo, row.amount, row.rate,
-                               row.tax, row.income, row.receiptId});
+    const bool pending = report.mode == QueryMode::Pending;
+    out << '{' << jsonString(QStringLiteral("dept")) << ':' << jsonString(report.dept) << ','
+        << jsonString(QStringLiteral("period")) << ':' << jsonString(report.period) << ','
+        << jsonString(QStringLiteral("mode")) << ':' << jsonString(pending ? QStringLiteral("pending") : QStringLiteral("filed"))
+        << ',' << jsonString(QStringLiteral("categories")) << ":{";
+    for (TicketCategory category : kAllCategories) {
+        if (category != TicketCategory::Uninvoiced)
+            out << ',';
+        out << jsonString(categoryKey(category)) << ':';
+        writeCategoryJson(out, report.lists[category]);
     }
-    if (const ListRow* totals = list.totals())
-        report.total = ReportTotal{totals->amount, totals->tax, totals->income};
-    return report;
-}
-
-CategoryReport reportFromGrid(const GridModel& grid, TicketCategory category)
-{
-    CategoryReport report;
-    report.category = category;
-    const int dataRows = grid.gridRowCount() - 2;   // the last row is the totals row
-    if (dataRows <= 0)
-        return report;
-    const AmountColumns columns = amountColumns(category);
-    auto money = [&grid](int row, int column) { return Money::parse(grid.text(row, column)); };
-    for (int row = 1; row <= dataRows; ++row) {
-        ReportRow r;
-        r.number = grid.text(row, 0).toInt();
-        r.batchNo = grid.text(row, 1);
-        r.receiptNo = grid.text(row, 2);
-        r.issuedOn = grid.text(row, 3);
-        r.paidOn = grid.text(row, 4);
-        r.payer = grid.text(row, 5);
-        r.item = grid.text(row, 6);
-        if (isExchangeCategory(category)) {
-            r.exchangedOn = grid.text(row, 7);
-            r.exchangeBatchNo = grid.text(row, 8);
-            r.exchangeReceiptNo = grid.text(row, 9);
-        }
-        r.amount = money(row, columns.amount);
-        r.rate = money(row, columns.rate);
-        r.tax = money(row, columns.tax);
-        r.income = money(row, columns.income);
-        r.receiptId = grid.text(row, columns.id).toLongLong();
-        report.rows.push_back(r);
+    out << '}';
+    if (pending) {
+        out << ',' << jsonString(QStringLiteral("summary")) << ':'
+            << JsonObject()
+                   .money(QStringLiteral("ReportTaxTotal"), report.lists.reportTaxTotal())
+                   .money(QStringLiteral("ReportTaxDeduction"), report.lists.reportTaxDeduction())
+                   .money(QStringLiteral("due"), report.lists.due())
+                   .toString();
     }
-    const int totalsRow = dataRows + 1;
-    report.total = ReportTotal{money(totalsRow, columns.amount).value_or(Money()),
-                               money(totalsRow, columns.tax).value_or(Money()),
-                               money(totalsRow, columns.income).value_or(Money())};
-    return report;
-}
-
-QString statsJson(const StatsReport& report)
-{
-    JsonObject categories;
-    for (const CategoryReport& category : report.categories)
-        categories.raw(categoryKey(category.category), categoryJson(category));
-    JsonObject object;
-    object.text(QStringLiteral("dept"), report.dept)
-        .text(QStringLiteral("period"), report.period)
-        .text(QStringLiteral("mode"), report.mode == QueryMode::Pending ? QStringLiteral("pending") : QStringLiteral("filed"))
-        .raw(QStringLiteral("categories"), categories.toString());
-    if (report.mode == QueryMode::Pending) {
-        const Money total = taxTotal(report.categories[0]);
-        const Money deduction = taxTotal(report.categories[2]);
-        object.raw(QStringLiteral("summary"), JsonObject()
-                                                  .money(QStringLiteral("ReportTaxTotal"), total)
-                                                  .money(QStringLiteral("ReportTaxDeduction"), deduction)
-                                                  .money(QStringLiteral("due"), total - deduction)
-                                                  .toString());
-    }
-    return object.toString();
+    out << "}\n";
 }
 
 void printStatsTables(QTextStream& out, const StatsReport& report)
@@ -244,12 +192,11 @@ void printStatsTables(QTextStream& out, const StatsReport& report)
     out << QStringLiteral("部门 %1  报税年月 %2  %3\n\n")
                .arg(report.dept, report.period,
                     report.mode == QueryMode::Pending ? QStringLiteral("未报税") : QStringLiteral("已报税"));
-    for (const CategoryReport& category : report.categories)
-        printTable(out, category);
+    for (const CategoryRows& list : report.lists.lists)
+        printTable(out, list);
     if (report.mode == QueryMode::Pending) {
-        const Money total = taxTotal(report.categories[0]);
-        const Money deduction = taxTotal(report.categories[2]);
         out << QStringLiteral("未开票税额 %1  补开票税额 %2  应缴税额 %3\n")
-                   .arg(total.toString(), deduction.toString(), (total - deduction).toString());
+                   .arg(report.lists.reportTaxTotal().toString(), report.lists.reportTaxDeduction().toString(),
+                        report.lists.due().toString());
     }
 }

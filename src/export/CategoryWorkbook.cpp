@@ -10,7 +10,7 @@ namespace {
 struct RowColumn {
     enum Kind { Number, Text, Date, Entered, Amount } kind;
     QString ListRow::*text = nullptr;
-    Money ListRow::*money = nullptr;
+    std::optional<Money> ListRow::*money = nullptr;
 };
 
 std::vector<RowColumn> rowColumns(TicketCategory category)
@@ -126,7 +126,7 @@ private:
                 sheet.writeEntered(sheetRow, column, QString(row.*how.text).remove(QStringLiteral("\r\n")));
                 break;
             case RowColumn::Amount:
-                sheet.writeNumber(sheetRow, column, (row.*how.money).toDouble());
+                sheet.writeNumber(sheetRow, column, valueOf(row.*how.money).toDouble());
                 break;
             }
         }

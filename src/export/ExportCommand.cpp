@@ -1,7 +1,6 @@
 #include "export/ExportCommand.h"
 
 #include "export/ExportNaming.h"
-#include "grid/GridModel.h"
 
 #include <QFileDevice>
 #include <algorithm>
@@ -50,8 +49,8 @@ ExportJob categoryExportJob(const CategoryWorkbookInput& input, const QString& p
 ExportJob monthlyExportJob(const MonthlyWorkbookInput& input, const QString& period, const WorkbookProgress& progress)
 {
     ExportJob job;
-    job.hasRows = std::any_of(input.grids.begin(), input.grids.end(),
-                              [](const GridModel* grid) { return grid && grid->gridRowCount() > 1; });
+    job.hasRows = std::any_of(input.lists.begin(), input.lists.end(),
+                              [](const CategoryRows* list) { return list && list->found(); });
     job.proposedName = monthlyExportName(departmentNameFromCaption(input.departmentCaption), period);
     job.write = [input, progress](const QString& path) { return writeMonthlyWorkbook(input, path, progress); };
     job.failure = monthlyFailureMessage;

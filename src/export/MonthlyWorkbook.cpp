@@ -2,7 +2,6 @@
 
 #include "export/ReportStyle.h"
 #include "filing/CategoryGrid.h"
-#include "grid/GridModel.h"
 
 #include <stdexcept>
 
@@ -29,11 +28,11 @@ ColumnRole columnRole(TicketCategory category, int gridColumn)
 
 class MonthlySheetWriter {
 public:
-    MonthlySheetWriter(TicketCategory category, const GridModel& grid)
-        : m_category(category), m_grid(grid), m_width(grid.columnCountInGrid() - 1), m_gridRows(grid.gridRowCount())
+    MonthlySheetWriter(const CategoryRows& rows, const report::GridColumns& columns)
+        : m_rows(rows), m_columns(columns), m_width(int(columns.headers.size())), m_gridRows(rows.rowCount() + 1)
     {
-        if (m_width < 6)
-            throw std::invalid_argument("writeMonthlyWorkbook: not a category grid");
+        if (m_width < 6 || m_width != amountColumns(rows.category).id || columns.widthsTwips.size() != std::size_t(m_width))
+            throw std::invalid_argument("writeMonthlyWorkbook: the columns are not the category grid's");
     }
 
     void write(WorkbookSheet& sheet, const QString& title, const QString& departmentCaption, const QString& reportDate,
@@ -44,8 +43,8 @@ public:
         sheet.writeEntered(3, 1, QLatin1Char(' ') + departmentCaption);
         sheet.writeEntered(3, m_width - 2, QStringLiteral(" 报表日期: %1 ").arg(reportDate));
         for (int column = 1; column <= m_width; ++column) {
-            sheet.setColumnWidth(column, report::sheetColumnWidth(m_grid.columnWidth(column - 1)));
-            sheet.writeEntered(4, column, m_grid.text(0, column - 1));
+            sheet.setColumnWidth(column, report::sheetColumnWidth(m_columns.widthsTwips[std::size_t(column - 1)]));
+            sheet.writeEntered(4, column, m_columns.headers[column - 1]);
         }
         if (progress)
             progress(0, m_gridRows);
@@ -76,25 +75,29 @@ private:
         if (lastRow < 5)
             return;
         for (int column = 1; column <= m_width; ++column) {
-            if (columnRole(m_category, column - 1) != ColumnRole::Number)
+            if (columnRole(m_rows.category, column - 1) != ColumnRole::Number)
                 continue;
             sheet.setNumberFormat(CellRange::cells(5, column, lastRow, column), report::kMoneyFormat);
             sheet.setAlignment(CellRange::cells(5, column, lastRow, column), HorizontalAlignment::Right);
         }
     }
 
+    // The cells as the filed grid shows them; the amounts written as the numbers they are.
     void writeRow(WorkbookSheet& sheet, int gridRow) const
     {
+        const ListRow& row = m_rows.rows[std::size_t(gridRow - 1)];
+        const QStringList cells = categoryCells(row, gridRow, m_rows.category, QueryMode::Filed);
+        const int firstAmount = amountColumns(m_rows.category).amount;
+        const std::optional<Money> amounts[] = {row.amount, row.rate, row.tax, row.income};
         const int sheetRow = gridRow + 4;
         for (int column = 1; column <= m_width; ++column) {
-            const QString text = m_grid.text(gridRow, column - 1);
-            switch (columnRole(m_category, column - 1)) {
+            const QString& text = cells[column - 1];
+            switch (columnRole(m_rows.category, column - 1)) {
             case ColumnRole::Number:
-                // The text as "#0.00" formats it: a number with two decimals.
-                if (const auto amount = Money::parse(text))
-                    sheet.writeNumber(sheetRow, column, amount->toDouble());
-                else
+                if (text.isEmpty())
                     sheet.writeEntered(sheetRow, column, text);
+                else
+                    sheet.writeNumber(sheetRow, column, amounts[column - 1 - firstAmount]->toDouble());
                 break;
             case ColumnRole::Text:
                 sheet.writeText(sheetRow, column, text);
@@ -106,8 +109,8 @@ private:
         }
     }
 
-    TicketCategory m_category;
-    const GridModel& m_grid;
+    const CategoryRows& m_rows;
+    const report::GridColumns& m_columns;
     int m_width;
     int m_gridRows;
 };
@@ -116,15 +119,17 @@ private:
 
 Message writeMonthlyWorkbook(const MonthlyWorkbookInput& input, const QString& path, const WorkbookProgress& progress)
 {
-    for (const GridModel* grid : input.grids)
-        if (!grid)
-            throw std::invalid_argument("writeMonthlyWorkbook: a grid is missing");
+    for (const CategoryRows* list : input.lists)
+        if (!list)
+            throw std::invalid_argument("writeMonthlyWorkbook: a list is missing");
     WorkbookWriter workbook(path);
     for (std::size_t i = 0; i < kSheetNames.size(); ++i) {
         const TicketCategory category = kAllCategories[i];
         const QString reportDate = i == 0 ? report::reportDateText(input.lastFiledDate)
                                           : input.today.toString(QStringLiteral("yyyy-MM-dd"));
-        MonthlySheetWriter(category, *input.grids[i])
+        if (input.lists[i]->category != category)
+            throw std::invalid_argument("writeMonthlyWorkbook: the lists are not in category order");
+        MonthlySheetWriter(*input.lists[i], input.columns[i])
             .write(workbook.addSheet(kSheetNames[i]), input.titles[i], input.departmentCaption, reportDate, progress);
     }
     workbook.save();

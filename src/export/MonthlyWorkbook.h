@@ -1,18 +1,20 @@
 #pragma once
-// The monthly report workbook of the filed-report window: the three filed grids as the sheets
+// The monthly report workbook of the filed-report window: the three filed lists as the sheets
 // "本月未开票", "本月已开票" and "本月补开票", each with title, department, report date, a
-// filled header row, the grid's rows and a filled totals row.
+// filled header row, the rows as the filed grids show them and a filled totals row.
 #include "db/Message.h"
+#include "export/ReportStyle.h"
 #include "export/WorkbookWriter.h"
+#include "filing/CategoryRows.h"
 
 #include <QDate>
 #include <array>
 
-class GridModel;
-
 struct MonthlyWorkbookInput {
-    // Uninvoiced, Invoiced, Supplementary: the filed grids as the window holds them.
-    std::array<const GridModel*, 3> grids{};
+    // Uninvoiced, Invoiced, Supplementary: the filed lists (they must outlive the writing) and
+    // their grids' columns.
+    std::array<const CategoryRows*, 3> lists{};
+    std::array<report::GridColumns, 3> columns;
     std::array<QString, 3> titles;   // the tabs' captions
     QString departmentCaption;       // "部门：" + name (+ " " + group)
     QString lastFiledDate;           // report date of sheet 1
@@ -22,7 +24,7 @@ struct MonthlyWorkbookInput {
 inline const QString kMonthlySuccessText = QStringLiteral("报税月报导出成功!");
 
 // Writes the workbook to path (replacing a file there) and returns the success message. Calls
-// progress once per data row of each sheet: the grid row of the grid's row count. Throws
+// progress once per row of each sheet: its grid row of the grid's row count. Throws
 // WorkbookError, after which nothing is left at path that was not there before.
 Message writeMonthlyWorkbook(const MonthlyWorkbookInput& input, const QString& path,
                              const WorkbookProgress& progress = {});

@@ -1,5 +1,7 @@
 #include "filing/CategoryGrid.h"
 
+#include "grid/GridModel.h"
+
 QString categoryGridFormat(TicketCategory category)
 {
     if (category == TicketCategory::Uninvoiced) {
@@ -10,9 +12,65 @@ QString categoryGridFormat(TicketCategory category)
                           "|<换票日期  |<换票入库单  |<换票票据  |>金额    |>税率    |>税额    |>收入    |");
 }
 
+void setUpCategoryGrid(GridModel& grid)
+{
+    grid.setGridRowCount(1);
+    grid.centreAllHeaders();
+    grid.setColumnWidth(grid.columnCountInGrid() - 1, 0);
+}
+
 AmountColumns amountColumns(TicketCategory category)
 {
     if (category == TicketCategory::Uninvoiced)
         return {7, 8, 9, 10, 11};
     return {10, 11, 12, 13, 14};
+}
+
+namespace {
+
+QString pendingAmount(const std::optional<Money>& value)
+{
+    return valueOf(value).isZero() ? QString() : value->toString();
+}
+
+QString filedAmount(const std::optional<Money>& value)
+{
+    return value ? value->toString() : QString();
+}
+
+} // namespace
+
+QStringList categoryCells(const ListRow& row, int number, TicketCategory category, QueryMode mode)
+{
+    const bool filed = mode == QueryMode::Filed;
+    const bool totals = row.isTotals();
+    QStringList cells;
+    cells.reserve(15);
+    cells << (filed && totals ? QString() : QString::number(number)) << row.batchNo << row.receiptNo << row.issuedOn
+          << row.paidOn << row.payer << row.item;
+    if (isExchangeCategory(category))
+        cells << row.exchangedOn << row.exchangeBatchNo << row.exchangeReceiptNo;
+    if (filed) {
+        cells << filedAmount(row.amount) << (totals ? QString() : filedAmount(row.rate)) << filedAmount(row.tax)
+              << filedAmount(row.income) << (totals ? QString() : QString::number(row.receiptId));
+    } else {
+        cells << valueOf(row.amount).toString() << pendingAmount(row.rate) << pendingAmount(row.tax)
+              << pendingAmount(row.income) << QString::number(row.receiptId);
+    }
+    return cells;
+}
+
+void showRowRange(GridModel& grid, const CategoryRows& rows, int first, int last, QueryMode mode)
+{
+    grid.setGridRowCount(1);
+    if (last <= first)
+        return;
+    grid.suspendRepaint();
+    grid.setGridRowCount(last - first + 1);
+    for (int index = first; index < last; ++index) {
+        const int gridRow = index - first + 1;
+        grid.setRowTexts(gridRow, categoryCells(rows.rows[std::size_t(index)], index + 1, rows.category, mode));
+        grid.fitColumnsToRow(gridRow);
+    }
+    grid.resumeRepaint();
 }

@@ -1,12 +1,18 @@
 #pragma once
-// The layout of the three category grids, which the statistics and filed-report windows share.
+// The layout of the three category grids, which the statistics and filed-report windows share,
+// and how a list row reads in them.
 #include "filing/CategoryRows.h"
 
 #include <QString>
+#include <QStringList>
+
+class GridModel;
 
 // The design-time format string of a category's grid: 12 columns for Uninvoiced, 15 for the
 // exchange grids; the last column, without header, holds the receipt ID at width 0.
 QString categoryGridFormat(TicketCategory category);
+// Empties a category grid to its header row, centres the headers and hides the ID column.
+void setUpCategoryGrid(GridModel& grid);
 
 // Where the amounts and the ID sit in a category's grid.
 struct AmountColumns {
@@ -18,3 +24,17 @@ struct AmountColumns {
 };
 AmountColumns amountColumns(TicketCategory category);
 
+// The grid cells of one list row with its number ("序").
+// Pending: 金额 always as "0.00"; 税率, 税额 and 收入 empty when 0; the hidden last cell the
+// receipt ID ("0" in the totals row).
+// Filed: each amount empty only when NULL; the totals row without number, 税率 and ID.
+QStringList categoryCells(const ListRow& row, int number, TicketCategory category, QueryMode mode);
+
+// Writes the list's rows [first, last) into the grid (emptied first) from grid row 1, each with
+// its number in the list, fitting the columns row by row, with repainting held until the end.
+void showRowRange(GridModel& grid, const CategoryRows& rows, int first, int last, QueryMode mode);
+// Every row of the list (the filed grids have no row limit).
+inline void showAllRows(GridModel& grid, const CategoryRows& rows, QueryMode mode)
+{
+    showRowRange(grid, rows, 0, rows.rowCount(), mode);
+}

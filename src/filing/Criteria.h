@@ -17,8 +17,10 @@ struct Criteria {
     QString deptName;            // ReportDeptName
     QStringList typeNames;       // TicketTypeFilter: receipt-type names in list order
     QStringList deviceSerials;   // DeviceFilter: the group's POS serials (department 210002 only)
+    QString posGroup;            // the group those serials came from; empty for other departments
 
     QString period() const { return year + month; }   // yyyymm
+    bool operator==(const Criteria&) const = default;
 };
 
 // The one department whose statistics are narrowed to a group of POS devices.

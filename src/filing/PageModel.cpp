@@ -1,24 +1,8 @@
 #include "filing/PageModel.h"
 
+#include "filing/CategoryGrid.h"
+
 #include <algorithm>
-
-static QString amountOrEmpty(const Money& value)
-{
-    return value.isZero() ? QString() : value.toString();
-}
-
-QStringList pendingCells(const ListRow& row, int number, TicketCategory category)
-{
-    QStringList cells;
-    cells.reserve(15);
-    cells << QString::number(number) << row.batchNo << row.receiptNo << row.issuedOn << row.paidOn << row.payer
-          << row.item;
-    if (isExchangeCategory(category))
-        cells << row.exchangedOn << row.exchangeBatchNo << row.exchangeReceiptNo;
-    cells << row.amount.toString() << amountOrEmpty(row.rate) << amountOrEmpty(row.tax) << amountOrEmpty(row.income)
-          << QString::number(row.receiptId);
-    return cells;
-}
 
 QString pageLabel(int page, int pageCount)
 {
@@ -47,18 +31,9 @@ void PageModel::setRows(CategoryRows rows)
 
 void PageModel::showPage(int page)
 {
-    m_grid.setGridRowCount(1);
-    m_grid.suspendRepaint();
     const int first = (page - 1) * m_pageSize;   // index of the page's first row
     const int last = std::min(m_rows.rowCount(), first + m_pageSize);
-    if (last > first)
-        m_grid.setGridRowCount(last - first + 1);
-    for (int index = first; index < last; ++index) {
-        const int gridRow = index - first + 1;
-        m_grid.setRowTexts(gridRow, pendingCells(m_rows.rows[std::size_t(index)], index + 1, m_rows.category));
-        m_grid.fitColumnsToRow(gridRow);
-    }
-    m_grid.resumeRepaint();
+    showRowRange(m_grid, m_rows, first, last, QueryMode::Pending);
     m_label = pageLabel(page, m_pageCount);
 }
 

@@ -7,10 +7,6 @@
 
 inline constexpr int kDefaultPageSize = 25000;
 
-// The Pending grid cells of one list row with its number ("序"): 金额 always as "0.00";
-// 税率, 税额 and 收入 empty when 0; the hidden last cell the receipt ID.
-QStringList pendingCells(const ListRow& row, int number, TicketCategory category);
-
 // "第 NN 页 共 NN 页", each number with at least two digits.
 QString pageLabel(int page, int pageCount);
 inline const QString kEmptyPageLabel = QStringLiteral("第 00 页 共 00 页");

@@ -3,6 +3,7 @@
 #include "filing/RowValues.h"
 
 #include <QHash>
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -23,25 +24,8 @@ ReplacedLine readLine(ResultRows& rows)
     return line;
 }
 
-void keepLast(std::optional<ReplacedLine>& chosen, ReplacedLine&& line)
-{
-    if (!chosen || !sortsBefore(line, *chosen))
-        chosen = std::move(line);
-}
-
-std::vector<std::optional<ReplacedLine>> lookupPerRow(Database& db, const std::vector<ReplacedKey>& keys)
-{
-    std::vector<std::optional<ReplacedLine>> lines(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        ResultRows rows(db.select(lookupStatement(keys[i])));
-        while (rows.next())
-            keepLast(lines[i], readLine(rows));
-    }
-    return lines;
-}
-
 // SQL Server compares keys ignoring trailing blanks (and, in the usual collations, letter case),
-// so a line may come back under a spelling of its key other than the one asked for.
+// so a key may come back in a spelling other than the one a replacement receipt holds.
 ReplacedKey looseKey(const ReplacedKey& key)
 {
     auto loose = [](const QString& text) {
@@ -53,59 +37,40 @@ ReplacedKey looseKey(const ReplacedKey& key)
     return {loose(key.batchNo), loose(key.receiptNo)};
 }
 
-class BatchedLookup {
-public:
-    explicit BatchedLookup(const std::vector<ReplacedKey>& keys)
-    {
-        for (const ReplacedKey& key : keys) {
-            if (m_found.contains(key))
-                continue;
-            m_found.insert(key, std::nullopt);
-            m_distinct.push_back(key);
-            m_byLooseKey[looseKey(key)].push_back(key);
-        }
-    }
+using LinesByKey = QHash<ReplacedKey, std::vector<ReplacedLine>>;
 
-    void run(Database& db)
-    {
-        for (std::size_t begin = 0; begin < m_distinct.size(); begin += kLookupChunk) {
-            const std::size_t end = std::min(m_distinct.size(), begin + std::size_t(kLookupChunk));
-            const std::vector<ReplacedKey> chunk(m_distinct.begin() + qsizetype(begin),
-                                                 m_distinct.begin() + qsizetype(end));
-            ResultRows rows(db.select(lookupBatchStatement(chunk)));
-            while (rows.next())
-                take(ReplacedKey{rows.text(ResultColumn::BatchNo), rows.text(ResultColumn::ReceiptNo)}, readLine(rows));
-        }
-    }
-
-    std::optional<ReplacedLine> line(const ReplacedKey& key) const { return m_found.value(key); }
-
-private:
-    void take(const ReplacedKey& key, ReplacedLine&& line)
-    {
-        auto exact = m_found.find(key);
-        if (exact != m_found.end()) {
-            keepLast(*exact, std::move(line));
-            return;
-        }
-        for (const ReplacedKey& asked : m_byLooseKey.value(looseKey(key)))
-            keepLast(m_found[asked], ReplacedLine(line));
-    }
-
-    QHash<ReplacedKey, std::optional<ReplacedLine>> m_found;
-    std::vector<ReplacedKey> m_distinct;
-    QHash<ReplacedKey, std::vector<ReplacedKey>> m_byLooseKey;
-};
-
-std::vector<std::optional<ReplacedLine>> lookupBatched(Database& db, const std::vector<ReplacedKey>& keys)
+LinesByKey readSetBased(Database& db, StatementName replacementName, const Criteria& criteria)
 {
-    BatchedLookup lookup(keys);
-    lookup.run(db);
-    std::vector<std::optional<ReplacedLine>> lines;
-    lines.reserve(keys.size());
-    for (const ReplacedKey& key : keys)
-        lines.push_back(lookup.line(key));
-    return lines;
+    LinesByKey found;
+    ResultRows rows(db.select(replacedLinesStatement(replacementName, criteria)));
+    while (rows.next()) {
+        const ReplacedKey key{rows.text(ResultColumn::ReplacedBatchNo), rows.text(ResultColumn::ReplacedReceiptNo)};
+        found[key].push_back(readLine(rows));
+    }
+    return found;
+}
+
+LinesByKey readPerKey(Database& db, const std::vector<ReplacedKey>& keys)
+{
+    LinesByKey found;
+    for (const ReplacedKey& key : keys) {
+        if (found.contains(key))
+            continue;
+        std::vector<ReplacedLine>& lines = found[key];
+        ResultRows rows(db.select(lookupStatement(key)));
+        while (rows.next())
+            lines.push_back(readLine(rows));
+    }
+    return found;
+}
+
+// The lines of a key: under its own spelling, else under a spelling the database took as equal.
+std::vector<ReplacedLine> linesOf(const ReplacedKey& key, const LinesByKey& found, const LinesByKey& byLooseKey)
+{
+    const auto exact = found.constFind(key);
+    if (exact != found.constEnd())
+        return *exact;
+    return byLooseKey.value(looseKey(key));
 }
 
 } // namespace
@@ -116,10 +81,25 @@ bool sortsBefore(const ReplacedLine& a, const ReplacedLine& b)
          < std::tie(b.item, b.amount, b.rate, b.tax, b.income, b.issuedOn, b.paidOn, b.payer);
 }
 
-std::vector<std::optional<ReplacedLine>> lookupReplacedLines(Database& db, const std::vector<ReplacedKey>& keys,
-                                                            LookupStrategy strategy)
+std::vector<std::vector<ReplacedLine>> lookupReplacedLines(Database& db, StatementName replacementName,
+                                                           const Criteria& criteria,
+                                                           const std::vector<ReplacedKey>& keys,
+                                                           LookupStrategy strategy)
 {
-    if (strategy == LookupStrategy::PerRow)
-        return lookupPerRow(db, keys);
-    return lookupBatched(db, keys);
+    std::vector<std::vector<ReplacedLine>> result;
+    if (keys.empty())
+        return result;
+    LinesByKey found = strategy == LookupStrategy::PerRow ? readPerKey(db, keys)
+                                                           : readSetBased(db, replacementName, criteria);
+    LinesByKey byLooseKey;
+    for (auto it = found.begin(); it != found.end(); ++it) {
+        std::stable_sort(it->begin(), it->end(), sortsBefore);
+        std::vector<ReplacedLine>& lines = byLooseKey[looseKey(it.key())];
+        if (lines.empty())
+            lines = it.value();
+    }
+    result.reserve(keys.size());
+    for (const ReplacedKey& key : keys)
+        result.push_back(linesOf(key, found, byLooseKey));
+    return result;
 }

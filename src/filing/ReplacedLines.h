@@ -1,7 +1,6 @@
 #pragma once
-// The replaced receipt's taxed line that a replacement row shows (statement L), looked up one
-// statement per row or in chunks of keys. Either way each replacement row gets the same line:
-// when L finds several, the one that sorts last by (项目, 金额, 税率, 税额), NULL first.
+// The taxed lines of the receipts that replacement receipts replaced: every line of each, in a
+// fixed order, looked up by one statement per replacement statement or one per replaced receipt.
 #include "db/Database.h"
 #include "filing/Statements.h"
 
@@ -19,17 +18,19 @@ struct ReplacedLine {
     std::optional<Money> income;  // 收入
 };
 
-// The order that decides which line a replacement row takes (the last): (项目, 金额, 税率, 税额)
-// with NULL first, then the remaining fields, so that the choice never depends on the
-// database's row order.
+// The order of a replaced receipt's lines: (项目, 金额, 税率, 税额) with NULL first, then the
+// remaining fields, so that it never depends on the database's row order.
 bool sortsBefore(const ReplacedLine& a, const ReplacedLine& b);
 
 enum class LookupStrategy {
-    PerRow,    // one L per replacement row
-    Batched,   // one statement per chunk of at most kLookupChunk distinct keys
+    PerRow,     // statement L once per replaced receipt
+    SetBased,   // one statement for all receipts a replacement statement names
 };
 
-// The line of each key (nothing when L finds none), in the order of keys. Every statement is
-// read to its end before the next one is sent.
-std::vector<std::optional<ReplacedLine>> lookupReplacedLines(Database& db, const std::vector<ReplacedKey>& keys,
-                                                            LookupStrategy strategy);
+// The lines of each key, in the order of keys, each list sorted by sortsBefore (empty when the
+// receipt has no taxed line). The keys are those the replacement statement selected for the
+// criteria. Every statement is read to its end before the next one is sent.
+std::vector<std::vector<ReplacedLine>> lookupReplacedLines(Database& db, StatementName replacementName,
+                                                           const Criteria& criteria,
+                                                           const std::vector<ReplacedKey>& keys,
+                                                           LookupStrategy strategy);

@@ -135,8 +135,8 @@ SqlText uninvoiced(const Criteria& c, QueryMode mode)
     const bool filed = mode == QueryMode::Filed;
     SqlText s = start(c, filed ? kHeadF : kHeadA, {kAmounts1}, Months::Same);
     notExchangedInMonth(s, c);
-    if (!filed)
-        s.sql(QStringLiteral(" And 被换票票据编号 is null"));
+    // Filed too: a filed replacement receipt is listed once, as a replacement row.
+    s.sql(QStringLiteral(" And 被换票票据编号 is null"));
     s.sql(QStringLiteral(" And 税率<>0"));
     filingTest(s, c, filed);
     typeTest(s, c);
@@ -180,15 +180,13 @@ SqlText supplementaryMain(const Criteria& c, QueryMode mode)
     return s;
 }
 
-// IR, SR, FIR and FSR: the pieces after the month test differ a little in order between them.
-SqlText replacements(const Criteria& c, TicketCategory category, QueryMode mode)
+// IR, SR, FIR and FSR after their month test: the pieces differ a little in order between them.
+void replacementConditions(SqlText& s, const Criteria& c, TicketCategory category, QueryMode mode)
 {
     const bool filed = mode == QueryMode::Filed;
     const Months replacedMonths = category == TicketCategory::Invoiced ? Months::Same : Months::Earlier;
     const QString rateTest = category == TicketCategory::Invoiced ? QStringLiteral(" And 票据开票数据.税率 <> 0 ")
                                                                   : QStringLiteral(" And 票据开票数据.税率 <>0");
-    const QString columns = filed ? QStringLiteral(" 被换票入库单编号, 被换票票据编号, 报税日期, ") : kReplacedColumns;
-    SqlText s = start(c, kHeadB, {columns, kAmounts3}, Months::Same);
     s.sql(QStringLiteral(" and 被换票入库单编号 is not null")).sql(QStringLiteral(" And 内换日期 is null"));
     if (!filed) {
         s.sql(QStringLiteral(" And 报税日期 is null")).sql(rateTest);
@@ -209,6 +207,14 @@ SqlText replacements(const Criteria& c, TicketCategory category, QueryMode mode)
         deviceClause(s, c);
         filedTest(s, c);
     }
+}
+
+SqlText replacements(const Criteria& c, TicketCategory category, QueryMode mode)
+{
+    const bool filed = mode == QueryMode::Filed;
+    const QString columns = filed ? QStringLiteral(" 被换票入库单编号, 被换票票据编号, 报税日期, ") : kReplacedColumns;
+    SqlText s = start(c, kHeadB, {columns, kAmounts3}, Months::Same);
+    replacementConditions(s, c, category, mode);
     s.sql(kOrder1);
     return s;
 }
@@ -220,26 +226,6 @@ const QString kLookupAmounts = QStringLiteral(
 void lookupFrom(SqlText& s)
 {
     s.sql(kLookupAmounts).sql(QStringLiteral(" From 票据")).sql(QStringLiteral(" inner join ") + kLineJoin);
-}
-
-// The key conditions joined by "or" as a balanced tree: SQLite refuses an expression deeper
-// than 1,000 levels, which a flat chain of 1,000 "or" would be.
-void keyConditions(SqlText& s, const std::vector<ReplacedKey>& keys, std::size_t begin, std::size_t end)
-{
-    if (end - begin == 1) {
-        s.sql(QStringLiteral("(票据.票据编号="))
-            .text(keys[begin].receiptNo)
-            .sql(QStringLiteral(" and 票据.入库单编号="))
-            .text(keys[begin].batchNo)
-            .sql(QStringLiteral(")"));
-        return;
-    }
-    const std::size_t middle = begin + (end - begin) / 2;
-    s.sql(QStringLiteral("("));
-    keyConditions(s, keys, begin, middle);
-    s.sql(QStringLiteral(" or "));
-    keyConditions(s, keys, middle, end);
-    s.sql(QStringLiteral(")"));
 }
 
 } // namespace
@@ -322,14 +308,25 @@ SqlText lookupStatement(const ReplacedKey& key)
     return s;
 }
 
-SqlText lookupBatchStatement(const std::vector<ReplacedKey>& keys)
+SqlText replacedLinesStatement(StatementName replacementName, const Criteria& criteria)
 {
-    if (keys.empty() || keys.size() > std::size_t(kLookupChunk))
-        throw std::invalid_argument("a look-up statement takes 1 to 1000 keys");
-    SqlText s(QStringLiteral("select 票据.入库单编号, 票据.票据编号, ") + kLookupColumns);
+    using N = StatementName;
+    if (replacementName != N::IR && replacementName != N::SR && replacementName != N::FIR && replacementName != N::FSR)
+        throw std::invalid_argument("replaced lines belong to a replacement statement");
+    const TicketCategory category = replacementName == N::IR || replacementName == N::FIR ? TicketCategory::Invoiced
+                                                                                         : TicketCategory::Supplementary;
+    const QueryMode mode = replacementName == N::IR || replacementName == N::SR ? QueryMode::Pending : QueryMode::Filed;
+    // The keys as the replacement statement selects them, so that each row maps back exactly.
+    SqlText keys(QStringLiteral("select distinct 被换票入库单编号, 被换票票据编号"));
+    fromPart(keys);
+    deptTest(keys, criteria);
+    issueMonthTest(keys, criteria, Months::Same);
+    replacementConditions(keys, criteria, category, mode);
+
+    SqlText s(QStringLiteral("select R.被换票入库单编号, R.被换票票据编号, ") + kLookupColumns);
     lookupFrom(s);
-    s.sql(QStringLiteral(" where "));
-    keyConditions(s, keys, 0, keys.size());
-    s.sql(QStringLiteral(" and 票据开票数据.税率<>0"));
+    s.sql(QStringLiteral(" inner join (")).append(keys).sql(QStringLiteral(") R"))
+        .sql(QStringLiteral(" On 票据.入库单编号 = R.被换票入库单编号 And 票据.票据编号 = R.被换票票据编号"))
+        .sql(QStringLiteral(" where 票据开票数据.税率<>0"));
     return s;
 }

@@ -33,7 +33,7 @@ size_t qHash(const ReplacedKey& key, size_t seed = 0);
 
 // L for one replaced receipt.
 SqlText lookupStatement(const ReplacedKey& key);
-// L for many replaced receipts at once: the same columns plus the receipt's two keys, and the
-// L conditions of every key joined by "or". At most kLookupChunk keys (two values each).
-inline constexpr int kLookupChunk = 1000;
-SqlText lookupBatchStatement(const std::vector<ReplacedKey>& keys);
+// Every taxed line of the receipts that a replacement statement (IR, SR, FIR or FSR) names as
+// replaced, in one statement: the columns of L, led by the replaced keys exactly as the
+// replacement statement selects them (被换票入库单编号, 被换票票据编号).
+SqlText replacedLinesStatement(StatementName replacementName, const Criteria& criteria);

@@ -1,7 +1,7 @@
 #include "filing/StatisticsRun.h"
 
 #include "filing/CategoryGrid.h"
-#include "filing/PendingQuery.h"
+#include "filing/CategoryQuery.h"
 
 RunStart checkRunStart(bool deptChosen, const QString& typeDisplayText, const QString& deptCode)
 {
@@ -34,8 +34,7 @@ StatisticsRun::StatisticsRun(int pageSize)
 {
     for (TicketCategory category : kAllCategories) {
         m_grids[index(category)] = std::make_unique<GridModel>(categoryGridFormat(category));
-        m_grids[index(category)]->centreAllHeaders();
-        m_grids[index(category)]->setColumnWidth(m_grids[index(category)]->columnCountInGrid() - 1, 0);
+        setUpCategoryGrid(*m_grids[index(category)]);
         m_pages[index(category)] = std::make_unique<PageModel>(*m_grids[index(category)], pageSize);
     }
 }
@@ -53,24 +52,25 @@ void StatisticsRun::run(Database& db, const Criteria& criteria)
 {
     m_taxTotal = {};
     m_taxDeduction = {};
+    m_criteria = criteria;
     clear();
+    CategoryLists lists;
     try {
-        for (TicketCategory category : kAllCategories)
-            pages(category).setRows(queryPending(db, criteria, category));
+        lists = queryCategories(db, criteria, QueryMode::Pending);
     } catch (...) {
         clear();
         throw;
     }
-    if (const ListRow* totals = pages(TicketCategory::Uninvoiced).rows().totals())
-        m_taxTotal = totals->tax;
-    if (const ListRow* totals = pages(TicketCategory::Supplementary).rows().totals())
-        m_taxDeduction = totals->tax;
+    m_taxTotal = lists.reportTaxTotal();
+    m_taxDeduction = lists.reportTaxDeduction();
+    for (TicketCategory category : kAllCategories)
+        pages(category).setRows(std::move(lists[category]));
 }
 
 bool StatisticsRun::hasListedRows() const
 {
     for (TicketCategory category : kAllCategories) {
-        if (m_grids[index(category)]->gridRowCount() > 1)
+        if (pages(category).rows().dataRowCount() > 0)
             return true;
     }
     return false;

@@ -32,15 +32,17 @@ public:
     explicit StatisticsRun(int pageSize = kDefaultPageSize);
 
     // Replaces all three categories: Uninvoiced, Invoiced, Supplementary, each shown at page 1
-    // when found. On a database error every grid is left empty (nothing half-run can be
-    // confirmed) and the DbError is rethrown.
+    // when found, and keeps the criteria they were listed for. On a database error every grid is
+    // left empty (nothing half-run can be confirmed) and the DbError is rethrown.
     void run(Database& db, const Criteria& criteria);
 
     PageModel& pages(TicketCategory category) { return *m_pages[index(category)]; }
     const PageModel& pages(TicketCategory category) const { return *m_pages[index(category)]; }
     GridModel& grid(TicketCategory category) { return *m_grids[index(category)]; }
 
-    // "报税确认" is enabled when any grid holds a data row.
+    // The criteria of the last run that listed anything or failed; nothing before the first run.
+    const std::optional<Criteria>& criteria() const { return m_criteria; }
+    // "报税确认" is enabled when any list holds a data row.
     bool hasListedRows() const;
     // The 税额 total of 未开票 and of 补开票; the amount due is their difference.
     Money reportTaxTotal() const { return m_taxTotal; }
@@ -56,6 +58,7 @@ private:
 
     std::array<std::unique_ptr<GridModel>, 3> m_grids;
     std::array<std::unique_ptr<PageModel>, 3> m_pages;
+    std::optional<Criteria> m_criteria;
     Money m_taxTotal;
     Money m_taxDeduction;
 };

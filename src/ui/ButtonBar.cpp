@@ -34,12 +34,12 @@ void ButtonBar::hideForExport()
     }
 }
 
-void ButtonBar::showAfterExport(bool exportCompleted)
+void ButtonBar::showAfterExport()
 {
-    for (QPushButton* button : {m_exit, m_export, m_run})
-        button->show();
-    if (m_confirm && !exportCompleted)
-        m_confirm->show();
+    for (QPushButton* button : {m_exit, m_export, m_confirm, m_run}) {
+        if (button)
+            button->show();
+    }
 }
 
 void ButtonBar::arrange(const ResultGeometry& geometry, const TwipsScale& scale)

@@ -22,8 +22,8 @@ public:
 
     // While an export writes, no button can start another run, confirmation or export.
     void hideForExport();
-    // After the export; a completed one keeps 报税确认 hidden until the window opens anew.
-    void showAfterExport(bool exportCompleted);
+    // After the export, whatever its outcome: every button back, each as enabled as before.
+    void showAfterExport();
 
     void arrange(const ResultGeometry& geometry, const TwipsScale& scale);
 

@@ -155,6 +155,7 @@ void CriteriaPanel::applyDropDown()
         ticked << (m_typeList->item(row)->checkState() == Qt::Checked);
     m_typeNames = tickedNames(m_allTypes, ticked);
     showTypeText();
+    emit typesApplied();
 }
 
 void CriteriaPanel::setDepartments(const DeptTree& tree)

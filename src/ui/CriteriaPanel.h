@@ -55,6 +55,8 @@ public:
 signals:
     void periodPicked(PeriodPick pick);
     void departmentChosen();
+    // 关闭 of the drop-down applied the ticks.
+    void typesApplied();
 
 private:
     void buildDropDown(QWidget* window);

@@ -2,7 +2,7 @@
 
 #include "db/Database.h"
 #include "export/ExportCommand.h"
-#include "filing/FiledQuery.h"
+#include "filing/FiledReport.h"
 #include "ui/CriteriaPanel.h"
 #include "ui/WaitCursor.h"
 #include "ui/ResultTabs.h"
@@ -17,21 +17,22 @@ ResultWindowTexts filedTexts()
             QStringLiteral("报税票据类型"), QStringLiteral("开始查询"), QStringLiteral("Image2"), QueryMode::Filed};
 }
 
-std::array<GridModel*, 3> gridsOf(FiledGrids& grids)
+std::array<GridModel*, 3> gridsOf(FiledReport& report)
 {
-    return {&grids.uninvoiced, &grids.invoiced, &grids.supplementary};
+    return {&report.grid(TicketCategory::Uninvoiced), &report.grid(TicketCategory::Invoiced),
+            &report.grid(TicketCategory::Supplementary)};
 }
 }
 
 FiledReportWindow::FiledReportWindow(Database& db, const SessionInfo& session, Prompts& prompts, QWidget* parent)
-    : FiledReportWindow(db, session, prompts, std::make_unique<FiledGrids>(), parent)
+    : FiledReportWindow(db, session, prompts, std::make_unique<FiledReport>(), parent)
 {
 }
 
-// The grids live in the logic's FiledGrids, made before the base that shows them.
+// The grids live in the logic's FiledReport, made before the base that shows them.
 FiledReportWindow::FiledReportWindow(Database& db, const SessionInfo& session, Prompts& prompts,
-                                     std::unique_ptr<FiledGrids> grids, QWidget* parent)
-    : ResultWindow(db, session, prompts, filedTexts(), gridsOf(*grids), parent), m_grids(std::move(grids))
+                                     std::unique_ptr<FiledReport> report, QWidget* parent)
+    : ResultWindow(db, session, prompts, filedTexts(), gridsOf(*report), parent), m_report(std::move(report))
 {
 }
 
@@ -44,7 +45,7 @@ void FiledReportWindow::runQueries(const Criteria& criteria, RunOrigin origin)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     try {
         const WaitCursor hourglass;
-        queryFiled(db(), criteria, *m_grids);
+        m_report->run(db(), criteria);
     } catch (const DbError& error) {
         showDatabaseError(error);
     }
@@ -52,18 +53,28 @@ void FiledReportWindow::runQueries(const Criteria& criteria, RunOrigin origin)
 
 void FiledReportWindow::departmentChosen()
 {
-    m_grids->uninvoiced.setGridRowCount(1);
-    m_grids->invoiced.setGridRowCount(1);
+    m_report->grid(TicketCategory::Uninvoiced).setGridRowCount(1);
+    m_report->grid(TicketCategory::Invoiced).setGridRowCount(1);
+}
+
+const std::optional<Criteria>& FiledReportWindow::ranCriteria() const
+{
+    return m_report->criteria();
 }
 
 void FiledReportWindow::exportResults()
 {
+    if (!runIsCurrent())
+        return;
     MonthlyWorkbookInput input;
-    input.grids = {&m_grids->uninvoiced, &m_grids->invoiced, &m_grids->supplementary};
-    for (TicketCategory category : kAllCategories)
-        input.titles[std::size_t(category)] = tabs()->caption(category);
-    input.departmentCaption = tabs()->deptCaption();
-    input.lastFiledDate = m_grids->lastFiledDate;
+    for (TicketCategory category : kAllCategories) {
+        const auto i = std::size_t(category);
+        input.lists[i] = &m_report->lists()[category];
+        input.columns[i] = report::gridColumns(m_report->grid(category));
+        input.titles[i] = runCaptions().titles[i];
+    }
+    input.departmentCaption = runCaptions().dept;
+    input.lastFiledDate = m_report->lastFiledDate();
     input.today = QDate::currentDate();
-    runExportJob(monthlyExportJob(input, criteriaPanel()->period().text(), exportProgress()));
+    runExportJob(monthlyExportJob(input, m_report->criteria()->period(), exportProgress()));
 }

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-struct FiledGrids;
+class FiledReport;
 
 class FiledReportWindow : public ResultWindow {
     Q_OBJECT
@@ -14,16 +14,17 @@ public:
     FiledReportWindow(Database& db, const SessionInfo& session, Prompts& prompts, QWidget* parent = nullptr);
     ~FiledReportWindow() override;
 
-    FiledGrids& grids() const { return *m_grids; }
+    FiledReport& report() const { return *m_report; }
 
 protected:
     void runQueries(const Criteria& criteria, RunOrigin origin) override;
     void exportResults() override;
     void departmentChosen() override;
+    const std::optional<Criteria>& ranCriteria() const override;
 
 private:
-    FiledReportWindow(Database& db, const SessionInfo& session, Prompts& prompts, std::unique_ptr<FiledGrids> grids,
+    FiledReportWindow(Database& db, const SessionInfo& session, Prompts& prompts, std::unique_ptr<FiledReport> report,
                       QWidget* parent);
 
-    std::unique_ptr<FiledGrids> m_grids;
+    std::unique_ptr<FiledReport> m_report;
 };

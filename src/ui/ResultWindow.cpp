@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/Message.h"
 #include "export/ExportCommand.h"
+#include "filing/CategoryGrid.h"
 #include "filing/CriteriaSources.h"
 #include "filing/StatisticsRun.h"
 #include "grid/GridModel.h"
@@ -51,18 +52,22 @@ ResultWindow::ResultWindow(Database& db, const SessionInfo& session, Prompts& pr
 
     connect(m_criteria, &CriteriaPanel::periodPicked, this, &ResultWindow::pickPeriod);
     connect(m_criteria, &CriteriaPanel::departmentChosen, this, &ResultWindow::chooseDepartment);
+    connect(m_criteria, &CriteriaPanel::periodPicked, this, &ResultWindow::checkCriteriaChange);
+    connect(m_criteria, &CriteriaPanel::departmentChosen, this, &ResultWindow::checkCriteriaChange);
+    connect(m_criteria, &CriteriaPanel::typesApplied, this, &ResultWindow::checkCriteriaChange);
     connect(m_buttons->runButton(), &QPushButton::clicked, this, &ResultWindow::startRun);
     connect(m_buttons->exportButton(), &QPushButton::clicked, this, &ResultWindow::exportResults);
     connect(m_buttons->exitButton(), &QPushButton::clicked, this, &QWidget::close);
-    connect(m_posPanel, &PosGroupPanel::groupPicked, this, &ResultWindow::listGroupDevices);
+    connect(m_posPanel, &PosGroupPanel::groupPicked, this, [this](const QString& group) {
+        m_pickedGroup = group;
+        listGroupDevices(group);
+        checkCriteriaChange();
+    });
     connect(m_posPanel, &PosGroupPanel::runRequested, this, &ResultWindow::runFromPosPanel);
     connect(m_posPanel, &PosGroupPanel::closeRequested, this, &ResultWindow::closePosPanel);
 
-    for (GridModel* grid : grids) {
-        grid->setGridRowCount(1);
-        grid->centreAllHeaders();
-        grid->setColumnWidth(grid->columnCountInGrid() - 1, 0);
-    }
+    for (GridModel* grid : grids)
+        setUpCategoryGrid(*grid);
     loadCriteria();
     arrange();
 }
@@ -87,8 +92,13 @@ void ResultWindow::loadCriteria()
 Criteria ResultWindow::criteria() const
 {
     const ReportPeriod period = m_criteria->period();
-    return {period.year, period.month, m_criteria->dept().code, m_criteria->dept().name, m_criteria->typeNames(),
-            m_deviceSerials};
+    Criteria criteria{period.year, period.month, m_criteria->dept().code, m_criteria->dept().name,
+                      m_criteria->typeNames(), {}, {}};
+    if (usesDeviceFilter(criteria.deptCode)) {
+        criteria.deviceSerials = m_deviceSerials;
+        criteria.posGroup = m_posGroup;
+    }
+    return criteria;
 }
 
 void ResultWindow::inform(const Message& message)
@@ -115,7 +125,7 @@ void ResultWindow::runExportJob(const ExportJob& job)
     if (outcome.status == ExportStatus::NothingToExport)
         return;
     m_buttons->progressBar()->hide();
-    m_buttons->showAfterExport(outcome.status == ExportStatus::Written);
+    m_buttons->showAfterExport();
     inform(*outcome.message);
 }
 
@@ -190,6 +200,7 @@ void ResultWindow::runFromPosPanel()
         return;
     }
     m_deviceSerials = m_posPanel->devices();
+    m_posGroup = m_posPanel->groupName();
     m_tabs->setDeptCaptions(deptLabelText(m_criteria->dept().name, m_posPanel->groupName()));
     m_posPanel->hide();
     runChecked(criteria(), RunOrigin::PosPanel);
@@ -209,7 +220,30 @@ void ResultWindow::runChecked(const Criteria& criteria, RunOrigin origin)
         inform(*refusal);
         return;
     }
+    for (TicketCategory category : kAllCategories)
+        m_runCaptions.titles[std::size_t(category)] = m_tabs->caption(category);
+    m_runCaptions.dept = m_tabs->deptCaption();
+    m_pickedGroup = criteria.posGroup;
+    m_criteriaChanged = false;
+    m_summary->showCriteriaChanged(false);
+    m_buttons->exportButton()->setEnabled(true);
     runQueries(criteria, origin);
+}
+
+void ResultWindow::checkCriteriaChange()
+{
+    const std::optional<Criteria>& ran = ranCriteria();
+    if (!ran || m_criteriaChanged)
+        return;
+    Criteria now = criteria();
+    now.posGroup = usesDeviceFilter(now.deptCode) ? m_pickedGroup : QString();
+    if (now.deptCode == ran->deptCode && now.period() == ran->period() && now.typeNames == ran->typeNames
+        && now.posGroup == ran->posGroup)
+        return;
+    m_criteriaChanged = true;
+    m_summary->showCriteriaChanged(true);
+    m_buttons->exportButton()->setEnabled(false);
+    runCriteriaChanged();
 }
 
 void ResultWindow::arrange()

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class ButtonBar;
 struct ExportJob;
@@ -52,10 +53,23 @@ protected:
     virtual void runQueries(const Criteria& criteria, RunOrigin origin) = 0;
     virtual void exportResults() = 0;
     virtual void departmentChosen() {}
+    // The criteria the lists on show were run with; nothing before the first run.
+    virtual const std::optional<Criteria>& ranCriteria() const = 0;
+    // The criteria no longer match the lists on show: what acts on the run stays off until the next.
+    virtual void runCriteriaChanged() {}
     // Elements only one window has, placed after the shared ones.
     virtual void arrangeOwn(const ResultGeometry&, const TwipsScale&) {}
 
     Criteria criteria() const;
+    // The captions as they stood when the lists on show were run: the tabs' titles and the
+    // department label (with the group after a POS-group run).
+    struct RunCaptions {
+        std::array<QString, 3> titles;
+        QString dept;
+    };
+    const RunCaptions& runCaptions() const { return m_runCaptions; }
+    // False once the user changed the department, period, types or POS group after the run.
+    bool runIsCurrent() const { return ranCriteria() && !m_criteriaChanged; }
     Database& db() const { return m_db; }
     const SessionInfo& session() const { return m_session; }
     Prompts& prompts() const { return m_prompts; }
@@ -83,6 +97,7 @@ private:
     void runFromPosPanel();
     void closePosPanel();
     void runChecked(const Criteria& criteria, RunOrigin origin);
+    void checkCriteriaChange();
 
     Database& m_db;
     const SessionInfo& m_session;
@@ -94,6 +109,10 @@ private:
     PosGroupPanel* m_posPanel;
     PanelStatusBar* m_statusBar;
     QStringList m_deviceSerials;   // DeviceFilter, set by the POS panel's run
+    QString m_posGroup;            // the group of the POS panel's run
+    QString m_pickedGroup;         // the group last picked in the POS panel
+    RunCaptions m_runCaptions;
+    bool m_criteriaChanged = false;
     ResultGeometry m_geometry;
 };
 

@@ -94,13 +94,24 @@ void StatisticsWindow::navigate(TicketCategory category, int index)
     tabs()->panel(category)->pagingBar()->setLabel(pages.label());
 }
 
+const std::optional<Criteria>& StatisticsWindow::ranCriteria() const
+{
+    return m_run->criteria();
+}
+
+void StatisticsWindow::runCriteriaChanged()
+{
+    buttonBar()->confirmButton()->setEnabled(false);
+}
+
+// Stamps what the run listed, for the run's department and month, whatever the controls show now.
 void StatisticsWindow::confirmListed()
 {
-    if (!m_run->hasListedRows())
+    if (!runIsCurrent() || !m_run->hasListedRows())
         return;
-    const ReportPeriod period = criteriaPanel()->period();
-    const QString caption = tabs()->deptCaption();
-    const Message question{kSystemTitle, confirmationPrompt(caption, period.year, period.month, m_run->due()),
+    const Criteria& ran = *m_run->criteria();
+    const QString& caption = runCaptions().dept;
+    const Message question{kSystemTitle, confirmationPrompt(caption, ran.year, ran.month, m_run->due()),
                            MessageIcon::Question};
     if (!prompts().ask(this, question))
         return;
@@ -109,7 +120,7 @@ void StatisticsWindow::confirmListed()
     ConfirmationResult result;
     try {
         const WaitCursor hourglass;
-        const FilingStamp stamp{session().filer(), period.text(), QDateTime::currentDateTime()};
+        const FilingStamp stamp{session().filer(), ran.period(), QDateTime::currentDateTime()};
         result = confirmFiling(db(), listedReceiptIds(m_run->lists()), stamp);
     } catch (const DbError& error) {
         // Nothing was stamped (one transaction): the user may try again.
@@ -117,24 +128,27 @@ void StatisticsWindow::confirmListed()
         showDatabaseError(error);
         return;
     }
-    inform(Message{QString(), confirmationDoneMessage(caption, period.year, period.month, result),
+    inform(Message{QString(), confirmationDoneMessage(caption, ran.year, ran.month, result),
                    MessageIcon::Information});
 }
 
 void StatisticsWindow::exportResults()
 {
-    // Only the selected tab's category is written, every page of it.
+    if (!runIsCurrent())
+        return;
+    // Only the selected tab's category is written, every page of it, with the run's captions.
+    const Criteria& ran = *m_run->criteria();
     const TicketCategory category = tabs()->currentCategory();
     const PageModel& pages = m_run->pages(category);
     CategoryWorkbookInput input;
     input.rows = &pages.rows();
     input.pageSize = pages.pageSize();
-    input.titleCaption = tabs()->caption(category);
-    input.departmentCaption = tabs()->deptCaption(category);
-    input.reportDeptName = criteriaPanel()->dept().name;
+    input.titleCaption = runCaptions().titles[std::size_t(category)];
+    input.departmentCaption = runCaptions().dept;
+    input.reportDeptName = ran.deptName;
     input.columns = report::gridColumns(m_run->grid(category));
     input.reportDate = QDate::currentDate();
-    runExportJob(categoryExportJob(input, criteriaPanel()->period().text(), exportProgress()));
+    runExportJob(categoryExportJob(input, ran.period(), exportProgress()));
 }
 
 void StatisticsWindow::arrangeOwn(const ResultGeometry& geometry, const TwipsScale& scale)

@@ -26,6 +26,8 @@ protected:
     void runQueries(const Criteria& criteria, RunOrigin origin) override;
     void exportResults() override;
     void arrangeOwn(const ResultGeometry& geometry, const TwipsScale& scale) override;
+    const std::optional<Criteria>& ranCriteria() const override;
+    void runCriteriaChanged() override;
 
 private:
     StatisticsWindow(Database& db, const SessionInfo& session, Prompts& prompts, std::unique_ptr<StatisticsRun> run,

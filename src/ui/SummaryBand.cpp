@@ -6,7 +6,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-SummaryBand::SummaryBand(const QString& title, QWidget* parent) : QFrame(parent), m_result(new QLabel(this))
+SummaryBand::SummaryBand(const QString& title, QWidget* parent)
+    : QFrame(parent), m_result(new QLabel(this)), m_criteriaNote(new QLabel(QStringLiteral("条件已改变，请重新统计"), this))
 {
     setObjectName(QStringLiteral("Picture5"));
     setFrameShape(QFrame::StyledPanel);
@@ -31,7 +32,17 @@ SummaryBand::SummaryBand(const QString& title, QWidget* parent) : QFrame(parent)
     layout->addSpacing(24);
     layout->addWidget(formula);
     layout->addWidget(m_result);
+    layout->addSpacing(24);
+    m_criteriaNote->setObjectName(QStringLiteral("CriteriaChangedNote"));
+    m_criteriaNote->setStyleSheet(QStringLiteral("color: #b00000;"));
+    m_criteriaNote->hide();
+    layout->addWidget(m_criteriaNote);
     layout->addStretch(1);
+}
+
+void SummaryBand::showCriteriaChanged(bool changed)
+{
+    m_criteriaNote->setVisible(changed);
 }
 
 void SummaryBand::showResult(const Money& due)

@@ -14,7 +14,11 @@ public:
     // "=结果" until a run has computed the amount due.
     void showResult(const Money& due);
     void clearResult();
+    // "条件已改变，请重新统计" while the criteria differ from the run on show.
+    void showCriteriaChanged(bool changed);
+    QLabel* criteriaNote() const { return m_criteriaNote; }
 
 private:
     QLabel* m_result;
+    QLabel* m_criteriaNote;
 };

@@ -151,18 +151,19 @@ TEST_F(ExportCommandTest, APathWithoutFileNameFails)
     EXPECT_TRUE(filesIn(m_dir.path()).isEmpty());
 }
 
-TEST_F(ExportCommandTest, TheMonthlyExportGoesOnWhenAnyGridHasRows)
+TEST_F(ExportCommandTest, TheMonthlyExportGoesOnWhenAnyListHasRows)
 {
-    GridModel uninvoiced(categoryGridFormat(TicketCategory::Uninvoiced));
-    GridModel invoiced(categoryGridFormat(TicketCategory::Invoiced));
-    GridModel supplementary(categoryGridFormat(TicketCategory::Supplementary));
+    CategoryLists lists;
     MonthlyWorkbookInput input;
-    input.grids = {&uninvoiced, &invoiced, &supplementary};
+    for (TicketCategory category : kAllCategories) {
+        input.lists[std::size_t(category)] = &lists[category];
+        input.columns[std::size_t(category)] = report::gridColumns(GridModel(categoryGridFormat(category)));
+    }
     input.departmentCaption = QStringLiteral("部门：财务部");
     input.today = QDate(2020, 5, 6);
 
     EXPECT_FALSE(monthlyExportJob(input, QStringLiteral("202004")).hasRows);
-    supplementary.setRowTexts(supplementary.appendRow(), {QStringLiteral("1"), QStringLiteral("00123")});
+    lists[TicketCategory::Supplementary] = sampleRows(TicketCategory::Supplementary, 1);
     const ExportJob job = monthlyExportJob(input, QStringLiteral("202004"));
     EXPECT_TRUE(job.hasRows);
     EXPECT_EQ(job.proposedName, QStringLiteral("财务部报税月报_202004"));

@@ -12,8 +12,32 @@ namespace {
 
 const QString kFill = QStringLiteral("FFC0C0FF");
 
-// Filed grids as the filed-report window holds them: 未开票 with two rows and totals, 已开票
-// empty, 补开票 with one row and totals.
+std::optional<Money> money(const char* text)
+{
+    return Money::parse(QString::fromUtf8(text));
+}
+
+ListRow filedRow(const char* batch, const char* receipt, const char* issued, const char* paid, const char* payer,
+                 const char* item, std::optional<Money> amount, std::optional<Money> rate, std::optional<Money> tax,
+                 std::optional<Money> income, qint64 id)
+{
+    ListRow row;
+    row.batchNo = QString::fromUtf8(batch);
+    row.receiptNo = QString::fromUtf8(receipt);
+    row.issuedOn = QString::fromUtf8(issued);
+    row.paidOn = QString::fromUtf8(paid);
+    row.payer = QString::fromUtf8(payer);
+    row.item = QString::fromUtf8(item);
+    row.amount = amount;
+    row.rate = rate;
+    row.tax = tax;
+    row.income = income;
+    row.receiptId = id;
+    return row;
+}
+
+// Filed lists as the filed-report window holds them: 未开票 with two rows (the second with NULL
+// amounts) and totals, 已开票 empty, 补开票 with one row and totals; the grids show them.
 class MonthlyWorkbookTest : public ::testing::Test {
 protected:
     MonthlyWorkbookTest()
@@ -21,29 +45,36 @@ protected:
           m_invoiced(categoryGridFormat(TicketCategory::Invoiced)),
           m_supplementary(categoryGridFormat(TicketCategory::Supplementary))
     {
-        addRow(m_uninvoiced, {"1", "00123", "0000456", "2020-04-01", "2020-04-02", "12345", "物业费", "106.00", "0.06",
-                              "6.00", "100.00", "11"});
-        addRow(m_uninvoiced, {"2", "00124", "0000457", "", "", "李四", "", "0.00", "", "", "", "12"});
-        addRow(m_uninvoiced, {"", "合计", "", "", "", "", "", "106.00", "", "6.00", "100.00", ""});
-        addRow(m_supplementary, {"1", "00200", "0000300", "2020-03-05", "2020-03-06", "王五", "车位费", "2020-04-09",
-                                 "00201", "0000301", "53.00", "0.06", "3.00", "50.00", "21"});
-        addRow(m_supplementary, {"", "合计", "", "", "", "", "", "", "", "", "53.00", "", "3.00", "50.00", ""});
+        CategoryRows& uninvoiced = m_lists[TicketCategory::Uninvoiced];
+        uninvoiced.rows = {filedRow("00123", "0000456", "2020-04-01", "2020-04-02", "12345", "物业费", money("106"),
+                                    money("0.06"), money("6"), money("100"), 11),
+                           filedRow("00124", "0000457", "", "", "李四", "", money("0"), {}, {}, {}, 12)};
+        closeWithTotals(uninvoiced.rows);
+        ListRow exchange = filedRow("00200", "0000300", "2020-03-05", "2020-03-06", "王五", "车位费", money("53"),
+                                    money("0.06"), money("3"), money("50"), 21);
+        exchange.exchangedOn = QStringLiteral("2020-04-09");
+        exchange.exchangeBatchNo = QStringLiteral("00201");
+        exchange.exchangeReceiptNo = QStringLiteral("0000301");
+        m_lists[TicketCategory::Supplementary].rows = {exchange};
+        closeWithTotals(m_lists[TicketCategory::Supplementary].rows);
+        for (TicketCategory category : kAllCategories)
+            showAllRows(grid(category), m_lists[category], QueryMode::Filed);
         m_uninvoiced.setColumnWidth(5, 2200);
     }
 
-    static void addRow(GridModel& grid, std::initializer_list<const char*> cells)
+    GridModel& grid(TicketCategory category)
     {
-        const int row = grid.appendRow();
-        int column = 0;
-        for (const char* cell : cells)
-            grid.setText(row, column++, QString::fromUtf8(cell));
-        grid.fitColumnsToRow(row);
+        GridModel* grids[] = {&m_uninvoiced, &m_invoiced, &m_supplementary};
+        return *grids[std::size_t(category)];
     }
 
     MonthlyWorkbookInput input() const
     {
         MonthlyWorkbookInput in;
-        in.grids = {&m_uninvoiced, &m_invoiced, &m_supplementary};
+        in.lists = {&m_lists[TicketCategory::Uninvoiced], &m_lists[TicketCategory::Invoiced],
+                    &m_lists[TicketCategory::Supplementary]};
+        in.columns = {report::gridColumns(m_uninvoiced), report::gridColumns(m_invoiced),
+                      report::gridColumns(m_supplementary)};
         in.titles = {QStringLiteral("2020年04月未开票税额"), QStringLiteral("2020年04月已开票税额"),
                      QStringLiteral("2020年04月补开票税额")};
         in.departmentCaption = QStringLiteral("部门：财务部 商务中心");
@@ -53,6 +84,7 @@ protected:
     }
     QString path() const { return m_dir.filePath(QStringLiteral("monthly.xlsx")); }
 
+    CategoryLists m_lists;
     GridModel m_uninvoiced;
     GridModel m_invoiced;
     GridModel m_supplementary;
@@ -156,8 +188,10 @@ TEST_F(MonthlyWorkbookTest, AFailureIsReportedWithItsNumberAndLeavesNoFile)
     existing.write("earlier export");
     existing.close();
     // A cell text beyond what a spreadsheet cell holds fails in the middle of the second sheet.
-    addRow(m_invoiced, {"1", "00300", "0000400", "", "", "", "", "", "", "", "1.00", "", "", "", "31"});
-    m_invoiced.setText(1, 5, QString(40000, QLatin1Char('x')));
+    ListRow tooLong = filedRow("00300", "0000400", "", "", "", "", money("1"), {}, {}, {}, 31);
+    tooLong.payer = QString(40000, QLatin1Char('x'));
+    m_lists[TicketCategory::Invoiced].rows = {tooLong};
+    closeWithTotals(m_lists[TicketCategory::Invoiced].rows);
     try {
         writeMonthlyWorkbook(input(), path());
         FAIL() << "no error";

@@ -6,7 +6,7 @@
 #include <QString>
 
 inline ListRow sampleRow(const QString& batchNo, const QString& receiptNo, qint64 amountCents, qint64 taxCents,
-                         qint32 receiptId)
+                         qint64 receiptId)
 {
     ListRow row;
     row.batchNo = batchNo;
@@ -21,18 +21,6 @@ inline ListRow sampleRow(const QString& batchNo, const QString& receiptNo, qint6
     row.income = Money::fromCents(amountCents - taxCents);
     row.receiptId = receiptId;
     return row;
-}
-
-inline ListRow totalsRow(const std::vector<ListRow>& rows)
-{
-    ListRow totals;
-    totals.batchNo = QStringLiteral("合计");
-    for (const ListRow& row : rows) {
-        totals.amount += row.amount;
-        totals.tax += row.tax;
-        totals.income += row.income;
-    }
-    return totals;
 }
 
 // dataRows data rows (the first two as described above, the rest plain), then the totals row.
@@ -57,6 +45,6 @@ inline CategoryRows sampleRows(TicketCategory category, int dataRows = 2)
         }
         list.rows.push_back(row);
     }
-    list.rows.push_back(totalsRow(list.rows));
+    closeWithTotals(list.rows);
     return list;
 }

@@ -2,7 +2,7 @@
 // not, and nothing crashes.
 #include "db/Schema.h"
 #include "filing/Confirmation.h"
-#include "filing/FiledQuery.h"
+#include "filing/FiledReport.h"
 #include "filing/StatisticsRun.h"
 #include "session/Login.h"
 #include "settings/PosGroups.h"
@@ -72,9 +72,9 @@ TEST_F(Abuse, CriteriaFromTheWindowsAndTheCommandLine)
             StatisticsRun run;
             run.run(f.db(), c);
             EXPECT_FALSE(run.hasListedRows());
-            FiledGrids filed;
-            queryFiled(f.db(), c, filed);
-            EXPECT_EQ(filed.uninvoiced.gridRowCount(), 1);
+            FiledReport filed;
+            filed.run(f.db(), c);
+            EXPECT_EQ(filed.grid(TicketCategory::Uninvoiced).gridRowCount(), 1);
         }
         const LoginOutcome login = loginOnConnection(f.db(), hostile, hostile, {QStringLiteral("qz"), QStringLiteral("x")},
                                                      QStringLiteral("quorant"));

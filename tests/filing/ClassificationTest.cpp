@@ -1,7 +1,7 @@
 // Which receipts each category lists, on a small SQLite database with a few receipts per
 // situation (department 100001, March 2024, unless a case says otherwise).
-#include "filing/FiledQuery.h"
-#include "filing/PendingQuery.h"
+#include "filing/CategoryQuery.h"
+#include "filing/FiledReport.h"
 #include "support/FixtureDb.h"
 #include "QtPrinters.h"
 
@@ -68,11 +68,11 @@ protected:
         add({.no = "I01", .issued = "2024-03-14", .exchangedOn = "2024-03-20", .exchangeNo = "F01"}, {kTaxed});
         add({.no = "S01", .issued = "2024-02-10", .exchangedOn = "2024-03-15", .exchangeNo = "F03"}, {kTaxed});
         add({.no = "S02", .issued = "2024-02-11", .exchangedOn = "2024-02-20", .exchangeNo = "F04"}, {kTaxed});
-        // replaced receipts and their replacements; X01's two taxed lines come back in an order
-        // in which 停车费 is last, while the rule takes 物业费
+        // replaced receipts and their replacements; X01 has two taxed lines (their 收入 are whole
+        // numbers: the SQLite ODBC driver types a computed column by its first value)
         add({.no = "X01", .issued = "2024-03-02", .paid = "2024-03-02", .payer = "李四", .exchangedOn = "2024-03-03",
              .exchangeNo = "R01"},
-            {{"物业费", 200.0, 0.06, 12.0}, {"停车费", 80.0, 0.06, 4.8}});
+            {{"物业费", 200.0, 0.06, 12.0}, {"停车费", 80.0, 0.05, 4.0}});
         add({.no = "R01", .issued = "2024-03-04", .replaced = "X01"}, {{"物业费", 999.0, 0.06, 59.94}});
         add({.no = "Y01", .issued = "2024-01-15", .payer = "王五", .exchangedOn = "2024-03-10", .exchangeNo = "R02"},
             {{"租金", 500.0, 0.05, 25.0}});
@@ -156,14 +156,14 @@ protected:
     static QStringList fields(const ListRow& r)
     {
         return {r.batchNo, r.receiptNo, r.issuedOn, r.paidOn, r.payer, r.item, r.exchangedOn, r.exchangeBatchNo,
-                r.exchangeReceiptNo, r.amount.toString(), r.rate.toString(), r.tax.toString(), r.income.toString(),
-                QString::number(r.receiptId)};
+                r.exchangeReceiptNo, valueOf(r.amount).toString(), valueOf(r.rate).toString(),
+                valueOf(r.tax).toString(), valueOf(r.income).toString(), QString::number(r.receiptId)};
     }
 
     static CategoryRows pending(TicketCategory category, const Criteria& c = march(),
-                                LookupStrategy strategy = LookupStrategy::Batched)
+                                LookupStrategy strategy = LookupStrategy::SetBased)
     {
-        return queryPending(fx->db(), c, category, strategy);
+        return queryCategory(fx->db(), c, category, QueryMode::Pending, strategy);
     }
 
     static inline FixtureDb* fx = nullptr;
@@ -177,9 +177,11 @@ TEST_F(Classification, EachCategoryHoldsExactlyItsReceipts)
     EXPECT_EQ(listed(pending(TicketCategory::Uninvoiced)),
               QStringList({"B1/U01@B1/U01", "B1/U02@B1/U02", "B1/U04@B1/U04", "B1/U04@B1/U04", "B1/U12@B1/U12"}));
     EXPECT_EQ(listed(pending(TicketCategory::Invoiced)),
-              QStringList({"B1/X01@B1/X01", "B1/X01@B1/X01", "B1/I01@B1/I01", "B1/X01@B1/R01", "B1/Z0@B1/R03"}));
+              QStringList({"B1/X01@B1/X01", "B1/X01@B1/X01", "B1/I01@B1/I01", "B1/X01@B1/R01", "B1/X01@B1/R01",
+                           "B1/Z0@B1/R03"}));
+    // R02 has two taxed lines and replaces Y01, which has one: one row
     EXPECT_EQ(listed(pending(TicketCategory::Supplementary)),
-              QStringList({"B1/Y01@B1/Y01", "B1/S01@B1/S01", "B1/Y01@B1/R02", "B1/Y01@B1/R02"}));
+              QStringList({"B1/Y01@B1/Y01", "B1/S01@B1/S01", "B1/Y01@B1/R02"}));
 }
 
 TEST_F(Classification, TypeFilter)
@@ -227,64 +229,66 @@ TEST_F(Classification, RowValuesRoundingAndTotals)
     EXPECT_EQ(list.rows[1].payer, "");
     // half a cent rounds away from zero; 收入 comes from the statement
     const ListRow& water = list.rows[2].item == "水费" ? list.rows[2] : list.rows[3];
-    EXPECT_EQ(water.amount.toString(), "30.01");
-    EXPECT_EQ(water.rate.toString(), "0.09");
-    EXPECT_EQ(water.tax.toString(), "2.71");
-    EXPECT_EQ(water.income.toString(), "27.30");
-    EXPECT_EQ(list.rows[4].tax.toString(), "0.13");
+    EXPECT_EQ(water.amount->toString(), "30.01");
+    EXPECT_EQ(water.rate->toString(), "0.09");
+    EXPECT_EQ(water.tax->toString(), "2.71");
+    EXPECT_EQ(water.income->toString(), "27.30");
+    EXPECT_EQ(list.rows[4].tax->toString(), "0.13");
     // totals: sums of the rounded rows (2.705 + 0.125 would round to 2.83, the rows give 2.84)
     const ListRow& totals = *list.totals();
     EXPECT_TRUE(totals.isTotals());
     EXPECT_EQ(totals.batchNo, "合计");
-    EXPECT_EQ(totals.amount.toString(), "340.14");
-    EXPECT_EQ(totals.tax.toString(), "20.84");
-    EXPECT_EQ(totals.income.toString(), "319.30");
-    EXPECT_TRUE(totals.rate.isZero());
+    EXPECT_EQ(totals.amount->toString(), "340.14");
+    EXPECT_EQ(totals.tax->toString(), "20.84");
+    EXPECT_EQ(totals.income->toString(), "319.30");
+    EXPECT_TRUE(totals.rate->isZero());
     EXPECT_EQ(totals.receiptId, 0);
     EXPECT_TRUE(totals.receiptNo.isEmpty() && totals.issuedOn.isEmpty() && totals.item.isEmpty());
 }
 
-TEST_F(Classification, ReplacementRowsShowTheReplacedReceiptsLine)
+TEST_F(Classification, ReplacementRowsShowEachLineOfTheReplacedReceipt)
 {
     const CategoryRows list = pending(TicketCategory::Invoiced);
-    ASSERT_EQ(list.rowCount(), 6);
+    ASSERT_EQ(list.rowCount(), 7);
     const QString r01 = QString::number(ids->value("B1/R01"));
     const QString r03 = QString::number(ids->value("B1/R03"));
-    // X01's two taxed lines: the one that sorts last by (项目, 金额, 税率, 税额)
-    EXPECT_EQ(fields(list.rows[3]), QStringList({"B1", "X01", "2024-03-02", "2024-03-02", "李四", "物业费",
+    // X01's two taxed lines, each once, in the order (项目, 金额, 税率, 税额)
+    EXPECT_EQ(fields(list.rows[3]), QStringList({"B1", "X01", "2024-03-02", "2024-03-02", "李四", "停车费",
+                                                 "2024-03-04", "B1", "R01", "80.00", "0.05", "4.00", "76.00", r01}));
+    EXPECT_EQ(fields(list.rows[4]), QStringList({"B1", "X01", "2024-03-02", "2024-03-02", "李四", "物业费",
                                                  "2024-03-04", "B1", "R01", "200.00", "0.06", "12.00", "188.00", r01}));
     // Z0 has no taxed line
-    EXPECT_EQ(fields(list.rows[4]), QStringList({"B1", "Z0", "", "", "", "", "2024-03-17", "B1", "R03", "0.00", "0.00",
+    EXPECT_EQ(fields(list.rows[5]), QStringList({"B1", "Z0", "", "", "", "", "2024-03-17", "B1", "R03", "0.00", "0.00",
                                                  "0.00", "0.00", r03}));
     // main rows carry their own exchange fields
     EXPECT_EQ(list.rows[2].exchangedOn, "2024-03-20");
     EXPECT_EQ(list.rows[2].exchangeBatchNo, "FB");
     EXPECT_EQ(list.rows[2].exchangeReceiptNo, "F01");
-    EXPECT_EQ(list.totals()->amount.toString(), "580.00");   // 200 + 80 + 100 + 200 + 0
+    EXPECT_EQ(list.totals()->amount->toString(), "660.00");   // 200 + 80 + 100 + 80 + 200 + 0
 }
 
-TEST_F(Classification, PerRowAndBatchedLookupsGiveTheSameRows)
+TEST_F(Classification, PerRowAndSetBasedLookupsGiveTheSameRows)
 {
     for (TicketCategory category : kAllCategories) {
         const CategoryRows perRow = pending(category, march(), LookupStrategy::PerRow);
-        const CategoryRows batched = pending(category, march(), LookupStrategy::Batched);
-        ASSERT_EQ(perRow.rowCount(), batched.rowCount());
+        const CategoryRows setBased = pending(category, march(), LookupStrategy::SetBased);
+        ASSERT_EQ(perRow.rowCount(), setBased.rowCount());
         for (int i = 0; i < perRow.rowCount(); ++i)
-            EXPECT_EQ(fields(perRow.rows[std::size_t(i)]), fields(batched.rows[std::size_t(i)]));
+            EXPECT_EQ(fields(perRow.rows[std::size_t(i)]), fields(setBased.rows[std::size_t(i)]));
     }
 }
 
 TEST_F(Classification, LookupStatementsSent)
 {
-    // Supplementary: SM, SR, then the two rows of R02 share one replaced receipt
+    // Invoiced: IM, IR, then the replaced receipts X01 and Z0, looked up one by one or at once
     Database& db = fx->db();
     const auto sent = [&](LookupStrategy strategy) {
         const qint64 before = db.stats().statements;
-        pending(TicketCategory::Supplementary, march(), strategy);
+        pending(TicketCategory::Invoiced, march(), strategy);
         return db.stats().statements - before;
     };
     EXPECT_EQ(sent(LookupStrategy::PerRow), 2 + 2);
-    EXPECT_EQ(sent(LookupStrategy::Batched), 2 + 1);
+    EXPECT_EQ(sent(LookupStrategy::SetBased), 2 + 1);
 }
 
 TEST_F(Classification, OnlyReplacementRowsAreNumberedFromOne)
@@ -294,7 +298,7 @@ TEST_F(Classification, OnlyReplacementRowsAreNumberedFromOne)
     const CategoryRows list = pending(TicketCategory::Invoiced, may);
     EXPECT_EQ(listed(list), QStringList({"B1/M1@B1/M2"}));
     EXPECT_EQ(list.rowCount(), 2);
-    EXPECT_EQ(list.totals()->amount.toString(), "100.00");
+    EXPECT_EQ(list.totals()->amount->toString(), "100.00");
 }
 
 TEST_F(Classification, NothingFoundLeavesNoRows)
@@ -327,57 +331,61 @@ QStringList gridRows(const GridModel& grid)
 
 TEST_F(Classification, FiledModeWritesTheGrids)
 {
-    FiledGrids grids;
-    queryFiled(fx->db(), march(), grids);
+    FiledReport filed;
+    filed.run(fx->db(), march());
     const QString u05 = QString::number(ids->value("B1/U05"));
     const QString r04 = QString::number(ids->value("B1/R04"));
     const QString fi1 = QString::number(ids->value("B1/FI1"));
     const QString fs1 = QString::number(ids->value("B1/FS1"));
     const QString r06 = QString::number(ids->value("B1/R06"));
-    // R04 and R06, filed replacements, are listed in 未开票 and as replacement rows
-    EXPECT_EQ(gridRows(grids.uninvoiced),
+    // R04 and R06, filed replacements, are listed only as replacement rows
+    EXPECT_EQ(gridRows(filed.grid(TicketCategory::Uninvoiced)),
               QStringList({"1|B1|U05|2024-03-09|||物业费|100.00|0.06|6.00|94.00|" + u05,
-                           "2|B1|R04|2024-03-18|||物业费|100.00|0.06|6.00|94.00|" + r04,
-                           "3|B1|R06|2024-03-24|||物业费|100.00|0.06|6.00|94.00|" + r06,
-                           "|合计||||||300.00||18.00|282.00|"}));
-    // FI1's 税额 is NULL: an empty cell, counted as 0 in the totals
-    EXPECT_EQ(gridRows(grids.invoiced),
+                           "|合计||||||100.00||6.00|94.00|"}));
+    // FI1's 税额 is NULL: an empty cell, counted as 0 in the totals; R04 shows each line of X01
+    EXPECT_EQ(gridRows(filed.grid(TicketCategory::Invoiced)),
               QStringList({"1|B1|FI1|2024-03-19|||物业费|2024-03-22|FB|F05|100.00|0.06|||" + fi1,
-                           "2|B1|X01|2024-03-02|2024-03-02|李四|物业费|2024-03-18|B1|R04|200.00|0.06|12.00|188.00|" + r04,
-                           "|合计|||||||||300.00||12.00|188.00|"}));
-    EXPECT_EQ(gridRows(grids.supplementary),
+                           "2|B1|X01|2024-03-02|2024-03-02|李四|停车费|2024-03-18|B1|R04|80.00|0.05|4.00|76.00|" + r04,
+                           "3|B1|X01|2024-03-02|2024-03-02|李四|物业费|2024-03-18|B1|R04|200.00|0.06|12.00|188.00|" + r04,
+                           "|合计|||||||||380.00||16.00|264.00|"}));
+    EXPECT_EQ(gridRows(filed.grid(TicketCategory::Supplementary)),
               QStringList({"1|B1|FS1|2024-02-05|||物业费|2024-03-23|FB|F06|100.00|0.06|6.00|94.00|" + fs1,
                            "2|B1|Y01|2024-01-15||王五|租金|2024-03-24|B1|R06|500.00|0.05|25.00|475.00|" + r06,
                            "|合计|||||||||600.00||31.00|569.00|"}));
-    EXPECT_EQ(grids.lastFiledDate, "2024-04-03");
+    EXPECT_EQ(filed.lastFiledDate(), "2024-04-03");
+    // the typed rows keep the NULL apart
+    const ListRow& fi1Row = filed.lists()[TicketCategory::Invoiced].rows[0];
+    EXPECT_FALSE(fi1Row.tax.has_value());
+    EXPECT_FALSE(fi1Row.income.has_value());
 }
 
 TEST_F(Classification, FiledRunReplacesTheGridsAndKeepsTheLastDateWhenNothingIsFound)
 {
-    FiledGrids grids;
-    queryFiled(fx->db(), march(), grids);
-    const int widthAfterRun = grids.invoiced.columnWidth(5);
+    FiledReport filed;
+    filed.run(fx->db(), march());
+    const int widthAfterRun = filed.grid(TicketCategory::Invoiced).columnWidth(5);
     Criteria empty = march();
     empty.month = "07";
-    queryFiled(fx->db(), empty, grids);
+    filed.run(fx->db(), empty);
     for (TicketCategory category : kAllCategories)
-        EXPECT_EQ(grids.grid(category).gridRowCount(), 1);
-    EXPECT_EQ(grids.lastFiledDate, "2024-04-03");
-    EXPECT_EQ(grids.invoiced.columnWidth(5), widthAfterRun);
-    EXPECT_EQ(grids.invoiced.headerAlignment(5), Qt::AlignCenter);
+        EXPECT_EQ(filed.grid(category).gridRowCount(), 1);
+    EXPECT_EQ(filed.lastFiledDate(), "2024-04-03");
+    EXPECT_EQ(filed.grid(TicketCategory::Invoiced).columnWidth(5), widthAfterRun);
+    EXPECT_EQ(filed.grid(TicketCategory::Invoiced).headerAlignment(5), Qt::AlignCenter);
 }
 
 TEST_F(Classification, ARefusedFiledRunLeavesTheGridsAsTheyWere)
 {
-    FiledGrids grids;
-    queryFiled(fx->db(), march(), grids);
+    FiledReport filed;
+    filed.run(fx->db(), march());
     Criteria noType = march();
     noType.typeNames.clear();
-    EXPECT_THROW(queryFiled(fx->db(), noType, grids), std::invalid_argument);
-    EXPECT_EQ(grids.uninvoiced.gridRowCount(), 5);
-    EXPECT_EQ(grids.invoiced.gridRowCount(), 4);
-    EXPECT_THROW(queryFiled(fx->db(), march({"增值税发票"}, "210002", {}), grids), std::invalid_argument);
-    EXPECT_EQ(grids.uninvoiced.gridRowCount(), 5);
+    EXPECT_THROW(filed.run(fx->db(), noType), std::invalid_argument);
+    EXPECT_EQ(filed.grid(TicketCategory::Uninvoiced).gridRowCount(), 3);
+    EXPECT_EQ(filed.grid(TicketCategory::Invoiced).gridRowCount(), 5);
+    EXPECT_THROW(filed.run(fx->db(), march({"增值税发票"}, "210002", {})), std::invalid_argument);
+    EXPECT_EQ(filed.grid(TicketCategory::Uninvoiced).gridRowCount(), 3);
+    EXPECT_EQ(*filed.criteria(), march());
 }
 
 TEST(ClassificationErrors, ADatabaseErrorReachesTheCallerWithItsText)
@@ -390,13 +398,13 @@ TEST(ClassificationErrors, ADatabaseErrorReachesTheCallerWithItsText)
     c.deptCode = "100001";
     c.typeNames = {"增值税发票"};
     try {
-        queryPending(fx.db(), c, TicketCategory::Uninvoiced);
+        queryCategory(fx.db(), c, TicketCategory::Uninvoiced, QueryMode::Pending);
         FAIL() << "no error";
     } catch (const DbError& error) {
         EXPECT_TRUE(error.text().contains("no such table: 票据类型")) << error.text().toStdString();
     }
-    FiledGrids grids;
-    EXPECT_THROW(queryFiled(fx.db(), c, grids), DbError);
+    FiledReport filed;
+    EXPECT_THROW(filed.run(fx.db(), c), DbError);
 }
 
 TEST(ReplacedLineOrder, SortsByItemAmountRateTaxWithNullFirst)

@@ -1,3 +1,4 @@
+#include "filing/CategoryGrid.h"
 #include "filing/PageModel.h"
 #include "grid/TextWidth.h"
 
@@ -84,7 +85,7 @@ TEST(PageModel, PendingCellRules)
     exchange.exchangeBatchNo = QStringLiteral("X");
     exchange.exchangeReceiptNo = QStringLiteral("Y");
     exchange.receiptId = 9;
-    EXPECT_EQ(pendingCells(exchange, 7, TicketCategory::Invoiced),
+    EXPECT_EQ(categoryCells(exchange, 7, TicketCategory::Invoiced, QueryMode::Pending),
               (QStringList{"7", "", "", "", "", "", "", "2020-04-02", "X", "Y", "0.00", "", "", "", "9"}));
 }
 

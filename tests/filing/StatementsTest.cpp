@@ -72,8 +72,9 @@ QString expected(StatementName name, const Inputs& in)
             + " And 票据开票数据.税率 <>0" + " And 被换票入库单编号 + 被换票票据编号 in ("
             + replacedKeyList(in, earlierMonthTest(in)) + ")" + typeTest(in) + in.deviceClause + order1;
     case StatementName::FU:
+        // the one addition to the filed statements: a replacement receipt is listed only as such
         return headF + amounts1 + typeColumns + fromPart + deptTest(in) + monthTest(in) + notExchangedInMonth(in)
-            + " And 税率<>0" + " And 报税日期 is not null" + filedTest(in) + typeTest(in) + in.deviceClause + order1;
+            + " And 被换票票据编号 is null" + " And 税率<>0" + " And 报税日期 is not null" + filedTest(in) + typeTest(in) + in.deviceClause + order1;
     case StatementName::FIM:
         return headF + amounts1 + " 内换日期 , 内换票据编号, 对应调换票据入库单, 对应调换票据编号, " + typeColumns + fromPart
             + deptTest(in) + monthTest(in) + " AND Convert(Char(6),内换日期,112) = '" + in.period + "'"
@@ -200,19 +201,22 @@ TEST(Statements, EmptyInListsAreRefused)
     EXPECT_THROW(buildStatement(StatementName::U, noType), std::invalid_argument);
     EXPECT_THROW(buildStatement(StatementName::FSR, criteria("210002", {})), std::invalid_argument);
     EXPECT_NO_THROW(buildStatement(StatementName::FSR, criteria("100001", {})));
-    EXPECT_THROW(lookupBatchStatement({}), std::invalid_argument);
+    EXPECT_THROW(replacedLinesStatement(StatementName::U, criteria("100001", {})), std::invalid_argument);
 }
 
-TEST(Statements, BatchedLookupHoldsEveryKeyOnce)
+TEST(Statements, ReplacedLinesJoinTheKeysTheReplacementStatementSelects)
 {
-    std::vector<ReplacedKey> keys;
-    for (int i = 0; i < kLookupChunk; ++i)
-        keys.push_back({QString("B%1").arg(i), QString("N%1").arg(i)});
-    const SqlText::Prepared prepared = lookupBatchStatement(keys).prepared(Dialect::SQLite);
-    ASSERT_EQ(prepared.values.size(), 2 * kLookupChunk);
-    EXPECT_EQ(prepared.values.first(), "N0");
-    EXPECT_EQ(prepared.values.last(), QString("B%1").arg(kLookupChunk - 1));
-    EXPECT_EQ(prepared.sql.count("票据.票据编号=?"), kLookupChunk);
-    keys.push_back({"one", "more"});
-    EXPECT_THROW(lookupBatchStatement(keys), std::invalid_argument);
+    // The look-up repeats its replacement statement's conditions, values bound in the same order.
+    for (StatementName name : {StatementName::IR, StatementName::SR, StatementName::FIR, StatementName::FSR}) {
+        const Criteria c = criteria("210002", {"A1", "空"});
+        const SqlText::Prepared replacement = buildStatement(name, c).prepared(Dialect::SQLite);
+        const SqlText::Prepared lookup = replacedLinesStatement(name, c).prepared(Dialect::SQLite);
+        EXPECT_EQ(lookup.values, replacement.values) << statementLabel(name).toStdString();
+        const QString conditions = replacement.sql.mid(replacement.sql.indexOf(" and 被换票入库单编号 is not null"));
+        EXPECT_TRUE(lookup.sql.contains(conditions.left(conditions.indexOf(" Order by"))))
+            << statementLabel(name).toStdString();
+        EXPECT_TRUE(lookup.sql.startsWith("select R.被换票入库单编号, R.被换票票据编号, 票据.开票日期"));
+        EXPECT_TRUE(lookup.sql.endsWith(") R On 票据.入库单编号 = R.被换票入库单编号 And 票据.票据编号 = R.被换票票据编号"
+                                        " where 票据开票数据.税率<>0"));
+    }
 }

@@ -1,6 +1,6 @@
 #include "db/Schema.h"
 #include "filing/Confirmation.h"
-#include "filing/FiledQuery.h"
+#include "filing/FiledReport.h"
 #include "filing/StatisticsRun.h"
 #include "support/ReceiptFixture.h"
 
@@ -141,11 +141,23 @@ TEST_F(RunFixture, ConfirmedReceiptsLeaveThePendingRunAndAppearFiled)
     run.run(f.db(), criteriaFor());
     EXPECT_FALSE(run.hasListedRows());
 
-    FiledGrids filed;
-    queryFiled(f.db(), criteriaFor(), filed);
-    EXPECT_EQ(filed.uninvoiced.gridRowCount(), 4) << "two lines and the totals row";
-    EXPECT_EQ(filed.supplementary.gridRowCount(), 3);
-    EXPECT_EQ(filed.lastFiledDate, QStringLiteral("2020-05-02"));
+    FiledReport filed;
+    filed.run(f.db(), criteriaFor());
+    EXPECT_EQ(filed.grid(TicketCategory::Uninvoiced).gridRowCount(), 4) << "two lines and the totals row";
+    EXPECT_EQ(filed.grid(TicketCategory::Supplementary).gridRowCount(), 3);
+    EXPECT_EQ(filed.lastFiledDate(), QStringLiteral("2020-05-02"));
+}
+
+TEST_F(RunFixture, TheRunKeepsItsCriteria)
+{
+    StatisticsRun run;
+    EXPECT_FALSE(run.criteria());
+    Criteria group = criteriaFor(QStringLiteral("210002"));
+    group.deviceSerials = {QStringLiteral("A1")};
+    group.posGroup = QStringLiteral("商务中心");
+    run.run(f.db(), group);
+    ASSERT_TRUE(run.criteria());
+    EXPECT_EQ(*run.criteria(), group);
 }
 
 TEST_F(RunFixture, ADatabaseErrorLeavesNothingToConfirm)

@@ -1,6 +1,6 @@
 // The two settings as the statistics read them back.
 #include "filing/CriteriaSources.h"
-#include "filing/PendingQuery.h"
+#include "filing/CategoryQuery.h"
 #include "settings/PosGroups.h"
 #include "settings/ReceiptTypes.h"
 #include "support/ReceiptFixture.h"
@@ -35,7 +35,7 @@ TEST(SettingsInStatistics, TheEmptySerialOfAGroupMatchesReceiptsWithoutADevice)
 
     Criteria criteria{"2024", "05", "210002", "Brenmoor管理处", {"收据"},
                       loadGroupDevices(fixture.db(), "210002", "停车场")};
-    const CategoryRows rows = queryPending(fixture.db(), criteria, TicketCategory::Uninvoiced);
+    const CategoryRows rows = queryCategory(fixture.db(), criteria, TicketCategory::Uninvoiced, QueryMode::Pending);
     QList<qint64> listed;
     for (const ListRow& row : rows.rows)
         if (row.receiptId != 0)

@@ -1,4 +1,4 @@
-#include "filing/FiledQuery.h"
+#include "filing/FiledReport.h"
 #include "grid/GridModel.h"
 #include "ui/FiledReportWindow.h"
 #include "ResultWindowFixture.h"
@@ -71,22 +71,26 @@ TEST_F(FiledReportWindowTest, AQueryShowsTheThreeGroupsAndADepartmentChoiceEmpti
     chooseApril(*window);
     click(*window, QStringLiteral("Command5"));
     EXPECT_TRUE(prompts.informed.isEmpty()) << prompts.informedTexts().join('\n').toStdString();
-    FiledGrids& grids = window->grids();
-    EXPECT_EQ(grids.uninvoiced.text(1, 2), QStringLiteral("U1"));
-    EXPECT_EQ(grids.invoiced.text(1, 2), QStringLiteral("I1"));
-    EXPECT_EQ(grids.supplementary.text(1, 2), QStringLiteral("S1"));
+    FiledReport& report = window->report();
+    EXPECT_EQ(report.grid(TicketCategory::Uninvoiced).text(1, 2), QStringLiteral("U1"));
+    EXPECT_EQ(report.grid(TicketCategory::Invoiced).text(1, 2), QStringLiteral("I1"));
+    EXPECT_EQ(report.grid(TicketCategory::Supplementary).text(1, 2), QStringLiteral("S1"));
     for (TicketCategory category : kAllCategories)
-        EXPECT_EQ(grids.grid(category).text(2, 1), QStringLiteral("合计"));
-    EXPECT_EQ(grids.lastFiledDate, QStringLiteral("2020-05-02"));
+        EXPECT_EQ(report.grid(category).text(2, 1), QStringLiteral("合计"));
+    EXPECT_EQ(report.lastFiledDate(), QStringLiteral("2020-05-02"));
 
     // The drop-down stays open when a department is chosen.
     click(*window, QStringLiteral("Command7"));
     chooseDept(*window, QStringLiteral("210002"));
     EXPECT_TRUE(control(*window, QStringLiteral("Picture11"))->isVisible());
-    EXPECT_EQ(grids.uninvoiced.gridRowCount(), 1);
-    EXPECT_EQ(grids.invoiced.gridRowCount(), 1);
-    EXPECT_EQ(grids.supplementary.gridRowCount(), 3) << "the third grid keeps the previous department's rows";
+    EXPECT_EQ(report.grid(TicketCategory::Uninvoiced).gridRowCount(), 1);
+    EXPECT_EQ(report.grid(TicketCategory::Invoiced).gridRowCount(), 1);
+    EXPECT_EQ(report.grid(TicketCategory::Supplementary).gridRowCount(), 3)
+        << "the third grid keeps the previous department's rows";
     EXPECT_EQ(labelText(*window, QStringLiteral("Label1_10")), QStringLiteral("部门：Brenmoor管理处"));
+    // what is shown is no longer the chosen department's: no export of it until the next query
+    EXPECT_TRUE(control(*window, QStringLiteral("CriteriaChangedNote"))->isVisible());
+    EXPECT_FALSE(control(*window, QStringLiteral("Command2"))->isEnabled());
 }
 
 TEST_F(FiledReportWindowTest, ThePosPanelOffersThreeGroupsAndClosesWithItsImage)

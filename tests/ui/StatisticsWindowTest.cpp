@@ -342,7 +342,7 @@ TEST_F(StatisticsWindowTest, ADatabaseErrorIsShownAndTheWindowStaysUsable)
     EXPECT_EQ(labelText(*window, QStringLiteral("Label4")), QStringLiteral("=结果"));
 }
 
-TEST_F(StatisticsWindowTest, ExportWritesTheSelectedTabAndKeepsTheConfirmationHidden)
+TEST_F(StatisticsWindowTest, ExportWritesTheSelectedTabAndBringsTheConfirmationBack)
 {
     addApril(QStringLiteral("U1"));
     auto window = open();
@@ -371,17 +371,58 @@ TEST_F(StatisticsWindowTest, ExportWritesTheSelectedTabAndKeepsTheConfirmationHi
     EXPECT_EQ(workbook.sheetNames().value(0), QStringLiteral("未开票 第1页"));
     EXPECT_EQ(workbook.sheets[0].cell(5, 3).value(QStringLiteral("v")).toString(), QStringLiteral("U1"));
 
-    EXPECT_TRUE(button(*window, QStringLiteral("Command3"))->isHidden());
-    for (const QString& shown : {QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("Command5")})
+    // check, export, confirm: 报税确认 is back after the export, as enabled as before
+    for (const QString& shown : {QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("Command3"),
+                                 QStringLiteral("Command5")})
         EXPECT_FALSE(button(*window, shown)->isHidden()) << shown.toStdString();
+    EXPECT_TRUE(button(*window, QStringLiteral("Command3"))->isEnabled());
     EXPECT_TRUE(control(*window, QStringLiteral("ProgressBar1"))->isHidden());
 
-    // A cancelled export says so and brings 报税确认 back.
+    // A cancelled export says so and leaves 报税确认 as it was.
     prompts.savePath.clear();
     click(*window, QStringLiteral("Command2"));
     EXPECT_EQ(prompts.informed.last().text, QStringLiteral("您取消了导出操作！"));
     EXPECT_FALSE(button(*window, QStringLiteral("Command3"))->isHidden());
     EXPECT_TRUE(button(*window, QStringLiteral("Command3"))->isEnabled());
+
+    prompts.answer = true;
+    click(*window, QStringLiteral("Command3"));
+    EXPECT_EQ(f.count(schema::receipt::table, QStringLiteral("报税年月 = '202004'")), 1);
+}
+
+TEST_F(StatisticsWindowTest, ChangedCriteriaStopConfirmationAndExportUntilTheNextRun)
+{
+    addApril(QStringLiteral("U1"));
+    auto window = open();
+    chooseApril(*window);
+    click(*window, QStringLiteral("Command5"));
+    QWidget* note = control(*window, QStringLiteral("CriteriaChangedNote"));
+    EXPECT_FALSE(note->isVisible());
+    ASSERT_TRUE(button(*window, QStringLiteral("Command3"))->isEnabled());
+
+    pick(*window, QStringLiteral("Combo2"), QStringLiteral("05"));
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_FALSE(button(*window, QStringLiteral("Command3"))->isEnabled());
+    EXPECT_FALSE(button(*window, QStringLiteral("Command2"))->isEnabled());
+    EXPECT_EQ(grid(*window, TicketCategory::Uninvoiced).gridRowCount(), 3) << "the grids keep their rows";
+
+    // Back to April, still no confirmation of what may be other rows: only a run brings it back.
+    pick(*window, QStringLiteral("Combo2"), QStringLiteral("04"));
+    EXPECT_FALSE(button(*window, QStringLiteral("Command3"))->isEnabled());
+    click(*window, QStringLiteral("Command5"));
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_TRUE(button(*window, QStringLiteral("Command2"))->isEnabled());
+
+    // A month picked after the run changes nothing of what is confirmed: the run's month is stamped.
+    pick(*window, QStringLiteral("Combo2"), QStringLiteral("05"));
+    pick(*window, QStringLiteral("Combo2"), QStringLiteral("04"));
+    click(*window, QStringLiteral("Command5"));
+    pick(*window, QStringLiteral("Combo1"), QStringLiteral("2020"));   // the same year: no change
+    EXPECT_FALSE(note->isVisible());
+    prompts.answer = true;
+    click(*window, QStringLiteral("Command3"));
+    EXPECT_EQ(f.count(schema::receipt::table, QStringLiteral("报税年月 = '202004'")), 1);
+    EXPECT_TRUE(prompts.informed.last().text.startsWith(QStringLiteral("部门：财务部2020年04月报税确认完成！")));
 }
 
 } // namespace

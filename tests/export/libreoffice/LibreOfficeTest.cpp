@@ -55,15 +55,13 @@ TEST(LibreOffice, OpensEveryWorkbookTheProgramWrites)
         writeCategoryWorkbook(categoryInput(rows, 2), path);   // two pages
         files << path;
     }
-    GridModel uninvoiced(categoryGridFormat(TicketCategory::Uninvoiced));
-    GridModel invoiced(categoryGridFormat(TicketCategory::Invoiced));
-    GridModel supplementary(categoryGridFormat(TicketCategory::Supplementary));
-    uninvoiced.setRowTexts(uninvoiced.appendRow(),
-                           {"1", "00123", "0000456", "2020-04-01", "2020-04-02", "张三", "物业费", "106.00", "0.06",
-                            "6.00", "100.00", "11"});
-    uninvoiced.setRowTexts(uninvoiced.appendRow(), {"", "合计", "", "", "", "", "", "106.00", "", "6.00", "100.00", ""});
+    CategoryLists lists;
+    lists[TicketCategory::Uninvoiced] = sampleRows(TicketCategory::Uninvoiced, 1);   // two empty categories
     MonthlyWorkbookInput monthly;
-    monthly.grids = {&uninvoiced, &invoiced, &supplementary};   // two empty categories
+    for (TicketCategory category : kAllCategories) {
+        monthly.lists[std::size_t(category)] = &lists[category];
+        monthly.columns[std::size_t(category)] = report::gridColumns(GridModel(categoryGridFormat(category)));
+    }
     monthly.titles = {QStringLiteral("2020年04月未开票税额"), QStringLiteral("2020年04月已开票税额"),
                       QStringLiteral("2020年04月补开票税额")};
     monthly.departmentCaption = QStringLiteral("部门：财务部");

@@ -1,0 +1,34 @@
+#pragma once
+// The filed-report run without its window: the receipts filed for a department and month, as
+// the same typed lists as the statistics run, each shown whole in its grid (no paging, no row
+// limit), with the criteria they were listed for and LastFiledDate.
+#include "db/Database.h"
+#include "filing/Criteria.h"
+#include "grid/GridModel.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class FiledReport {
+public:
+    FiledReport();
+
+    // Replaces the three lists, Uninvoiced, Invoiced, Supplementary, each shown as soon as it is
+    // read. Empty filters are refused (std::invalid_argument) before anything changes; after a
+    // DbError the categories read before it stay shown and the rest are empty.
+    void run(Database& db, const Criteria& criteria);
+
+    GridModel& grid(TicketCategory category) { return *m_grids[std::size_t(category)]; }
+    const GridModel& grid(TicketCategory category) const { return *m_grids[std::size_t(category)]; }
+    const CategoryLists& lists() const { return m_lists; }
+    const std::optional<Criteria>& criteria() const { return m_criteria; }
+    // "yyyy-mm-dd" of the last filed row read; keeps its value when a run finds nothing.
+    const QString& lastFiledDate() const { return m_lastFiledDate; }
+
+private:
+    std::array<std::unique_ptr<GridModel>, 3> m_grids;
+    CategoryLists m_lists;
+    std::optional<Criteria> m_criteria;
+    QString m_lastFiledDate;
+};
