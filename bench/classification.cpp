@@ -1,11 +1,11 @@
 // The three pending queries of a heavy department-month on a demo database of a million
-// receipts: the batched look-up of the replaced receipts' lines against one look-up per
-// replacement row, measured side by side, with the time spent outside the database and the
-// memory the lists take per listed row.
+// receipts, once with and once without the index on the billing lines' keys: the set-based
+// look-up of the replaced receipts' lines beside one look-up per replaced receipt, the time
+// spent outside the database, and the memory the lists take per listed row.
 #include "BenchSupport.h"
 
+#include "filing/CategoryQuery.h"
 #include "filing/CriteriaSources.h"
-#include "filing/PendingQuery.h"
 
 #include <QCoreApplication>
 #include <malloc.h>
@@ -17,7 +17,7 @@ struct RunFigures {
     double insideMs = 0;      // time inside the statements
     qint64 statements = 0;
     std::size_t heapBytes = 0;   // heap held by the three lists
-    std::vector<CategoryRows> lists;
+    CategoryLists lists;
 };
 
 std::size_t heapInUse()
@@ -32,8 +32,7 @@ RunFigures runPending(Database& db, const Criteria& criteria, LookupStrategy str
     const std::size_t heapBefore = heapInUse();
     QElapsedTimer timer;
     timer.start();
-    for (TicketCategory category : kAllCategories)
-        figures.lists.push_back(queryPending(db, criteria, category, strategy));
+    figures.lists = queryCategories(db, criteria, QueryMode::Pending, strategy);
     figures.ms = double(timer.nsecsElapsed()) / 1e6;
     figures.heapBytes = heapInUse() - heapBefore;
     figures.insideMs = double(db.stats().nanoseconds - before.nanoseconds) / 1e6;
@@ -41,35 +40,27 @@ RunFigures runPending(Database& db, const Criteria& criteria, LookupStrategy str
     return figures;
 }
 
-// The two ways in alternating rounds (the machine's load then weighs on both alike); the best
-// round of each, by whole run time.
-struct BestRuns {
-    RunFigures batched;
-    RunFigures perRow;
-};
-
-BestRuns bestRuns(Database& db, const Criteria& criteria, int rounds)
+// The best of `rounds` runs, by whole run time.
+RunFigures bestRun(Database& db, const Criteria& criteria, LookupStrategy strategy, int rounds)
 {
-    BestRuns best;
+    RunFigures best;
     for (int i = 0; i < rounds; ++i) {
-        for (LookupStrategy strategy : {LookupStrategy::Batched, LookupStrategy::PerRow}) {
-            RunFigures figures = runPending(db, criteria, strategy);
-            RunFigures& kept = strategy == LookupStrategy::Batched ? best.batched : best.perRow;
-            if (i == 0 || figures.ms < kept.ms)
-                kept = std::move(figures);
-        }
+        RunFigures figures = runPending(db, criteria, strategy);
+        if (i == 0 || figures.ms < best.ms)
+            best = std::move(figures);
     }
     return best;
 }
 
-qint64 dataRows(const std::vector<CategoryRows>& lists)
+qint64 dataRows(const CategoryLists& lists)
 {
     qint64 rows = 0;
-    for (const CategoryRows& list : lists)
+    for (const CategoryRows& list : lists.lists)
         rows += list.dataRowCount();
     return rows;
 }
 
+// The rows of the two replacement statements: what one look-up per replacement row would send.
 qint64 replacementRows(Database& db, const Criteria& criteria)
 {
     qint64 count = 0;
@@ -81,22 +72,35 @@ qint64 replacementRows(Database& db, const Criteria& criteria)
     return count;
 }
 
-bool sameRows(const std::vector<CategoryRows>& a, const std::vector<CategoryRows>& b)
+QStringList rowTexts(const CategoryLists& lists)
 {
-    auto fields = [](const ListRow& r) {
-        return QStringList{r.batchNo, r.receiptNo, r.issuedOn, r.paidOn, r.payer, r.item, r.exchangedOn,
-                           r.exchangeBatchNo, r.exchangeReceiptNo, r.amount.toString(), r.rate.toString(),
-                           r.tax.toString(), r.income.toString(), QString::number(r.receiptId)};
-    };
-    for (std::size_t c = 0; c < a.size(); ++c) {
-        if (a[c].rows.size() != b[c].rows.size())
-            return false;
-        for (std::size_t i = 0; i < a[c].rows.size(); ++i) {
-            if (fields(a[c].rows[i]) != fields(b[c].rows[i]))
-                return false;
+    QStringList texts;
+    for (const CategoryRows& list : lists.lists) {
+        for (const ListRow& r : list.rows) {
+            texts << QStringList{r.batchNo, r.receiptNo, r.issuedOn, r.paidOn, r.payer, r.item, r.exchangedOn,
+                                 r.exchangeBatchNo, r.exchangeReceiptNo, valueOf(r.amount).toString(),
+                                 valueOf(r.rate).toString(), valueOf(r.tax).toString(), valueOf(r.income).toString(),
+                                 QString::number(r.receiptId)}
+                         .join(QLatin1Char('|'));
         }
     }
-    return true;
+    return texts;
+}
+
+const QString kLineIndex = QStringLiteral("ix_line_key");
+
+void setLineIndex(Database& db, bool present)
+{
+    db.execute(SqlText(QStringLiteral("DROP INDEX IF EXISTS %1").arg(kLineIndex)));
+    if (present)
+        db.execute(SqlText(QStringLiteral("CREATE INDEX %1 ON 票据开票数据 (票据编号, 入库单编号)").arg(kLineIndex)));
+    db.execute(SqlText(QStringLiteral("ANALYZE")));
+}
+
+void printRunFigure(const QString& suffix, const RunFigures& run)
+{
+    bench::printFigure(QStringLiteral("classification_run_vs_inside_statements_") + suffix, run.ms, QStringLiteral("ms"),
+                       run.insideMs, run.ms / run.insideMs, QStringLiteral("run <= 1.3x the time inside the statements"));
 }
 
 } // namespace
@@ -119,36 +123,44 @@ int main(int argc, char** argv)
     criteria.deptCode = demo::hotDept;
     criteria.typeNames = loadReceiptTypeNames(db);
 
-    runPending(db, criteria, LookupStrategy::Batched);   // warms the page cache
-    const BestRuns best = bestRuns(db, criteria, 3);
-    const RunFigures& batched = best.batched;
-    const RunFigures& perRow = best.perRow;
-    const qint64 listed = dataRows(batched.lists);
-    const qint64 replacements = replacementRows(db, criteria);
+    // With the demo's index on the lines' keys: the set-based way beside one look-up per replaced receipt.
+    setLineIndex(db, true);
+    runPending(db, criteria, LookupStrategy::SetBased);   // warms the page cache
+    const RunFigures indexed = bestRun(db, criteria, LookupStrategy::SetBased, 3);
+    const RunFigures perRow = bestRun(db, criteria, LookupStrategy::PerRow, 3);
+    // Without it: SQLite builds what it needs once per statement, so only the set-based way is run.
+    setLineIndex(db, false);
+    runPending(db, criteria, LookupStrategy::SetBased);
+    const RunFigures unindexed = bestRun(db, criteria, LookupStrategy::SetBased, 3);
+    setLineIndex(db, true);
 
+    const qint64 listed = dataRows(indexed.lists);
+    const qint64 replacements = replacementRows(db, criteria);
+    const qint64 lookups = indexed.statements - qint64(runOrder(QueryMode::Pending).size());
+    const bool same = rowTexts(indexed.lists) == rowTexts(perRow.lists) && rowTexts(indexed.lists) == rowTexts(unindexed.lists);
     bench::note(QStringLiteral("%1 receipts, department %2 month %3: %4 listed lines (未开票 %5, 已开票 %6, 补开票 %7), "
-                               "%8 replacement rows; rows identical in both ways: %9")
+                               "%8 replacement statement rows; rows identical in every way: %9")
                     .arg(options.receipts + options.hot).arg(criteria.deptCode, criteria.period())
-                    .arg(listed).arg(batched.lists[0].dataRowCount()).arg(batched.lists[1].dataRowCount())
-                    .arg(batched.lists[2].dataRowCount()).arg(replacements)
-                    .arg(sameRows(batched.lists, perRow.lists) ? QStringLiteral("yes") : QStringLiteral("NO")));
-    bench::note(QStringLiteral("batched: %1 ms, %2 statements, %3 ms inside them; per row: %4 ms, %5 statements, "
-                               "%6 ms inside them")
-                    .arg(batched.ms, 0, 'f', 1).arg(batched.statements).arg(batched.insideMs, 0, 'f', 1)
+                    .arg(listed).arg(indexed.lists.lists[0].dataRowCount()).arg(indexed.lists.lists[1].dataRowCount())
+                    .arg(indexed.lists.lists[2].dataRowCount()).arg(replacements)
+                    .arg(same ? QStringLiteral("yes") : QStringLiteral("NO")));
+    bench::note(QStringLiteral("set-based with index: %1 ms, %2 statements, %3 ms inside them; without index: %4 ms, "
+                               "%5 ms inside; per replaced receipt with index: %6 ms, %7 statements, %8 ms inside")
+                    .arg(indexed.ms, 0, 'f', 1).arg(indexed.statements).arg(indexed.insideMs, 0, 'f', 1)
+                    .arg(unindexed.ms, 0, 'f', 1).arg(unindexed.insideMs, 0, 'f', 1)
                     .arg(perRow.ms, 0, 'f', 1).arg(perRow.statements).arg(perRow.insideMs, 0, 'f', 1));
     if (listed < 25000 || replacements < 2000)
         bench::note(QStringLiteral("WARNING: the month holds fewer than 25,000 listed lines or 2,000 replacement rows"));
 
-    bench::printFigure(QStringLiteral("classification_run"), batched.ms, QStringLiteral("ms"), perRow.ms,
-                       perRow.ms / batched.ms, QStringLiteral("none: the per-row way for comparison (on SQLite a statement costs no round trip)"));
-    bench::printFigure(QStringLiteral("classification_statements"), double(batched.statements),
-                       QStringLiteral("statements"), double(perRow.statements),
-                       double(perRow.statements) / double(batched.statements),
-                       QStringLiteral(">= 10x fewer statements than one look-up per replacement row"));
-    bench::printFigure(QStringLiteral("classification_run_vs_inside_statements"), batched.ms, QStringLiteral("ms"),
-                       batched.insideMs, batched.ms / batched.insideMs,
-                       QStringLiteral("run <= 1.3x the time inside the statements"));
-    const double bytesPerRow = double(batched.heapBytes) / double(std::max<qint64>(listed, 1));
+    printRunFigure(QStringLiteral("with_index"), indexed);
+    printRunFigure(QStringLiteral("without_index"), unindexed);
+    bench::printFigure(QStringLiteral("classification_lookup_statements"), double(lookups), QStringLiteral("statements"),
+                       double(replacements), double(replacements) / double(std::max<qint64>(lookups, 1)),
+                       QStringLiteral(">= 10x fewer look-up statements than one per replacement row"));
+    bench::printFigure(QStringLiteral("classification_run_per_replaced_receipt"), indexed.ms, QStringLiteral("ms"),
+                       perRow.ms, perRow.ms / indexed.ms,
+                       QStringLiteral("none: one look-up per replaced receipt for comparison (on SQLite a statement costs no round trip)"));
+    const double bytesPerRow = double(indexed.heapBytes) / double(std::max<qint64>(listed, 1));
     bench::printFigure(QStringLiteral("classification_memory_per_row"), bytesPerRow, QStringLiteral("bytes"), 1024.0,
                        bytesPerRow / 1024.0, QStringLiteral("< 1 KiB per listed row"));
     return 0;

@@ -6,7 +6,7 @@
 #include "export/CategoryWorkbook.h"
 #include "filing/CategoryGrid.h"
 #include "filing/PageModel.h"
-#include "filing/PendingQuery.h"
+#include "filing/CategoryQuery.h"
 #include "grid/GridModel.h"
 
 #include <QGuiApplication>
@@ -143,7 +143,7 @@ QString rowsDatabase()
         Rows types = db->select(SqlText(QStringLiteral("Select 票据类型名称 From 票据类型报税")));
         while (types.next())
             criteria.typeNames << types.value(0).toString();
-        const CategoryRows found = queryPending(*db, criteria, TicketCategory::Invoiced);
+        const CategoryRows found = queryCategory(*db, criteria, TicketCategory::Invoiced, QueryMode::Pending);
         if (found.dataRowCount() == 0)
             qFatal("the demo month has no invoiced rows");
         bench::note(QStringLiteral("%1 invoiced rows in the demo month, repeated to %2").arg(found.dataRowCount()).arg(kMaxRows - 1));
@@ -160,8 +160,8 @@ QString rowsDatabase()
             for (const QString* text : {&row.batchNo, &row.receiptNo, &row.issuedOn, &row.paidOn, &row.payer, &row.item,
                                         &row.exchangedOn, &row.exchangeBatchNo, &row.exchangeReceiptNo})
                 insert.sql(QStringLiteral(", ")).text(*text);
-            for (const Money* money : {&row.amount, &row.rate, &row.tax, &row.income})
-                insert.sql(QStringLiteral(", ")).text(money->toString());
+            for (const std::optional<Money>* money : {&row.amount, &row.rate, &row.tax, &row.income})
+                insert.sql(QStringLiteral(", ")).text(valueOf(*money).toString());
             insert.sql(QStringLiteral(", ")).integer(row.receiptId).sql(QStringLiteral(")"));
             db->execute(insert);
         }
@@ -180,23 +180,18 @@ CategoryRows readRows(Database& db, int rowCount)
     Rows rows = db.select(SqlText(QStringLiteral("Select %1 From %2 Where 序 <= ").arg(kColumns, kRowsTable))
                               .integer(rowCount - 1)
                               .sql(QStringLiteral(" Order by 序")));
-    ListRow totals;
-    totals.batchNo = QStringLiteral("合计");
     while (rows.next()) {
         ListRow row;
         int column = 0;
         for (QString* text : {&row.batchNo, &row.receiptNo, &row.issuedOn, &row.paidOn, &row.payer, &row.item,
                               &row.exchangedOn, &row.exchangeBatchNo, &row.exchangeReceiptNo})
             *text = rows.value(column++).toString();
-        for (Money* money : {&row.amount, &row.rate, &row.tax, &row.income})
+        for (std::optional<Money>* money : {&row.amount, &row.rate, &row.tax, &row.income})
             *money = Money::fromVariant(rows.value(column++));
-        row.receiptId = rows.value(column).toInt();
-        totals.amount += row.amount;
-        totals.tax += row.tax;
-        totals.income += row.income;
+        row.receiptId = rows.value(column).toLongLong();
         list.rows.push_back(std::move(row));
     }
-    list.rows.push_back(totals);
+    closeWithTotals(list.rows);
     return list;
 }
 
@@ -254,8 +249,8 @@ double bareLibraryMs(const CategoryRows& rows, int pageSize, const QString& out)
                 worksheet_write_string(sheet, r, column++, value->toUtf8().constData(), text);
             }
         }
-        for (const Money* value : {&row.amount, &row.rate, &row.tax, &row.income})
-            worksheet_write_number(sheet, r, column++, value->toDouble(), money);
+        for (const std::optional<Money>* value : {&row.amount, &row.rate, &row.tax, &row.income})
+            worksheet_write_number(sheet, r, column++, valueOf(*value).toDouble(), money);
     }
     if (workbook_close(workbook) != LXW_NO_ERROR)
         qFatal("the bare library run failed");

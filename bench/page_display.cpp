@@ -4,7 +4,8 @@
 
 #include "filing/CategoryGrid.h"
 #include "filing/PageModel.h"
-#include "filing/PendingQuery.h"
+#include "filing/CategoryGrid.h"
+#include "filing/CategoryQuery.h"
 
 #include <QGuiApplication>
 
@@ -28,7 +29,7 @@ int main(int argc, char** argv)
     criteria.typeNames.clear();
     while (types.next())
         criteria.typeNames << types.value(0).toString();
-    CategoryRows rows = queryPending(*db, criteria, TicketCategory::Uninvoiced);
+    CategoryRows rows = queryCategory(*db, criteria, TicketCategory::Uninvoiced, QueryMode::Pending);
     // Exactly one full page: repeat the rows if the month holds fewer.
     const std::size_t found = rows.rows.size();
     while (rows.rows.size() < std::size_t(kDefaultPageSize))
@@ -43,7 +44,7 @@ int main(int argc, char** argv)
         grid.suspendRepaint();
         grid.setGridRowCount(int(rows.rows.size()) + 1);
         for (std::size_t i = 0; i < rows.rows.size(); ++i)
-            grid.setRowTexts(int(i) + 1, pendingCells(rows.rows[i], int(i) + 1, TicketCategory::Uninvoiced));
+            grid.setRowTexts(int(i) + 1, categoryCells(rows.rows[i], int(i) + 1, TicketCategory::Uninvoiced, QueryMode::Pending));
         grid.resumeRepaint();
     });
     GridModel grid(format);

@@ -4,6 +4,7 @@
 #include "BenchSupport.h"
 
 #include "app/SessionInfo.h"
+#include "filing/CategoryGrid.h"
 #include "filing/PageModel.h"
 #include "filing/StatisticsRun.h"
 #include "grid/GridModel.h"
@@ -38,8 +39,6 @@ CategoryRows fullPage()
     const QString items[] = {QStringLiteral("物业管理费"), QStringLiteral("停车费"), QStringLiteral("水费")};
     CategoryRows rows;
     rows.category = TicketCategory::Uninvoiced;
-    ListRow totals;
-    totals.batchNo = QStringLiteral("合计");
     for (int i = 0; i + 1 < kDefaultPageSize; ++i) {
         ListRow row;
         row.batchNo = QStringLiteral("RK2024%1").arg(10000 + i / 50);
@@ -51,14 +50,11 @@ CategoryRows fullPage()
         row.amount = Money::fromCents(10000 + i % 9000);
         row.rate = Money::fromCents(6);
         row.tax = Money::fromCents((10000 + i % 9000) * 6 / 106);
-        row.income = row.amount - row.tax;
+        row.income = *row.amount - *row.tax;
         row.receiptId = i + 1;
-        totals.amount += row.amount;
-        totals.tax += row.tax;
-        totals.income += row.income;
         rows.rows.push_back(row);
     }
-    rows.rows.push_back(totals);
+    closeWithTotals(rows.rows);
     return rows;
 }
 
@@ -96,7 +92,7 @@ double tableWidgetShowsPage(const CategoryRows& rows, const QSize& size)
         table.setColumnCount(12);
         table.setRowCount(int(rows.rows.size()));
         for (int row = 0; row < int(rows.rows.size()); ++row) {
-            const QStringList cells = pendingCells(rows.rows[std::size_t(row)], row + 1, TicketCategory::Uninvoiced);
+            const QStringList cells = categoryCells(rows.rows[std::size_t(row)], row + 1, TicketCategory::Uninvoiced, QueryMode::Pending);
             for (int column = 0; column < cells.size(); ++column)
                 table.setItem(row, column, new QTableWidgetItem(cells[column]));
         }

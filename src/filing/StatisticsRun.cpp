@@ -50,8 +50,7 @@ void StatisticsRun::clear()
 
 void StatisticsRun::run(Database& db, const Criteria& criteria)
 {
-    m_taxTotal = {};
-    m_taxDeduction = {};
+    m_taxTotal = m_taxDeduction = m_due = {};
     m_criteria = criteria;
     clear();
     CategoryLists lists;
@@ -63,6 +62,7 @@ void StatisticsRun::run(Database& db, const Criteria& criteria)
     }
     m_taxTotal = lists.reportTaxTotal();
     m_taxDeduction = lists.reportTaxDeduction();
+    m_due = lists.due();
     for (TicketCategory category : kAllCategories)
         pages(category).setRows(std::move(lists[category]));
 }

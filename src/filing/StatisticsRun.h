@@ -47,7 +47,7 @@ public:
     // The 税额 total of 未开票 and of 补开票; the amount due is their difference.
     Money reportTaxTotal() const { return m_taxTotal; }
     Money reportTaxDeduction() const { return m_taxDeduction; }
-    Money due() const { return m_taxTotal - m_taxDeduction; }
+    Money due() const { return m_due; }
 
     // Every page of the three lists (the confirmation stamps them all).
     QList<const CategoryRows*> lists() const;
@@ -61,4 +61,5 @@ private:
     std::optional<Criteria> m_criteria;
     Money m_taxTotal;
     Money m_taxDeduction;
+    Money m_due;
 };

@@ -15,17 +15,6 @@
 
 namespace {
 
-Criteria april(const QString& dept = QStringLiteral("100"))
-{
-    Criteria c;
-    c.year = QStringLiteral("2020");
-    c.month = QStringLiteral("04");
-    c.deptCode = dept;
-    c.deptName = QStringLiteral("财务部");
-    c.typeNames = {QStringLiteral("收据")};
-    return c;
-}
-
 LineSpec line(const QString& item, const QString& amount, const QString& tax, const QString& rate = "0.06")
 {
     return LineSpec{item, amount, rate, tax};
@@ -143,7 +132,7 @@ TEST_P(ReplacementRows, AddUp)
     ReceiptFixture receipts(f);
     const qint64 replacementId = c.setUp(receipts);
     for (LookupStrategy strategy : {LookupStrategy::SetBased, LookupStrategy::PerRow}) {
-        const CategoryLists lists = queryCategories(f.db(), april(), QueryMode::Pending, strategy);
+        const CategoryLists lists = queryCategories(f.db(), april2020(), QueryMode::Pending, strategy);
         const CategoryRows& listed = lists[c.category];
         EXPECT_EQ(rowsOf(listed, replacementId), c.rows) << int(strategy);
         EXPECT_EQ(listed.taxTotal().toString(), c.categoryTax) << int(strategy);
@@ -151,7 +140,7 @@ TEST_P(ReplacementRows, AddUp)
     }
     // The amount the confirmation asks about is the same.
     StatisticsRun run;
-    run.run(f.db(), april());
+    run.run(f.db(), april2020());
     EXPECT_EQ(run.due().toString(), c.due);
 }
 
@@ -167,7 +156,7 @@ TEST(ReplacementRows, AReplacementOfTheMonthWithSeveralLinesInInvoiced)
     receipts.addReceipt(x);
     const qint64 r1 = receipts.addReceipt(
         replacement("R1", "X1", {line("物业费", "10.00", "0.57"), line("水费", "20.00", "1.13"), line("电费", "1", "0.06")}));
-    const CategoryRows invoiced = queryCategory(f.db(), april(), TicketCategory::Invoiced, QueryMode::Pending);
+    const CategoryRows invoiced = queryCategory(f.db(), april2020(), TicketCategory::Invoiced, QueryMode::Pending);
     EXPECT_EQ(rowsOf(invoiced, r1), QStringList({"物业费 42.64 2.41", "维修服务费 31.52 1.78"}));
     EXPECT_EQ(invoiced.taxTotal().toString(), "8.38");
     const ListRow& first = invoiced.rows[2];
@@ -229,7 +218,7 @@ TEST(RoundTrip, MultiLineReplacementsOfTheMonthAndOfEarlierMonths)
     receipts.addReceipt(replaced("Y1", {line("租金", "500.00", "25.00", "0.05"), line("停车费", "80.00", "4.53")}));
     receipts.addReceipt(replacement("R2", "Y1", {line("租金", "1.00", "0.05", "0.05"), line("水费", "2", "0.11"),
                                                  line("电费", "3", "0.17")}));
-    expectRoundTrip(f.db(), april());
+    expectRoundTrip(f.db(), april2020());
 }
 
 TEST(RoundTrip, EveryDepartmentOfADemoMonth)

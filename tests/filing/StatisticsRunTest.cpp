@@ -8,17 +8,6 @@
 
 namespace {
 
-Criteria criteriaFor(const QString& dept = QStringLiteral("100"))
-{
-    Criteria c;
-    c.year = QStringLiteral("2020");
-    c.month = QStringLiteral("04");
-    c.deptCode = dept;
-    c.deptName = QStringLiteral("财务部");
-    c.typeNames = {QStringLiteral("收据")};
-    return c;
-}
-
 class RunFixture : public ::testing::Test {
 protected:
     ReceiptSpec uninvoiced()
@@ -75,21 +64,21 @@ TEST(RunChecks, ComeInOrder)
 
 TEST(RunChecks, NoRunWithAnEmptyInList)
 {
-    Criteria noTypes = criteriaFor();
+    Criteria noTypes = april2020();
     noTypes.typeNames.clear();
     EXPECT_EQ(checkFilters(noTypes)->text, QStringLiteral("请设置报税票据类型！"));
-    Criteria emptyGroup = criteriaFor(QStringLiteral("210002"));
+    Criteria emptyGroup = april2020(QStringLiteral("210002"));
     ASSERT_TRUE(checkFilters(emptyGroup));
     EXPECT_TRUE(checkFilters(emptyGroup)->text.contains(QStringLiteral("POS机")));
     emptyGroup.deviceSerials = {QStringLiteral("空")};
     EXPECT_FALSE(checkFilters(emptyGroup));
-    EXPECT_FALSE(checkFilters(criteriaFor())) << "other departments need no device";
+    EXPECT_FALSE(checkFilters(april2020())) << "other departments need no device";
 }
 
 TEST_F(RunFixture, ARunThatFindsNothing)
 {
     StatisticsRun run;
-    run.run(f.db(), criteriaFor());
+    run.run(f.db(), april2020());
     for (TicketCategory category : kAllCategories) {
         EXPECT_EQ(run.pages(category).label(), QStringLiteral("第 00 页 共 00 页"));
         EXPECT_EQ(run.grid(category).gridRowCount(), 1);
@@ -102,7 +91,7 @@ TEST_F(RunFixture, OnlySupplementaryFoundEnablesTheConfirmation)
 {
     receipts.addReceipt(supplementary());
     StatisticsRun run;
-    run.run(f.db(), criteriaFor());
+    run.run(f.db(), april2020());
     EXPECT_EQ(run.grid(TicketCategory::Uninvoiced).gridRowCount(), 1);
     EXPECT_EQ(run.grid(TicketCategory::Supplementary).gridRowCount(), 3);
     EXPECT_EQ(run.pages(TicketCategory::Supplementary).label(), QStringLiteral("第 01 页 共 01 页"));
@@ -115,14 +104,14 @@ TEST_F(RunFixture, TheAmountDueIsUninvoicedTaxLessSupplementaryTax)
     receipts.addReceipt(uninvoiced());
     receipts.addReceipt(supplementary());
     StatisticsRun run;
-    run.run(f.db(), criteriaFor());
+    run.run(f.db(), april2020());
     EXPECT_EQ(run.reportTaxTotal().toString(), QStringLiteral("8.49"));
     EXPECT_EQ(run.reportTaxDeduction().toString(), QStringLiteral("3.00"));
     EXPECT_EQ(run.due().toString(), QStringLiteral("5.49"));
 
     // A later run starts from zero.
     f.exec(QStringLiteral("DELETE FROM 票据开票数据"));
-    run.run(f.db(), criteriaFor());
+    run.run(f.db(), april2020());
     EXPECT_EQ(run.due(), Money());
 }
 
@@ -131,18 +120,18 @@ TEST_F(RunFixture, ConfirmedReceiptsLeaveThePendingRunAndAppearFiled)
     const qint64 u1 = receipts.addReceipt(uninvoiced());
     const qint64 s1 = receipts.addReceipt(supplementary());
     StatisticsRun run;
-    run.run(f.db(), criteriaFor());
+    run.run(f.db(), april2020());
     const QList<qint64> ids = listedReceiptIds(run.lists());
     EXPECT_EQ(ids, (QList<qint64>{u1, s1}));
     const ConfirmationResult result = confirmFiling(f.db(), ids, {QStringLiteral("1001 张三"), QStringLiteral("202004"),
                                                                  QDateTime(QDate(2020, 5, 2), QTime(10, 0))});
     EXPECT_EQ(result.stamped, 2);
 
-    run.run(f.db(), criteriaFor());
+    run.run(f.db(), april2020());
     EXPECT_FALSE(run.hasListedRows());
 
     FiledReport filed;
-    filed.run(f.db(), criteriaFor());
+    filed.run(f.db(), april2020());
     EXPECT_EQ(filed.grid(TicketCategory::Uninvoiced).gridRowCount(), 4) << "two lines and the totals row";
     EXPECT_EQ(filed.grid(TicketCategory::Supplementary).gridRowCount(), 3);
     EXPECT_EQ(filed.lastFiledDate(), QStringLiteral("2020-05-02"));
@@ -152,7 +141,7 @@ TEST_F(RunFixture, TheRunKeepsItsCriteria)
 {
     StatisticsRun run;
     EXPECT_FALSE(run.criteria());
-    Criteria group = criteriaFor(QStringLiteral("210002"));
+    Criteria group = april2020(QStringLiteral("210002"));
     group.deviceSerials = {QStringLiteral("A1")};
     group.posGroup = QStringLiteral("商务中心");
     run.run(f.db(), group);
@@ -164,9 +153,9 @@ TEST_F(RunFixture, ADatabaseErrorLeavesNothingToConfirm)
 {
     receipts.addReceipt(uninvoiced());
     StatisticsRun run;
-    run.run(f.db(), criteriaFor());
+    run.run(f.db(), april2020());
     ASSERT_TRUE(run.hasListedRows());
     f.exec(QStringLiteral("DROP TABLE 票据入库单"));
-    EXPECT_THROW(run.run(f.db(), criteriaFor()), DbError);
+    EXPECT_THROW(run.run(f.db(), april2020()), DbError);
     EXPECT_FALSE(run.hasListedRows());
 }

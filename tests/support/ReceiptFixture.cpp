@@ -56,3 +56,14 @@ void insertTicketTypeChoices(FixtureDb& db)
     db.insert(customFormat::table,
               {{customFormat::code, "ZD1"}, {customFormat::name, "物业收据"}, {customFormat::forReceipts, 1}});
 }
+
+Criteria april2020(const QString& dept)
+{
+    Criteria c;
+    c.year = QStringLiteral("2020");
+    c.month = QStringLiteral("04");
+    c.deptCode = dept;
+    c.deptName = QStringLiteral("财务部");
+    c.typeNames = {QStringLiteral("收据")};
+    return c;
+}

@@ -1,5 +1,6 @@
 #pragma once
 // Receipts for a FixtureDb: a receipt with its billing lines, batch and ticket type in one call.
+#include "filing/Criteria.h"
 #include "support/FixtureDb.h"
 
 #include <QList>
@@ -50,3 +51,6 @@ public:
 private:
     FixtureDb& m_db;
 };
+
+// The criteria the result tests run with: April 2020, department `dept` 财务部, the type 收据.
+Criteria april2020(const QString& dept = QStringLiteral("100"));
