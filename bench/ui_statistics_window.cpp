@@ -3,7 +3,7 @@
 // how many rows a scroll makes the view read, against the rows it shows.
 #include "BenchSupport.h"
 
-#include "app/SessionInfo.h"
+#include "session/SessionInfo.h"
 #include "filing/CategoryGrid.h"
 #include "filing/PageModel.h"
 #include "filing/StatisticsRun.h"

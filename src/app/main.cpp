@@ -1,6 +1,6 @@
 // quorant: the desktop program. Its whole argument text is the launcher's hand-off.
-#include "app/Handoff.h"
-#include "app/Startup.h"
+#include "startup/Handoff.h"
+#include "startup/Startup.h"
 #include "db/SettingsStore.h"
 #include "ui/AppSession.h"
 #include "ui/Launcher.h"

@@ -31,7 +31,7 @@ CriteriaOptions readCriteria(const QCommandLineParser& parser, QueryMode mode)
     c.typeNames = parser.values(kType);
     if (c.typeNames.contains(QString()))
         throw UsageError(criteriaMessage::noTypeChosen);
-    if (usesDeviceFilter(c.deptCode)) {
+    if (posGroups::usesDeviceFilter(c.deptCode)) {
         options.group = parser.value(kGroup);
         if (!posGroupNames(mode).contains(options.group))
             throw UsageError(criteriaMessage::noGroupChosen);
@@ -47,7 +47,7 @@ Criteria completeCriteria(CliContext& context, CriteriaOptions options)
         if (c.typeNames.isEmpty())
             throw CommandError(criteriaMessage::noTypeConfigured);
     }
-    if (usesDeviceFilter(c.deptCode)) {
+    if (posGroups::usesDeviceFilter(c.deptCode)) {
         c.deviceSerials = loadGroupDevices(context.db(), c.deptCode, options.group);
         if (c.deviceSerials.isEmpty())
             throw CommandError(QStringLiteral("POS机分组“%1”中没有POS机，请先在“POS机分组设置”中添加！").arg(options.group));
@@ -59,7 +59,7 @@ QString departmentCaption(Database& db, const Criteria& criteria, const QString&
 {
     for (const DeptTreeEntry& entry : loadDepartments(db)) {
         if (entry.code == criteria.deptCode)
-            return deptLabelText(entry.name, usesDeviceFilter(criteria.deptCode) ? group : QString());
+            return deptLabelText(entry.name, posGroups::usesDeviceFilter(criteria.deptCode) ? group : QString());
     }
     throw CommandError(QStringLiteral("部门 %1 不在部门树中").arg(criteria.deptCode));
 }

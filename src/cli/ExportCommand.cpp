@@ -3,7 +3,7 @@
 // captions, column widths and messages are the windows' own.
 #include "cli/Commands.h"
 #include "cli/CriteriaOptions.h"
-#include "export/ExportCommand.h"
+#include "export/ExportJob.h"
 #include "filing/CategoryGrid.h"
 #include "filing/CriteriaSources.h"
 #include "filing/CategoryQuery.h"

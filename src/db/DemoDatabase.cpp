@@ -55,7 +55,7 @@ void fill(const SqliteFile& file, const DemoOptions& options, QDate firstMonth, 
     summary.departments = writeDemoDepartments(db, firstMonth);
     summary.employees = writeDemoEmployees(db, firstMonth);
     writeDemoPosGroups(db);
-    writeDemoTicketTypes(db);
+    writeDemoReceiptTypes(db);
     file.exec(QStringLiteral("COMMIT"));
     writeDemoReceipts(db, options, firstMonth, summary);
     createIndexes(db);

@@ -18,7 +18,7 @@
 //     ended parent link, one open); 220005 has only an ended parent link; 30 has no link at all
 //   POS groups of 210002: 商务中心 {9, 10, SW880001}, 制证中心 {空, ZZ01},
 //     停车场 {P1, P20, TC2011000123}, Ostrel广场 {OS01}; serial 77 is in no group
-//   ticket types 01–06 (03 and 04 fixed-amount); user-defined formats ZD01, ZD02 (票据管理 1)
+//   receipt types 01–06 (03 and 04 fixed-amount); user-defined formats ZD01, ZD02 (票据管理 1)
 //     and ZD03 (0); 票据类型报税 holds 01–04 and ZD01, not 05, 06 (their receipts are never listed)
 //   filed months: endMonth − 14 to endMonth − 12, for every department
 // The receipts depend on the seed: 24 months ending with endMonth, spread over 16 departments

@@ -59,9 +59,9 @@ QString text(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-// ---------------------------------------------------------------- ticket types and items
+// ---------------------------------------------------------------- receipt types and items
 
-struct TicketTypeRow {
+struct ReceiptTypeRow {
     const char* code;
     const char* name;
     const char* category;
@@ -69,7 +69,7 @@ struct TicketTypeRow {
     bool counted;   // preset in 票据类型报税
 };
 
-const TicketTypeRow ticketTypes[] = {
+const ReceiptTypeRow demoReceiptTypes[] = {
     {"01", "收据", "收据", 0, true},
     {"02", "物业专用收据", "收据", 0, true},
     {"03", "停车定额票(5元)", "定额票", 1, true},
@@ -77,7 +77,7 @@ const TicketTypeRow ticketTypes[] = {
     {"05", "押金收据", "收据", 0, false},
     {"06", "代收费收据", "收据", 0, false},
 };
-enum TicketType { Receipt01, Property02, Parking5, Parking10, Deposit05, Collection06, TypeCount };
+enum DemoReceiptType { Receipt01, Property02, Parking5, Parking10, Deposit05, Collection06, TypeCount };
 
 struct FormatRow {
     const char* code;
@@ -180,7 +180,7 @@ struct Receipt {
 class Batches {
 public:
     Batches(const QSqlDatabase& db, std::size_t departmentCount)
-        : m_rows(db, schema::batch::table, {schema::batch::batchNo, schema::batch::ticketType}),
+        : m_rows(db, schema::batch::table, {schema::batch::batchNo, schema::batch::receiptType}),
           m_current(departmentCount * TypeCount)
     {
     }
@@ -193,7 +193,7 @@ public:
             current.next = m_nextNumber[std::size_t(type)];
             current.left = batchSize;
             m_nextNumber[std::size_t(type)] += batchSize;
-            m_rows.text(current.batchNo).text(text(ticketTypes[type].code));
+            m_rows.text(current.batchNo).text(text(demoReceiptTypes[type].code));
             m_rows.endRow();
         }
         --current.left;
@@ -362,7 +362,7 @@ private:
 
     static constexpr qint64 monthWeight(int m) { return 20 + m; }   // business grows a little
     static bool isFiledMonth(int m) { return m >= demo::months - 1 - demo::filedFrom && m <= demo::months - 1 - demo::filedTo; }
-    static bool counts(const Receipt& r) { return ticketTypes[r.type].counted && r.lines.taxed(); }
+    static bool counts(const Receipt& r) { return demoReceiptTypes[r.type].counted && r.lines.taxed(); }
 
     int deptIndex(const QString& code) const
     {
@@ -623,13 +623,13 @@ void begin(QSqlDatabase& db)
 
 } // namespace
 
-void writeDemoTicketTypes(const QSqlDatabase& db)
+void writeDemoReceiptTypes(const QSqlDatabase& db)
 {
     using namespace schema;
-    DemoRows type(db, ticketType::table, {ticketType::code, ticketType::name, ticketType::category, ticketType::fixedAmount});
+    DemoRows type(db, receiptType::table, {receiptType::code, receiptType::name, receiptType::category, receiptType::fixedAmount});
     DemoRows format(db, customFormat::table, {customFormat::code, customFormat::name, customFormat::forReceipts});
     DemoRows filing(db, filingType::table, {filingType::code, filingType::name, filingType::category, filingType::fixedAmount});
-    for (const TicketTypeRow& row : ticketTypes) {
+    for (const ReceiptTypeRow& row : demoReceiptTypes) {
         type.text(text(row.code)).text(text(row.name)).text(text(row.category)).number(row.fixedAmount);
         type.endRow();
         if (row.counted) {

@@ -1,12 +1,12 @@
 #pragma once
-// The seeded part of the demo database: ticket types, batches, receipts and billing lines.
+// The seeded part of the demo database: receipt types, batches, receipts and billing lines.
 #include "db/DemoDatabase.h"
 
 #include <QDate>
 #include <QSqlDatabase>
 
-// Ticket types, user-defined formats and the 票据类型报税 preset (fixed).
-void writeDemoTicketTypes(const QSqlDatabase& db);
+// Receipt types, user-defined formats and the 票据类型报税 preset (fixed).
+void writeDemoReceiptTypes(const QSqlDatabase& db);
 
 // demo::months of receipts from firstMonth, then the hot month, each month in its own
 // transaction. Counts what it writes into summary. Throws DbError.

@@ -94,10 +94,10 @@ inline const QString income = QStringLiteral("收入");   // alias computed by t
 namespace batch {               // 票据入库单
 inline const QString table = QStringLiteral("票据入库单");
 inline const QString batchNo = QStringLiteral("入库单编号");
-inline const QString ticketType = QStringLiteral("票据类型编号");
+inline const QString receiptType = QStringLiteral("票据类型编号");
 }
 
-namespace ticketType {          // 票据类型
+namespace receiptType {          // 票据类型
 inline const QString table = QStringLiteral("票据类型");
 inline const QString code = QStringLiteral("票据类型代号");
 inline const QString name = QStringLiteral("票据类型");

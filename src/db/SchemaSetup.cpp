@@ -58,7 +58,7 @@ void createIndexes(QSqlDatabase& sqlite)
         QStringLiteral("CREATE INDEX ix_line_key ON \"%1\" (\"%2\", \"%3\")")
             .arg(billingLine::table, billingLine::receiptNo, billingLine::batchNo),
         QStringLiteral("CREATE INDEX ix_batch_key ON \"%1\" (\"%2\")").arg(batch::table, batch::batchNo),
-        QStringLiteral("CREATE INDEX ix_type_key ON \"%1\" (\"%2\")").arg(ticketType::table, ticketType::code),
+        QStringLiteral("CREATE INDEX ix_type_key ON \"%1\" (\"%2\")").arg(receiptType::table, receiptType::code),
     };
     for (const QString& statement : statements)
         run(sqlite, statement);

@@ -1,6 +1,5 @@
 #pragma once
 // Stamping the listed receipts as filed: 报税日期, 报税人, 报税年月.
-#include "app/SessionInfo.h"
 #include "db/Database.h"
 #include "filing/CategoryRows.h"
 

@@ -9,16 +9,6 @@ constexpr int kFirstYear = 1996;
 constexpr int kLastYear = 2079;
 }
 
-bool usesDeviceFilter(const QString& deptCode)
-{
-    return deptCode == kPosGroupDeptCode;
-}
-
-bool admitsNoDevice(const QStringList& serials)
-{
-    return inListText(serials).contains(kNoDeviceMarker);
-}
-
 QStringList periodYears()
 {
     QStringList years;
@@ -96,10 +86,8 @@ QStringList tickedNames(const QStringList& names, const QList<bool>& ticked)
 
 DeptChoice chooseDepartment(const QString& nodeText)
 {
-    const qsizetype blank = nodeText.indexOf(QLatin1Char(' '));
-    if (blank < 0)
-        return {nodeText, QString()};
-    return {nodeText.left(blank), nodeText.mid(blank + 1)};
+    const PosDepartment split = PosDepartment::fromText(nodeText);
+    return {split.code, split.name};
 }
 
 QString deptLabelText(const QString& deptName, const QString& groupName)
@@ -112,8 +100,8 @@ QString deptLabelText(const QString& deptName, const QString& groupName)
 
 QStringList posGroupNames(QueryMode mode)
 {
-    QStringList names = {QStringLiteral("商务中心"), QStringLiteral("制证中心"), QStringLiteral("停车场")};
-    if (mode == QueryMode::Pending)
-        names << QStringLiteral("Ostrel广场");
+    QStringList names = posGroups::groupNames();
+    if (mode == QueryMode::Filed)
+        names.removeLast();   // the filed-report window offers no Ostrel广场
     return names;
 }

@@ -4,6 +4,7 @@
 // department, the POS group names. Filters are held as lists of names; their IN-list text is
 // derived from the lists and the statements bind each name as a value.
 #include "filing/CategoryRows.h"
+#include "settings/PosGroups.h"
 
 #include <QDate>
 #include <QString>
@@ -22,15 +23,6 @@ struct Criteria {
     QString period() const { return year + month; }   // yyyymm
     bool operator==(const Criteria&) const = default;
 };
-
-// The one department whose statistics are narrowed to a group of POS devices.
-inline const QString kPosGroupDeptCode = QStringLiteral("210002");
-bool usesDeviceFilter(const QString& deptCode);   // exact, case-sensitive
-
-// The serial that stands for receipts taken without a device.
-inline const QString kNoDeviceMarker = QStringLiteral("空");
-// True when the filter's text holds 空 anywhere, so the device test also admits NULL.
-bool admitsNoDevice(const QStringList& serials);
 
 // The messages of the criteria checks, as the windows show them (title "系统提示").
 namespace criteriaMessage {

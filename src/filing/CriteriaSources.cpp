@@ -39,24 +39,3 @@ std::vector<DeptTreeEntry> loadDepartments(Database& db)
     return entries;
 }
 
-SqlText groupDevicesStatement(const QString& deptCode, const QString& groupName)
-{
-    SqlText statement;
-    statement.sql(QStringLiteral("Select * "))
-        .sql(QStringLiteral(" From POS机分组设置 "))
-        .sql(QStringLiteral(" Where 部门代号 = ")).text(deptCode)
-        .sql(QStringLiteral(" And POS机组名称 = ")).text(groupName)
-        .sql(QStringLiteral(" Order by "))
-        .length(QStringLiteral("LEN(POS机SN)"))
-        .sql(QStringLiteral(",POS机SN"));
-    return statement;
-}
-
-QStringList loadGroupDevices(Database& db, const QString& deptCode, const QString& groupName)
-{
-    QStringList serials;
-    Rows rows = db.select(groupDevicesStatement(deptCode, groupName));
-    while (rows.next())
-        serials << rows.text(schema::posGroup::serial);
-    return serials;
-}

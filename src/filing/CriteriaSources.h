@@ -2,6 +2,7 @@
 // Where the criteria come from in the database: the configured receipt types, the department
 // tree and a POS group's devices. Database errors arrive as DbError.
 #include "db/Database.h"
+#include "settings/PosGroups.h"
 #include "filing/CriteriaDeptTree.h"
 
 #include <QStringList>
@@ -14,6 +15,8 @@ QStringList loadReceiptTypeNames(Database& db);
 SqlText departmentTreeStatement();
 std::vector<DeptTreeEntry> loadDepartments(Database& db);
 
-SqlText groupDevicesStatement(const QString& deptCode, const QString& groupName);
-// The group's POS机SN in (length, text) order; "空" among them as stored.
-QStringList loadGroupDevices(Database& db, const QString& deptCode, const QString& groupName);
+// The group's POS机SN in (length, text) order; "空" among them as stored (settings/PosGroups).
+inline QStringList loadGroupDevices(Database& db, const QString& deptCode, const QString& groupName)
+{
+    return PosGroups::memberSerials(db, deptCode, groupName);
+}

@@ -71,11 +71,11 @@ void typeTest(SqlText& s, const Criteria& c)
 
 void deviceClause(SqlText& s, const Criteria& c)
 {
-    if (!usesDeviceFilter(c.deptCode))
+    if (!posGroups::usesDeviceFilter(c.deptCode))
         return;
     if (c.deviceSerials.isEmpty())
         throw std::invalid_argument("no POS device in the group: the statement would hold an empty IN list");
-    if (admitsNoDevice(c.deviceSerials)) {
+    if (posGroups::admitsNoDevice(c.deviceSerials)) {
         s.sql(QStringLiteral(" And (收款设备编号 in ("))
             .textList(c.deviceSerials)
             .sql(QStringLiteral(") Or 收款设备编号 Is Null)"));

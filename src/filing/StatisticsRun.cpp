@@ -9,7 +9,7 @@ RunStart checkRunStart(bool deptChosen, const QString& typeDisplayText, const QS
         return {RunStart::Next::Refuse, systemMessage(criteriaMessage::noDeptChosen)};
     if (typeDisplayText.isEmpty())
         return {RunStart::Next::Refuse, systemMessage(criteriaMessage::noTypeChosen)};
-    if (usesDeviceFilter(deptCode))
+    if (posGroups::usesDeviceFilter(deptCode))
         return {RunStart::Next::OpenPosPanel, std::nullopt};
     return {RunStart::Next::Run, std::nullopt};
 }
@@ -25,7 +25,7 @@ std::optional<Message> checkFilters(const Criteria& criteria)
 {
     if (criteria.typeNames.isEmpty())
         return systemMessage(criteriaMessage::noTypeChosen);
-    if (usesDeviceFilter(criteria.deptCode) && criteria.deviceSerials.isEmpty())
+    if (posGroups::usesDeviceFilter(criteria.deptCode) && criteria.deviceSerials.isEmpty())
         return systemMessage(QStringLiteral("所选POS机分组中没有POS机，请先在“POS机分组设置”中添加！"));
     return std::nullopt;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A grid of text cells with one fixed header row (row 0), as the result grids and the
-// ticket-type grid use it: the logic writes and reads it by grid row and column, a QTableView
+// receipt-type grid use it: the logic writes and reads it by grid row and column, a QTableView
 // shows it. Storage is flat; there is no object per cell.
 #include <QAbstractTableModel>
 #include <QColor>

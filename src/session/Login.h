@@ -1,6 +1,6 @@
 #pragma once
 // Logging in with an employee account and choosing one of the employee's positions.
-#include "app/SessionInfo.h"
+#include "session/SessionInfo.h"
 #include "db/Connection.h"
 #include "db/SettingsStore.h"
 

@@ -9,6 +9,20 @@ const QStringList& groupNames()
                                       QStringLiteral("停车场"), QStringLiteral("Ostrel广场")};
     return names;
 }
+
+bool usesDeviceFilter(const QString& deptCode)
+{
+    return deptCode == kDeptCode;
+}
+
+bool admitsNoDevice(const QStringList& serials)
+{
+    for (const QString& serial : serials) {
+        if (serial.contains(kNoDevice))
+            return true;
+    }
+    return false;
+}
 } // namespace posGroups
 
 PosDepartment PosDepartment::fromText(const QString& text)
@@ -30,7 +44,7 @@ SqlText PosGroups::deviceSerialsStatement()
         .sql(QStringLiteral(" From 票据"))
         .sql(QStringLiteral(" Where (收款设备编号 Is Not Null Or  收款设备编号 Is Null)"))
         .sql(QStringLiteral(" And 开票部门编号 = "))
-        .text(PosDepartment::fromText(posGroups::kDepartmentText).code)
+        .text(posGroups::kDeptCode)
         .sql(QStringLiteral(" "))
         .sql(QStringLiteral(" order by "))
         .length(QStringLiteral("LEN(收款设备编号)"))
@@ -48,13 +62,13 @@ QStringList PosGroups::deviceSerials()
     return serials;
 }
 
-SqlText PosGroups::membersStatement(const QString& group) const
+SqlText PosGroups::membersStatement(const QString& deptCode, const QString& group)
 {
     return SqlText()
         .sql(QStringLiteral("Select * "))
         .sql(QStringLiteral(" From POS机分组设置 "))
         .sql(QStringLiteral(" Where 部门代号 = "))
-        .text(m_department.code)
+        .text(deptCode)
         .sql(QStringLiteral(" And POS机组名称 = "))
         .text(group)
         .sql(QStringLiteral(" Order by "))
@@ -66,10 +80,19 @@ std::vector<PosGroupMember> PosGroups::members(const QString& group)
 {
     using namespace schema;
     std::vector<PosGroupMember> result;
-    Rows rows = m_db.select(membersStatement(group));
+    Rows rows = m_db.select(membersStatement(m_department.code, group));
     while (rows.next())
         result.push_back({rows.value(posGroup::id).toLongLong(), rows.text(posGroup::serial)});
     return result;
+}
+
+QStringList PosGroups::memberSerials(Database& db, const QString& deptCode, const QString& group)
+{
+    QStringList serials;
+    Rows rows = db.select(membersStatement(deptCode, group));
+    while (rows.next())
+        serials << rows.text(schema::posGroup::serial);
+    return serials;
 }
 
 SqlText PosGroups::lookupStatement(const QString& group, const QString& serial) const

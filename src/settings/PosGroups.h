@@ -10,6 +10,8 @@
 
 namespace posGroups {
 
+// The one department whose statistics are narrowed to a group of POS devices.
+inline const QString kDeptCode = QStringLiteral("210002");
 // The department as the window shows it: code, one blank, name.
 inline const QString kDepartmentText = QStringLiteral("210002 Brenmoor管理处");
 // The serial that stands for receipts taken without a device (NULL 收款设备编号).
@@ -17,6 +19,10 @@ inline const QString kNoDevice = QStringLiteral("空");
 
 // "商务中心", "制证中心", "停车场", "Ostrel广场", in this order.
 const QStringList& groupNames();
+// True for department 210002 exactly (case-sensitive): only its runs take a device filter.
+bool usesDeviceFilter(const QString& deptCode);
+// True when the filter's text holds 空 anywhere, so the device test also admits NULL.
+bool admitsNoDevice(const QStringList& serials);
 
 inline const QString kTickSerialToAdd = QStringLiteral("请勾选要添加的POS机SN号!");
 inline const QString kChooseGroup = QStringLiteral("请选择分组!");
@@ -28,7 +34,8 @@ inline const QString kConfirmRemove = QStringLiteral("您确定要移除勾选�
 struct PosDepartment {
     QString code;
     QString name;
-    // The code is the text before the first blank, the name the text after it.
+    // The code is the text before the first blank, the name the text after it (the tree's
+    // node texts read the same way).
     static PosDepartment fromText(const QString& text);
 };
 
@@ -52,9 +59,12 @@ public:
     // Removes the serials from the group, in one transaction; returns the rows removed.
     int remove(const QString& group, const QStringList& serials);
 
+    // A group's serials of a department in (length, text) order; "空" among them as stored.
+    static QStringList memberSerials(Database& db, const QString& deptCode, const QString& group);
+
     // The statements, for display and tests.
     static SqlText deviceSerialsStatement();
-    SqlText membersStatement(const QString& group) const;
+    static SqlText membersStatement(const QString& deptCode, const QString& group);
     SqlText lookupStatement(const QString& group, const QString& serial) const;
     SqlText insertStatement(const QString& group, const QString& serial) const;
     SqlText deleteStatement(const QString& group, const QString& serial) const;

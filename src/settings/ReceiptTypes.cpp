@@ -30,10 +30,10 @@ std::vector<ReceiptType> load(Database& db)
     Rows rows = db.select(loadStatement());
     while (rows.next()) {
         ReceiptType type;
-        type.code = rows.text(ticketType::code);
-        type.name = rows.text(ticketType::name);
-        type.category = rows.text(ticketType::category);
-        type.fixedAmount = rows.value(ticketType::fixedAmount).toInt() == 1;
+        type.code = rows.text(receiptType::code);
+        type.name = rows.text(receiptType::name);
+        type.category = rows.text(receiptType::category);
+        type.fixedAmount = rows.value(receiptType::fixedAmount).toInt() == 1;
         type.chosen = !rows.isNull(filingType::code);
         types.push_back(std::move(type));
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The receipt types that count for the tax filing: every ticket type and every user-defined
+// The receipt types that count for the tax filing: every receipt type and every user-defined
 // receipt format, with the stored choice (table 票据类型报税), and saving a new choice.
 #include "db/Database.h"
 

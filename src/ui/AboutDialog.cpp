@@ -1,6 +1,6 @@
 #include "ui/AboutDialog.h"
 
-#include "app/SystemInformation.h"
+#include "startup/SystemInformation.h"
 #include "ui/AppSession.h"
 #include "ui/CenterInMainWindow.h"
 #include "ui/Prompts.h"

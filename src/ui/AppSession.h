@@ -1,7 +1,7 @@
 #pragma once
 // What the whole program shares while it runs: the connection, who works in which position,
 // the settings store and the message layer. Owned by main() and handed to the windows.
-#include "app/SessionInfo.h"
+#include "session/SessionInfo.h"
 #include "db/Database.h"
 
 #include <QSettings>

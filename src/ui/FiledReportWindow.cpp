@@ -1,7 +1,7 @@
 #include "ui/FiledReportWindow.h"
 
 #include "db/Database.h"
-#include "export/ExportCommand.h"
+#include "export/ExportJob.h"
 #include "filing/FiledReport.h"
 #include "ui/CriteriaPanel.h"
 #include "ui/WaitCursor.h"

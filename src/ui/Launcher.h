@@ -1,7 +1,7 @@
 #pragma once
 // The start of the desktop program: a hand-off whose connection opened goes straight to the main
 // window; otherwise the login dialog comes first and the main window follows a login.
-#include "app/Startup.h"
+#include "startup/Startup.h"
 #include "ui/LoginDialog.h"
 #include "ui/MainWindow.h"
 

@@ -1,6 +1,6 @@
 #include "ui/LoginDialog.h"
 
-#include "app/Startup.h"
+#include "startup/Startup.h"
 #include "ui/AppSession.h"
 #include "ui/Prompts.h"
 #include "ui/UiImages.h"

@@ -1,6 +1,6 @@
 #include "ui/PanelStatusBar.h"
 
-#include "app/SessionInfo.h"
+#include "session/SessionInfo.h"
 
 #include <QDateTime>
 #include <QLabel>

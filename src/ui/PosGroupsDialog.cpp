@@ -5,7 +5,6 @@
 #include "ui/CenterInMainWindow.h"
 #include "ui/ControlNames.h"
 #include "ui/Prompts.h"
-#include "ui/ResultWindow.h"   // databaseErrorMessage
 #include "ui/PanelStatusBar.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 // frmPOS机分组设置: which device serials of department 210002 belong to which site group.
 // Every change is written at once.
-#include "app/SessionInfo.h"
+#include "session/SessionInfo.h"
 
 #include <QDialog>
 #include <QStringList>

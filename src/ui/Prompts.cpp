@@ -1,5 +1,7 @@
 #include "ui/Prompts.h"
 
+#include "db/Database.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -59,4 +61,11 @@ QString qtFileFilter(const QString& classicFilter)
     QString patterns = classicFilter.mid(bar + 1);
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
     return QStringLiteral("%1 (%2)").arg(classicFilter.left(bar), patterns);
+}
+
+Message databaseErrorMessage(const DbError& error)
+{
+    if (error.code().isEmpty())
+        return systemMessage(QStringLiteral("错误描述: ") + error.text());
+    return systemMessage(QStringLiteral("错误码: ") + error.code() + QStringLiteral(" 错误描述: ") + error.text());
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class DbError;
 class QWidget;
 
 class Prompts {
@@ -21,3 +22,6 @@ public:
 
 // Qt's file-dialog filter from the classic "描述|*.a;*.b" form.
 QString qtFileFilter(const QString& classicFilter);
+
+// A database error as the windows show it: the database's own number and text.
+Message databaseErrorMessage(const DbError& error);

@@ -4,7 +4,6 @@
 #include "grid/TextWidth.h"
 #include "ui/CenterInMainWindow.h"
 #include "ui/Prompts.h"
-#include "ui/ResultWindow.h"   // databaseErrorMessage
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 
 #include "db/Database.h"
 #include "db/Message.h"
-#include "export/ExportCommand.h"
+#include "export/ExportJob.h"
 #include "filing/CategoryGrid.h"
 #include "filing/CriteriaSources.h"
 #include "filing/StatisticsRun.h"
@@ -23,13 +23,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <memory>
-
-Message databaseErrorMessage(const DbError& error)
-{
-    if (error.code().isEmpty())
-        return systemMessage(QStringLiteral("错误描述: ") + error.text());
-    return systemMessage(QStringLiteral("错误码: ") + error.code() + QStringLiteral(" 错误描述: ") + error.text());
-}
 
 ResultWindow::ResultWindow(Database& db, const SessionInfo& session, Prompts& prompts, const ResultWindowTexts& texts,
                            const std::array<GridModel*, 3>& grids, QWidget* parent)
@@ -94,7 +87,7 @@ Criteria ResultWindow::criteria() const
     const ReportPeriod period = m_criteria->period();
     Criteria criteria{period.year, period.month, m_criteria->dept().code, m_criteria->dept().name,
                       m_criteria->typeNames(), {}, {}};
-    if (usesDeviceFilter(criteria.deptCode)) {
+    if (posGroups::usesDeviceFilter(criteria.deptCode)) {
         criteria.deviceSerials = m_deviceSerials;
         criteria.posGroup = m_posGroup;
     }
@@ -236,7 +229,7 @@ void ResultWindow::checkCriteriaChange()
     if (!ran || m_criteriaChanged)
         return;
     Criteria now = criteria();
-    now.posGroup = usesDeviceFilter(now.deptCode) ? m_pickedGroup : QString();
+    now.posGroup = posGroups::usesDeviceFilter(now.deptCode) ? m_pickedGroup : QString();
     if (now.deptCode == ran->deptCode && now.period() == ran->period() && now.typeNames == ran->typeNames
         && now.posGroup == ran->posGroup)
         return;

@@ -116,4 +116,3 @@ private:
     ResultGeometry m_geometry;
 };
 
-Message databaseErrorMessage(const DbError& error);

@@ -2,8 +2,9 @@
 
 #include "db/Database.h"
 #include "db/Message.h"
-#include "export/ExportCommand.h"
+#include "export/ExportJob.h"
 #include "filing/Confirmation.h"
+#include "session/SessionInfo.h"
 #include "filing/StatisticsRun.h"
 #include "ui/ButtonBar.h"
 #include "ui/CategoryPanel.h"

@@ -1,6 +1,6 @@
 #pragma once
 // frm图片加水印: import a scan, stamp the watermark on it, look at it, save the stamped copy.
-#include "app/SessionInfo.h"
+#include "session/SessionInfo.h"
 #include "tools/StampedScan.h"
 
 #include <QWidget>

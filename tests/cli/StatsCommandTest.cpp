@@ -159,7 +159,7 @@ void addReceiptType(FixtureDb& fx, const QString& code, const QString& name)
 {
     using namespace schema;
     fx.insert(filingType::table, {{filingType::code, code}, {filingType::name, name}});
-    fx.insert(ticketType::table, {{ticketType::code, code}, {ticketType::name, name}});
+    fx.insert(receiptType::table, {{receiptType::code, code}, {receiptType::name, name}});
 }
 
 CliResult cliOn(FixtureDb& fx, const QStringList& arguments)
@@ -218,7 +218,7 @@ TEST(StatsCommand, QuotesInNamesAlterNothing)
     FixtureDb fx;
     using namespace schema;
     addReceiptType(fx, "01", "甲'乙");
-    fx.insert(batch::table, {{batch::batchNo, "B1"}, {batch::ticketType, "01"}});
+    fx.insert(batch::table, {{batch::batchNo, "B1"}, {batch::receiptType, "01"}});
     fx.insert(posGroup::table, {{posGroup::dept, "210002"}, {posGroup::group, "停车场"}, {posGroup::serial, "P'1"}});
     const QVariantMap receipt = {{receipt::dept, "210002"}, {receipt::batchNo, "B1"}, {receipt::receiptNo, "N'1"},
                                  {receipt::issuedOn, "2024-03-05"}, {receipt::deviceSerial, "P'1"}};

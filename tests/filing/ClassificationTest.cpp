@@ -43,12 +43,12 @@ protected:
     {
         fx = new FixtureDb;
         ids = new QHash<QString, qint64>;
-        fx->insert(ticketType::table, {{ticketType::code, "01"}, {ticketType::name, "增值税发票"}});
-        fx->insert(ticketType::table, {{ticketType::code, "02"}, {ticketType::name, "收据"}});
-        fx->insert(ticketType::table, {{ticketType::code, "03"}, {ticketType::name, "甲'乙"}});
-        fx->insert(batch::table, {{batch::batchNo, "B1"}, {batch::ticketType, "01"}});
-        fx->insert(batch::table, {{batch::batchNo, "B2"}, {batch::ticketType, "02"}});
-        fx->insert(batch::table, {{batch::batchNo, "B3"}, {batch::ticketType, "03"}});
+        fx->insert(receiptType::table, {{receiptType::code, "01"}, {receiptType::name, "增值税发票"}});
+        fx->insert(receiptType::table, {{receiptType::code, "02"}, {receiptType::name, "收据"}});
+        fx->insert(receiptType::table, {{receiptType::code, "03"}, {receiptType::name, "甲'乙"}});
+        fx->insert(batch::table, {{batch::batchNo, "B1"}, {batch::receiptType, "01"}});
+        fx->insert(batch::table, {{batch::batchNo, "B2"}, {batch::receiptType, "02"}});
+        fx->insert(batch::table, {{batch::batchNo, "B3"}, {batch::receiptType, "03"}});
 
         // Uninvoiced situations
         add({.no = "U01", .issued = "2024-03-05", .paid = "2024-03-05 09:30:00", .payer = "张三"},

@@ -67,12 +67,12 @@ TEST(Criteria, FilterTexts)
     EXPECT_EQ(tickedNames({"A", "B", "C"}, {true, false, true}), QStringList({"A", "C"}));
     EXPECT_TRUE(tickedNames({"A", "B"}, {false, false}).isEmpty());
 
-    EXPECT_TRUE(admitsNoDevice({"A1", "空"}));
-    EXPECT_TRUE(admitsNoDevice({"X空"}));
-    EXPECT_FALSE(admitsNoDevice({"A1", "A2"}));
-    EXPECT_TRUE(usesDeviceFilter("210002"));
-    EXPECT_FALSE(usesDeviceFilter("210002 "));
-    EXPECT_FALSE(usesDeviceFilter("2100021"));
+    EXPECT_TRUE(posGroups::admitsNoDevice({"A1", "空"}));
+    EXPECT_TRUE(posGroups::admitsNoDevice({"X空"}));
+    EXPECT_FALSE(posGroups::admitsNoDevice({"A1", "A2"}));
+    EXPECT_TRUE(posGroups::usesDeviceFilter("210002"));
+    EXPECT_FALSE(posGroups::usesDeviceFilter("210002 "));
+    EXPECT_FALSE(posGroups::usesDeviceFilter("2100021"));
 }
 
 TEST(Criteria, ChoosingADepartmentSplitsAtTheFirstBlank)
@@ -207,7 +207,7 @@ TEST(CriteriaSources, GroupDevicesShorterSerialsFirst)
     device("100001", "停车场", "SN2");
     EXPECT_EQ(loadGroupDevices(fx.db(), "210002", "停车场"), QStringList({"空", "SN'9", "SN20", "SN100"}));
     EXPECT_TRUE(loadGroupDevices(fx.db(), "210002", "制证中心").isEmpty());
-    EXPECT_EQ(groupDevicesStatement("210002", "停车场").display(Dialect::SqlServer),
+    EXPECT_EQ(PosGroups::membersStatement("210002", "停车场").display(Dialect::SqlServer),
               "Select *  From POS机分组设置  Where 部门代号 = '210002' And POS机组名称 = '停车场' Order by LEN(POS机SN),POS机SN");
 }
 

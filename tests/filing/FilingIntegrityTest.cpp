@@ -239,7 +239,7 @@ TEST(RoundTrip, EveryDepartmentOfADemoMonth)
     for (const DeptTreeEntry& dept : loadDepartments(db)) {
         criteria.deptCode = dept.code;
         criteria.deptName = dept.name;
-        criteria.deviceSerials = usesDeviceFilter(dept.code) ? QStringList{QStringLiteral("空")} : QStringList();
+        criteria.deviceSerials = posGroups::usesDeviceFilter(dept.code) ? QStringList{QStringLiteral("空")} : QStringList();
         expectRoundTrip(db, criteria);
     }
 }

@@ -1,7 +1,7 @@
 // The launcher's hand-off: whatever the command line holds, a hand-off is either refused or
 // made of the text's own pieces, nothing trimmed or lost.
 #include "FuzzSupport.h"
-#include "app/Handoff.h"
+#include "startup/Handoff.h"
 
 namespace {
 

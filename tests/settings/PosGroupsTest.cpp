@@ -50,7 +50,7 @@ TEST(PosGroups, StatementsReadAsTheWindowSendsThem)
         {PosGroups::deviceSerialsStatement(),
          "select distinct 收款设备编号, LEN(收款设备编号) as cd From 票据 Where (收款设备编号 Is Not Null Or  "
          "收款设备编号 Is Null) And 开票部门编号 = '210002'  order by LEN(收款设备编号),收款设备编号"},
-        {groups.membersStatement(kShop),
+        {PosGroups::membersStatement(groups.department().code, kShop),
          "Select *  From POS机分组设置  Where 部门代号 = '210002' And POS机组名称 = '商务中心' Order by LEN(POS机SN),POS机SN"},
         {groups.lookupStatement(kShop, "A1"),
          "Select * From POS机分组设置  Where 部门代号 = '210002' And POS机组名称 = '商务中心' And POS机SN = 'A1'"},

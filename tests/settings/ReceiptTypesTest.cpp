@@ -12,11 +12,11 @@ namespace {
 
 using namespace schema;
 
-void addTicketType(FixtureDb& fixture, const QString& code, const QString& name, const QString& category,
+void addReceiptType(FixtureDb& fixture, const QString& code, const QString& name, const QString& category,
                    const QVariant& fixedAmount)
 {
-    fixture.insert(ticketType::table, {{ticketType::code, code}, {ticketType::name, name},
-                                       {ticketType::category, category}, {ticketType::fixedAmount, fixedAmount}});
+    fixture.insert(receiptType::table, {{receiptType::code, code}, {receiptType::name, name},
+                                       {receiptType::category, category}, {receiptType::fixedAmount, fixedAmount}});
 }
 
 void addCustomFormat(FixtureDb& fixture, const QString& code, const QString& name, int forReceipts)
@@ -31,12 +31,12 @@ void store(FixtureDb& fixture, const QString& code, const QString& name, const Q
                                        {filingType::category, category}, {filingType::fixedAmount, fixedAmount}});
 }
 
-// Two ticket types, one with 定额 NULL, and two user-defined formats of which one is for receipts.
+// Two receipt types, one with 定额 NULL, and two user-defined formats of which one is for receipts.
 void addTypes(FixtureDb& fixture)
 {
-    addTicketType(fixture, "01", "收据", "普通", 0);
-    addTicketType(fixture, "02", "定额发票", "定额", 1);
-    addTicketType(fixture, "03", "停车票", "普通", QVariant());
+    addReceiptType(fixture, "01", "收据", "普通", 0);
+    addReceiptType(fixture, "02", "定额发票", "定额", 1);
+    addReceiptType(fixture, "03", "停车票", "普通", QVariant());
     addCustomFormat(fixture, "ZD1", "物业收据", 1);
     addCustomFormat(fixture, "ZD2", "旧格式", 0);
 }
@@ -134,7 +134,7 @@ TEST(ReceiptTypes, SavingWritesExactlyTheGivenTypes)
         store(fixture, "01", "收据", "普通", 0);
         receiptTypes::save(fixture.db(), c.types);
         EXPECT_EQ(storedRows(fixture), c.expected);
-        EXPECT_EQ(fixture.count(ticketType::table), 3);
+        EXPECT_EQ(fixture.count(receiptType::table), 3);
     }
 }
 
@@ -207,14 +207,14 @@ TEST(ReceiptTypes, LoadAndSaveRoundTripThroughTheGrid)
 {
     FixtureDb fixture;
     addTypes(fixture);
-    addTicketType(fixture, "Q'1", "甲'乙", "普'通", 1);
+    addReceiptType(fixture, "Q'1", "甲'乙", "普'通", 1);
     store(fixture, "Q'1", "甲'乙", "普'通", 1);
     ReceiptTypesGrid grid;
     grid.show(receiptTypes::load(fixture.db()));
     ASSERT_TRUE(grid.tickExactly({"Q'1", "ZD1"}).isEmpty());
     receiptTypes::save(fixture.db(), grid.tickedTypes());
     EXPECT_EQ(storedRows(fixture), (std::vector<StoredRow>{{"Q'1", "甲'乙", "普'通", 1}, {"ZD1", "物业收据", "自定义", 0}}));
-    EXPECT_EQ(fixture.count(ticketType::table), 4);
+    EXPECT_EQ(fixture.count(receiptType::table), 4);
     EXPECT_EQ(fixture.count(customFormat::table), 2);
 }
 

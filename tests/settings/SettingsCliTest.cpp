@@ -13,7 +13,7 @@ class SettingsCli : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        insertTicketTypeChoices(fixture);
+        insertReceiptTypeChoices(fixture);
         fixture.insert(filingType::table, {{filingType::code, "02"}, {filingType::name, "定额发票"},
                                            {filingType::category, "定额"}, {filingType::fixedAmount, 1}});
         for (const QVariant& serial : {QVariant("10"), QVariant("9"), QVariant()})

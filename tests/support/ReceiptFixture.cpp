@@ -13,13 +13,13 @@ ReceiptFixture::ReceiptFixture(FixtureDb& db) : m_db(db)
 
 void ReceiptFixture::addType(const QString& code, const QString& name, bool fixedAmount)
 {
-    m_db.insert(ticketType::table, {{ticketType::code, code}, {ticketType::name, name},
-                                    {ticketType::category, QStringLiteral("普通")}, {ticketType::fixedAmount, fixedAmount ? 1 : 0}});
+    m_db.insert(receiptType::table, {{receiptType::code, code}, {receiptType::name, name},
+                                    {receiptType::category, QStringLiteral("普通")}, {receiptType::fixedAmount, fixedAmount ? 1 : 0}});
 }
 
 void ReceiptFixture::addBatch(const QString& batchNo, const QString& typeCode)
 {
-    m_db.insert(batch::table, {{batch::batchNo, batchNo}, {batch::ticketType, typeCode}});
+    m_db.insert(batch::table, {{batch::batchNo, batchNo}, {batch::receiptType, typeCode}});
 }
 
 void ReceiptFixture::chooseType(const QString& code, const QString& name)
@@ -46,13 +46,13 @@ qint64 ReceiptFixture::addReceipt(const ReceiptSpec& s)
     return id;
 }
 
-void insertTicketTypeChoices(FixtureDb& db)
+void insertReceiptTypeChoices(FixtureDb& db)
 {
     using namespace schema;
-    db.insert(ticketType::table, {{ticketType::code, "01"}, {ticketType::name, "收据"}, {ticketType::category, "普通"},
-                                  {ticketType::fixedAmount, 0}});
-    db.insert(ticketType::table, {{ticketType::code, "02"}, {ticketType::name, "定额发票"},
-                                  {ticketType::category, "定额"}, {ticketType::fixedAmount, 1}});
+    db.insert(receiptType::table, {{receiptType::code, "01"}, {receiptType::name, "收据"}, {receiptType::category, "普通"},
+                                  {receiptType::fixedAmount, 0}});
+    db.insert(receiptType::table, {{receiptType::code, "02"}, {receiptType::name, "定额发票"},
+                                  {receiptType::category, "定额"}, {receiptType::fixedAmount, 1}});
     db.insert(customFormat::table,
               {{customFormat::code, "ZD1"}, {customFormat::name, "物业收据"}, {customFormat::forReceipts, 1}});
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Receipts for a FixtureDb: a receipt with its billing lines, batch and ticket type in one call.
+// Receipts for a FixtureDb: a receipt with its billing lines, batch and receipt type in one call.
 #include "filing/Criteria.h"
 #include "support/FixtureDb.h"
 
@@ -7,9 +7,9 @@
 #include <QString>
 #include <QVariant>
 
-// The ticket types the settings tests choose from: 01 收据 (普通), 02 定额发票 (定额), and the
+// The receipt types the settings tests choose from: 01 收据 (普通), 02 定额发票 (定额), and the
 // user-defined format ZD1 物业收据.
-void insertTicketTypeChoices(FixtureDb& db);
+void insertReceiptTypeChoices(FixtureDb& db);
 
 struct LineSpec {
     QString item = QStringLiteral("物业费");
@@ -38,7 +38,7 @@ struct ReceiptSpec {
 
 class ReceiptFixture {
 public:
-    // Adds ticket type T1 "收据" and batches B1, B2 of that type.
+    // Adds receipt type T1 "收据" and batches B1, B2 of that type.
     explicit ReceiptFixture(FixtureDb& db);
 
     void addType(const QString& code, const QString& name, bool fixedAmount = false);

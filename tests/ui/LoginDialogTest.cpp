@@ -1,6 +1,6 @@
 #include "SessionFixture.h"
 
-#include "app/Startup.h"
+#include "startup/Startup.h"
 #include "ui/Launcher.h"
 #include "ui/LoginDialog.h"
 

@@ -1,6 +1,6 @@
 #include "SessionFixture.h"
 
-#include "app/SystemInformation.h"
+#include "startup/SystemInformation.h"
 #include "ui/AboutDialog.h"
 #include "ui/BackgroundArea.h"
 #include "ui/Banner.h"

@@ -18,7 +18,7 @@ class ReceiptTypesDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        insertTicketTypeChoices(fixture);
+        insertReceiptTypeChoices(fixture);
     }
     void store(const QString& code, const QString& name, const QString& category, int fixedAmount)
     {

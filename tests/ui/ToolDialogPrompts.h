@@ -1,7 +1,7 @@
 #pragma once
 // What the tests of the settings and scan-tool dialogs share: recording prompts, a session,
 // and real mouse clicks.
-#include "app/SessionInfo.h"
+#include "session/SessionInfo.h"
 #include "RecordingPrompts.h"
 
 #include <QAbstractItemView>

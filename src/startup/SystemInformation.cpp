@@ -1,4 +1,4 @@
-#include "app/SystemInformation.h"
+#include "startup/SystemInformation.h"
 
 #include "db/Database.h"
 

@@ -1,4 +1,4 @@
-#include "export/ExportCommand.h"
+#include "export/ExportJob.h"
 
 #include "export/ExportNaming.h"
 

@@ -1,4 +1,4 @@
-#include "app/SessionInfo.h"
+#include "session/SessionInfo.h"
 
 std::array<QString*, SessionInfo::kFieldCount> SessionInfo::fields()
 {

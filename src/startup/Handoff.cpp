@@ -1,4 +1,4 @@
-#include "app/Handoff.h"
+#include "startup/Handoff.h"
 
 QString argumentText(const QStringList& argumentsWithoutProgram)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The start-up decision: a hand-off whose connection opens goes straight to the main window;
 // anything else shows the login dialog with its version label.
-#include "app/Handoff.h"
+#include "startup/Handoff.h"
 #include "db/Connection.h"
 
 struct StartupDecision {

@@ -1,5 +1,5 @@
 #pragma once
-// The export command "导出Excel" without its window: whether there is anything to export, the
+// The export job of "导出Excel" without its window: whether there is anything to export, the
 // proposed file name, the path the user confirms, the writer, and what the user is told. The
 // statistics window, the filed-report window and quorant-cli run it alike.
 #include "db/Message.h"

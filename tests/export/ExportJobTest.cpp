@@ -1,4 +1,4 @@
-#include "export/ExportCommand.h"
+#include "export/ExportJob.h"
 #include "export/ExportNaming.h"
 #include "export/SampleRows.h"
 #include "filing/CategoryGrid.h"
@@ -54,9 +54,9 @@ TEST(ExportNaming, OnlyTheFileNamesExtensionIsReplaced)
         EXPECT_EQ(workbookPathFor(chosen), path) << chosen.toStdString();
 }
 
-class ExportCommandTest : public ::testing::Test {
+class ExportJobTest : public ::testing::Test {
 protected:
-    ExportCommandTest() : m_rows(sampleRows(TicketCategory::Invoiced)) {}
+    ExportJobTest() : m_rows(sampleRows(TicketCategory::Invoiced)) {}
 
     ExportJob categoryJob()
     {
@@ -79,7 +79,7 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST_F(ExportCommandTest, NothingToExportAsksNothing)
+TEST_F(ExportJobTest, NothingToExportAsksNothing)
 {
     m_rows = CategoryRows{};
     bool asked = false;
@@ -93,14 +93,14 @@ TEST_F(ExportCommandTest, NothingToExportAsksNothing)
     EXPECT_TRUE(filesIn(m_dir.path()).isEmpty());
 }
 
-TEST_F(ExportCommandTest, ACancelledDialogIsNotAFailure)
+TEST_F(ExportJobTest, ACancelledDialogIsNotAFailure)
 {
     const ExportOutcome outcome = runExport(categoryJob(), [](const QString&) { return QString(); });
     EXPECT_EQ(outcome.status, ExportStatus::Cancelled);
     EXPECT_EQ(outcome.message, systemMessage(QStringLiteral("您取消了导出操作！")));
 }
 
-TEST_F(ExportCommandTest, ANameWithoutExtensionInAFolderWithADot)
+TEST_F(ExportJobTest, ANameWithoutExtensionInAFolderWithADot)
 {
     const QString folder = m_dir.filePath(QStringLiteral("报表.2020"));
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -117,7 +117,7 @@ TEST_F(ExportCommandTest, ANameWithoutExtensionInAFolderWithADot)
     EXPECT_EQ(readWorkbook(outcome.path).sheetNames(), QStringList{QStringLiteral("已开票 第1页")});
 }
 
-TEST_F(ExportCommandTest, AFailureSaysWhyAndLeavesNoFile)
+TEST_F(ExportJobTest, AFailureSaysWhyAndLeavesNoFile)
 {
     const QString readOnly = m_dir.filePath(QStringLiteral("只读"));
     ASSERT_TRUE(QDir().mkpath(readOnly));
@@ -144,14 +144,14 @@ TEST_F(ExportCommandTest, AFailureSaysWhyAndLeavesNoFile)
     EXPECT_EQ(filesIn(m_dir.path()), QStringList{});
 }
 
-TEST_F(ExportCommandTest, APathWithoutFileNameFails)
+TEST_F(ExportJobTest, APathWithoutFileNameFails)
 {
     const ExportOutcome outcome = runExport(categoryJob(), [&](const QString&) { return m_dir.path() + "/"; });
     EXPECT_EQ(outcome.status, ExportStatus::Failed);
     EXPECT_TRUE(filesIn(m_dir.path()).isEmpty());
 }
 
-TEST_F(ExportCommandTest, TheMonthlyExportGoesOnWhenAnyListHasRows)
+TEST_F(ExportJobTest, TheMonthlyExportGoesOnWhenAnyListHasRows)
 {
     CategoryLists lists;
     MonthlyWorkbookInput input;

@@ -1,5 +1,5 @@
-#include "app/Handoff.h"
-#include "app/Startup.h"
+#include "startup/Handoff.h"
+#include "startup/Startup.h"
 #include "support/FixtureDb.h"
 
 #include <QSettings>

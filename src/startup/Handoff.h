@@ -1,7 +1,7 @@
 #pragma once
 // The launcher's hand-off on the command line: ten session fields joined by "{}", then "【】",
 // a connection string or nothing, "【】", a third text.
-#include "app/SessionInfo.h"
+#include "session/SessionInfo.h"
 
 #include <QStringList>
 #include <optional>

@@ -1,0 +1,2 @@
+// Built by the Layering tests only: the control, a db file including a db header.
+#include "db/Money.h"
