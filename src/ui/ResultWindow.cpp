@@ -114,6 +114,7 @@ void ResultWindow::runExportJob(const ExportJob& job)
     });
     if (outcome.status == ExportStatus::NothingToExport)
         return;
+    // Also after a failure or a cancel: the window goes back to a usable state.
     m_buttons->progressBar()->hide();
     m_buttons->showAfterExport(outcome.status == ExportStatus::Written);
     inform(*outcome.message);

@@ -77,9 +77,9 @@ TEST_F(CategoryWorkbookTest, InvoicedPageLayoutAndCells)
         {"A1", "s", QStringLiteral("2020年04月已开票税额 (第01页 共01页)"), "General", "center"},
         {"A2", "s", QStringLiteral(" 报表日期：2020-05-06 "), "General", "left"},
         {"A3", "s", QStringLiteral(" 开票部门：财务部"), "General", "left"},
-        {"A4", "s", QStringLiteral("序"), "General", "center"},
-        {"F4", "s", QStringLiteral("付款人"), "General", "center"},
-        {"N4", "s", QStringLiteral("收入"), "General", "center"},
+        {"A4", "s", QStringLiteral("序 "), "General", "center"},
+        {"F4", "s", QStringLiteral("付款人  "), "General", "center"},
+        {"N4", "s", QStringLiteral("收入    "), "General", "center"},
         {"A5", "n", 1.0, "General", "center"},
         {"B5", "s", QStringLiteral("00123"), "General", ""},
         {"C5", "s", QStringLiteral("0000456"), "General", ""},
@@ -124,8 +124,8 @@ TEST_F(CategoryWorkbookTest, UninvoicedHasElevenColumnsWithMoneyFromColumnEight)
     EXPECT_EQ(sheet.merged.first(), QStringLiteral("A1:K1"));
     expectCells(sheet, {
         {"A1", "s", QStringLiteral("2020年04月未开票税额 (第01页 共01页)"), "General", "center"},
-        {"G4", "s", QStringLiteral("收费项目"), "General", "center"},
-        {"H4", "s", QStringLiteral("金额"), "General", "center"},
+        {"G4", "s", QStringLiteral("收费项目  "), "General", "center"},
+        {"H4", "s", QStringLiteral("金额    "), "General", "center"},
         {"G5", "s", QStringLiteral("物业费"), "General", ""},
         {"H5", "n", 106.0, "#0.00", "right"},
         {"K5", "n", 100.0, "#0.00", "right"},
