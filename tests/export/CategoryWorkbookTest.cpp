@@ -136,6 +136,21 @@ TEST_F(CategoryWorkbookTest, UninvoicedHasElevenColumnsWithMoneyFromColumnEight)
     expectFrame(sheet, 6, 11);
 }
 
+TEST_F(CategoryWorkbookTest, OnlyThePayerLosesItsLineBreaks)
+{
+    CategoryRows rows = sampleRows(TicketCategory::Uninvoiced, 1);
+    rows.rows[0].payer = QStringLiteral("张三\r\n物业\n公司\r");
+    rows.rows[0].item = QStringLiteral("物业费\r\n(二期)");
+    writeCategoryWorkbook(input(rows), path());
+    const ReadBackSheet sheet = readWorkbook(path()).sheet(QStringLiteral("未开票 第1页"));
+    // The file carries CR in the workbook's escaped form, which openpyxl leaves as it is.
+    const auto text = [&](int column) {
+        return sheet.cell(5, column).value(QStringLiteral("v")).toString().replace(QStringLiteral("_x000D_"), QStringLiteral("\r"));
+    };
+    EXPECT_EQ(text(6), QStringLiteral("张三物业\n公司\r")) << "CR LF pairs go, a lone CR or LF stays";
+    EXPECT_EQ(text(7), QStringLiteral("物业费\r\n(二期)"));
+}
+
 TEST_F(CategoryWorkbookTest, TheTotalsRowAloneOnTheSecondPage)
 {
     const CategoryRows rows = sampleRows(TicketCategory::Supplementary, 2);   // 3 rows, 2 per page

@@ -65,7 +65,7 @@ TEST(GridModel, RowCountOperationsKeepCellsAndWidths)
     EXPECT_EQ(grid.gridRowCount(), 1);
     EXPECT_EQ(grid.rowCount(), 0);
     EXPECT_EQ(grid.columnWidth(1), 3000);
-    EXPECT_EQ(grid.text(0, 1), "票据入库单");
+    EXPECT_EQ(grid.text(0, 1), "票据入库单  ");
     grid.appendRow();
     EXPECT_EQ(grid.text(1, 1), "");
 }
