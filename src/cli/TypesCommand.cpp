@@ -14,13 +14,14 @@ void declare(QCommandLineParser& parser)
     parser.addOption({QStringLiteral("none"), QStringLiteral("set: 不选任何类型（清空报税票据类型）")});
 }
 
-// The grid as the dialog shows it: header and rows, the visible columns tab-separated.
+// The grid as the dialog shows it: header and rows, the visible columns tab-separated. The
+// header's padding blanks would only get in the way of scripts reading the columns.
 void printGrid(QTextStream& out, const GridModel& model)
 {
     for (int row = 0; row < model.gridRowCount(); ++row) {
         QStringList cells;
         for (int column = 0; column < ReceiptTypesGrid::Hidden; ++column)
-            cells << model.text(row, column);
+            cells << (row == 0 ? model.text(row, column).trimmed() : model.text(row, column));
         out << cells.join(QLatin1Char('\t')) << '\n';
     }
 }

@@ -1,10 +1,11 @@
 #include "db/Connection.h"
 
-ConnectOutcome openConnection(const QString& connectionString, const QString& driverOverride)
+namespace {
+
+ConnectOutcome openTarget(const TargetResult& mapped, const QString& connectionString)
 {
     ConnectOutcome outcome;
     outcome.connectionString = connectionString;
-    const TargetResult mapped = mapConnectionString(connectionString, driverOverride);
     QString description = mapped.error;
     if (mapped.target) {
         try {
@@ -19,11 +20,20 @@ ConnectOutcome openConnection(const QString& connectionString, const QString& dr
     return outcome;
 }
 
+} // namespace
+
+ConnectOutcome openConnection(const QString& connectionString, const QString& driverOverride)
+{
+    return openTarget(mapConnectionString(connectionString, driverOverride), connectionString);
+}
+
 ConnectOutcome connectDatabase(const QString& handedOver, const QString& /*secondText*/, QSettings& store)
 {
     const DbSettings settings = readDbSettings(store);
-    const QString connectionString = handedOver.isEmpty() ? buildConnectionString(settings) : handedOver;
-    ConnectOutcome outcome = openConnection(connectionString, settings.driver);
+    // The settings' values go to the driver as they are; their OLE DB text is kept for display.
+    ConnectOutcome outcome = handedOver.isEmpty()
+                                 ? openTarget(mapDbSettings(settings), buildConnectionString(settings))
+                                 : openConnection(handedOver, settings.driver);
     if (!outcome.ok())
         outcome.messages << Message{QStringLiteral("连接提示"), QStringLiteral("数据库连接失败!"),
                                     MessageIcon::Information};

@@ -106,25 +106,55 @@ static ServerAddress splitServer(const QString& dataSource)
     return address;
 }
 
-static QString sqlServerOdbcString(const QMap<QString, QString>& pairs, const QString& driver)
+// The SQL Server values of a connection, wherever they come from.
+struct SqlServerLogin {
+    QString server;
+    QString database;
+    QString user;
+    QString password;
+};
+
+// Every value, the driver's name included, is an ODBC value: none can start an attribute.
+static QString sqlServerOdbcString(const SqlServerLogin& login, const QString& driver)
 {
-    const ServerAddress server = splitServer(pairs.value(QStringLiteral("data source")));
+    const ServerAddress server = splitServer(login.server);
     const bool freeTds = driver.contains(QStringLiteral("FreeTDS"), Qt::CaseInsensitive);
     const QString port = server.port.isEmpty() ? QStringLiteral("1433") : server.port;
-    QString result = QStringLiteral("DRIVER={%1};").arg(driver);
-    // The server's parts are values too: a ";" in the data source must not start an attribute.
+    QString result = QStringLiteral("DRIVER=%1;").arg(odbcValue(driver, true));
     if (!server.instance.isEmpty())
         result += QStringLiteral("SERVER=%1;").arg(odbcValue(server.host + QLatin1Char('\\') + server.instance));
     else if (freeTds)
         result += QStringLiteral("SERVER=%1;PORT=%2;").arg(odbcValue(server.host), odbcValue(port));
     else
         result += QStringLiteral("SERVER=%1;").arg(odbcValue(QStringLiteral("tcp:") + server.host + QLatin1Char(',') + port));
-    result += QStringLiteral("DATABASE=%1;").arg(odbcValue(pairs.value(QStringLiteral("initial catalog"))));
-    result += QStringLiteral("UID=%1;").arg(odbcValue(pairs.value(QStringLiteral("user id")), true));
-    result += QStringLiteral("PWD=%1;").arg(odbcValue(pairs.value(QStringLiteral("password")), true));
+    result += QStringLiteral("DATABASE=%1;").arg(odbcValue(login.database));
+    result += QStringLiteral("UID=%1;").arg(odbcValue(login.user, true));
+    result += QStringLiteral("PWD=%1;").arg(odbcValue(login.password, true));
     if (freeTds)
         result += QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;");
     return result;
+}
+
+static TargetResult sqlServerTarget(const SqlServerLogin& login, const QString& driverOverride)
+{
+    if (login.server.trimmed().isEmpty())
+        return {std::nullopt, QStringLiteral("未指定数据库服务器")};
+    ConnectionTarget target;
+    target.secret = login.password;
+    target.odbcString = sqlServerOdbcString(login, driverOverride.isEmpty() ? defaultDriver() : driverOverride);
+    return {target, {}};
+}
+
+static TargetResult sqliteTarget(const QString& file, const QString& secret)
+{
+    if (file.trimmed().isEmpty())
+        return {std::nullopt, QStringLiteral("未指定数据库文件")};
+    ConnectionTarget target;
+    target.secret = secret;
+    target.engine = ConnectionTarget::Engine::SQLite;
+    target.dialect = Dialect::SQLite;
+    target.sqliteFile = file;
+    return {target, {}};
 }
 
 TargetResult mapConnectionString(const QString& oleDbString, const QString& driverOverride)
@@ -132,31 +162,32 @@ TargetResult mapConnectionString(const QString& oleDbString, const QString& driv
     const QMap<QString, QString> pairs = parseOleDbString(oleDbString);
     const QString provider = pairs.value(QStringLiteral("provider")).trimmed();
     const QString dataSource = pairs.value(QStringLiteral("data source"));
+    const QString password = pairs.value(QStringLiteral("password"));
 
-    ConnectionTarget target;
-    target.secret = pairs.value(QStringLiteral("password"));
-    if (provider.compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) == 0) {
-        if (dataSource.trimmed().isEmpty())
-            return {std::nullopt, QStringLiteral("未指定数据库文件")};
-        target.engine = ConnectionTarget::Engine::SQLite;
-        target.dialect = Dialect::SQLite;
-        target.sqliteFile = dataSource;
-        return {target, {}};
-    }
+    if (provider.compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) == 0)
+        return sqliteTarget(dataSource, password);
     if (provider.compare(QStringLiteral("SQLiteODBC"), Qt::CaseInsensitive) == 0) {
         // The SQLite file through its ODBC driver: the ODBC code path with the SQLite dialect.
         if (dataSource.trimmed().isEmpty())
             return {std::nullopt, QStringLiteral("未指定数据库文件")};
+        ConnectionTarget target;
+        target.secret = password;
         target.dialect = Dialect::SQLite;
-        target.odbcString = QStringLiteral("DRIVER={%1};Database=%2;")
-                                .arg(driverOverride.isEmpty() ? QStringLiteral("SQLite3") : driverOverride,
+        target.odbcString = QStringLiteral("DRIVER=%1;Database=%2;")
+                                .arg(odbcValue(driverOverride.isEmpty() ? QStringLiteral("SQLite3") : driverOverride, true),
                                      odbcValue(dataSource));
         return {target, {}};
     }
     if (provider.isEmpty() && pairs.isEmpty())
         return {std::nullopt, QStringLiteral("连接字符串无法识别")};
-    if (dataSource.trimmed().isEmpty())
-        return {std::nullopt, QStringLiteral("未指定数据库服务器")};
-    target.odbcString = sqlServerOdbcString(pairs, driverOverride.isEmpty() ? defaultDriver() : driverOverride);
-    return {target, {}};
+    return sqlServerTarget({dataSource, pairs.value(QStringLiteral("initial catalog")),
+                            pairs.value(QStringLiteral("user id")), password},
+                           driverOverride);
+}
+
+TargetResult mapDbSettings(const DbSettings& s)
+{
+    if (s.engine.compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) == 0)
+        return sqliteTarget(s.database, s.password);
+    return sqlServerTarget({s.server, s.database, s.user, s.password}, s.driver);
 }

@@ -33,5 +33,9 @@ struct TargetResult {
 // driverOverride: the "Driver" setting; empty means FreeTDS (Microsoft's driver on Windows).
 TargetResult mapConnectionString(const QString& oleDbString, const QString& driverOverride);
 
+// The settings store's values straight to their target, without the OLE DB text in between:
+// a password with ";", edge blanks or a quote reaches the driver as written.
+TargetResult mapDbSettings(const DbSettings& settings);
+
 // A value in ODBC's {…} quoting when it holds characters the ODBC string syntax reserves.
 QString odbcValue(const QString& value, bool alwaysBraced = false);

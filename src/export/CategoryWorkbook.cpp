@@ -8,7 +8,7 @@ namespace {
 
 // How one sheet column shows a list row.
 struct RowColumn {
-    enum Kind { Number, Text, Date, Entered, Amount } kind;
+    enum Kind { Number, Text, Date, Entered, EnteredOneLine, Amount } kind;
     QString ListRow::*text = nullptr;
     std::optional<Money> ListRow::*money = nullptr;
 };
@@ -21,7 +21,7 @@ std::vector<RowColumn> rowColumns(TicketCategory category)
         {RowColumn::Text, &ListRow::receiptNo},
         {RowColumn::Date, &ListRow::issuedOn},
         {RowColumn::Date, &ListRow::paidOn},
-        {RowColumn::Entered, &ListRow::payer},
+        {RowColumn::EnteredOneLine, &ListRow::payer},
         {RowColumn::Entered, &ListRow::item},
     };
     if (isExchangeCategory(category)) {
@@ -89,6 +89,7 @@ private:
                 break;
             case RowColumn::Text:
             case RowColumn::Entered:
+            case RowColumn::EnteredOneLine:
                 break;
             }
         }
@@ -123,6 +124,9 @@ private:
                 sheet.writeDate(sheetRow, column, row.*how.text);
                 break;
             case RowColumn::Entered:
+                sheet.writeEntered(sheetRow, column, row.*how.text);
+                break;
+            case RowColumn::EnteredOneLine:
                 sheet.writeEntered(sheetRow, column, QString(row.*how.text).remove(QStringLiteral("\r\n")));
                 break;
             case RowColumn::Amount:

@@ -19,7 +19,7 @@ GridModel::GridModel(const QString& formatString, QObject* parent) : QAbstractTa
             alignment = Qt::AlignRight;
             header.remove(0, 1);
         }
-        m_headers << header.trimmed();
+        m_headers << header;
         m_alignments.push_back(alignment | Qt::AlignVCenter);
         m_headerAlignments.push_back(alignment | Qt::AlignVCenter);
         m_widths.push_back(header.isEmpty() ? 0 : grid::textWidthTwips(header) + 90);

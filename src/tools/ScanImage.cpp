@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QStringList>
 #include <algorithm>
 #include <limits>
 
@@ -52,6 +53,19 @@ QImage load(const QString& path, QString* error)
     if (image.isNull() && error)
         *error = reader.errorString();
     return image;
+}
+
+QString importFilter()
+{
+    static const QStringList named = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp"),
+                                      QStringLiteral("png")};
+    QStringList others{QStringLiteral("*.png")};
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        const QString suffix = QString::fromLatin1(format).toLower();
+        if (!named.contains(suffix))
+            others << QStringLiteral("*.") + suffix;
+    }
+    return QStringLiteral("图片文件|*.Jpg;*.jpeg;*.Bmp|其他图片文件|") + others.join(QLatin1Char(';'));
 }
 
 QByteArray formatForPath(const QString& path)

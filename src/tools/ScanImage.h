@@ -12,6 +12,10 @@ int allocationLimitMb();
 // The image in the file, or a null image when it can't be read; error says why.
 QImage load(const QString& path, QString* error = nullptr);
 
+// The import dialog's filter in the classic form: "图片文件|*.Jpg;*.jpeg;*.Bmp" first, as users
+// know it, then "其他图片文件|" with PNG and every other format the readers take.
+QString importFilter();
+
 // "JPEG" for .jpg/.jpeg, "PNG" for .png, "BMP" for .bmp and any other or no extension.
 QByteArray formatForPath(const QString& path);
 

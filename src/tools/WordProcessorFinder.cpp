@@ -2,8 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace wordProcessor {
 
@@ -76,5 +81,19 @@ WordProcessor find()
     return findWriterOnPath();
 }
 #endif
+
+bool start(const WordProcessor& program)
+{
+    QProcess process;
+    process.setProgram(program.program);
+    process.setArguments(program.arguments);
+#ifdef Q_OS_WIN
+    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* arguments) {
+        arguments->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+        arguments->startupInfo->wShowWindow = SW_SHOWMINIMIZED;
+    });
+#endif
+    return process.startDetached();
+}
 
 } // namespace wordProcessor

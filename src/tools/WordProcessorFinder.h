@@ -1,5 +1,5 @@
 #pragma once
-// Finding the word processor that the PDF guide starts: Microsoft Word on Windows (its
+// Finding and starting the word processor of the PDF guide: Microsoft Word on Windows (its
 // registered application path, then a search of drive C:), LibreOffice Writer elsewhere.
 #include <QString>
 #include <QStringList>
@@ -28,5 +28,8 @@ WordProcessor findWriterOnPath(const QStringList& folders = {});
 
 // The platform's word processor, as described above.
 WordProcessor find();
+
+// Starts it without waiting; on Windows minimised with the focus. False when it can't start.
+bool start(const WordProcessor& program);
 
 } // namespace wordProcessor

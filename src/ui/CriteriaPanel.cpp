@@ -37,7 +37,7 @@ QLabel* fixedLabel(const QString& name, const QString& text, QWidget* parent)
 
 CriteriaPanel::CriteriaPanel(const CriteriaTexts& texts, QWidget* window)
     : QFrame(window), m_texts(texts), m_typeBox(new QLineEdit(this)), m_dropButton(new QToolButton(this)),
-      m_years(new QComboBox(this)), m_months(new QComboBox(this)), m_tree(new QTreeWidget(this))
+      m_years(new QComboBox(this)), m_months(new QComboBox(this)), m_tree(new DeptTreeView(this))
 {
     setObjectName(QStringLiteral("Picture1"));
     setFrameShape(QFrame::StyledPanel);
@@ -65,14 +65,7 @@ CriteriaPanel::CriteriaPanel(const CriteriaTexts& texts, QWidget* window)
     connect(m_years, &QComboBox::activated, this, [this] { emit periodPicked(PeriodPick::Year); });
     connect(m_months, &QComboBox::activated, this, [this] { emit periodPicked(PeriodPick::Month); });
 
-    m_tree->setObjectName(QStringLiteral("TreeView1"));
-    m_tree->setHeaderHidden(true);
-    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    QPalette palette = m_tree->palette();
-    palette.setColor(QPalette::Highlight, kChosenNodeColour);
-    palette.setColor(QPalette::HighlightedText, palette.color(QPalette::Text));
-    m_tree->setPalette(palette);
-    connect(m_tree, &QTreeWidget::itemSelectionChanged, this, &CriteriaPanel::chooseSelectedNode);
+    connect(m_tree, &DeptTreeView::nodeChosen, this, &CriteriaPanel::chooseNode);
 
     buildDropDown(window);
 }
@@ -161,6 +154,8 @@ void CriteriaPanel::applyDropDown()
 void CriteriaPanel::setDepartments(const DeptTree& tree)
 {
     m_tree->clear();
+    m_deptChosen = false;
+    m_dept = {};
     const QIcon rootIcon = resultIcon(QStringLiteral("result_root"));
     const QIcon childIcon = resultIcon(QStringLiteral("result_child"));
     QHash<QString, QTreeWidgetItem*> byKey;
@@ -180,20 +175,20 @@ void CriteriaPanel::setDepartments(const DeptTree& tree)
 
 bool CriteriaPanel::deptChosen() const
 {
-    return !m_tree->selectedItems().isEmpty();
+    return m_deptChosen;
 }
 
-void CriteriaPanel::chooseSelectedNode()
+void CriteriaPanel::chooseNode(QTreeWidgetItem* node)
 {
     if (m_texts.choiceHidesDropDown)
         m_dropDown->hide();
-    const QList<QTreeWidgetItem*> selected = m_tree->selectedItems();
-    if (selected.isEmpty())
+    if (!node)
         return;
-    m_dept = chooseDepartment(selected.first()->text(0));
+    m_dept = chooseDepartment(node->text(0));
+    m_deptChosen = true;
     for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
         (*it)->setBackground(0, QBrush());
-    selected.first()->setBackground(0, kChosenNodeColour);
+    node->setBackground(0, kChosenNodeColour);
     emit departmentChosen();
 }
 

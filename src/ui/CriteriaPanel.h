@@ -4,6 +4,7 @@
 // user picks; the window loads it and reads it when a run starts.
 #include "filing/Criteria.h"
 #include "filing/CriteriaDeptTree.h"
+#include "ui/DeptTreeView.h"
 #include "ui/ResultLayout.h"
 
 #include <QFrame>
@@ -14,7 +15,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QToolButton;
-class QTreeWidget;
 
 inline const QColor kChosenNodeColour(0, 192, 192);
 
@@ -60,7 +60,7 @@ signals:
 
 private:
     void buildDropDown(QWidget* window);
-    void chooseSelectedNode();
+    void chooseNode(QTreeWidgetItem* node);
     void showTypeText();
 
     CriteriaTexts m_texts;
@@ -68,12 +68,13 @@ private:
     QToolButton* m_dropButton;
     QComboBox* m_years;
     QComboBox* m_months;
-    QTreeWidget* m_tree;
+    DeptTreeView* m_tree;
     QFrame* m_dropDown = nullptr;
     QListWidget* m_typeList = nullptr;
     QStringList m_allTypes;
     QStringList m_typeNames;
     DeptChoice m_dept;
+    bool m_deptChosen = false;
     DesignPlaces m_places;   // fixed controls, twips
     QRect m_band;   // twips, as last arranged
     TwipsScale m_scale;

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,11 +33,6 @@ QPushButton* button(const QString& text, const QString& name, QWidget* parent)
     return result;
 }
 
-void startDetached(const WordProcessor& program)
-{
-    QProcess::startDetached(program.program, program.arguments);
-}
-
 } // namespace
 
 PdfWindow::PdfWindow(Prompts& prompts, QWidget* mainWindow, Launcher launcher)
@@ -47,7 +41,7 @@ PdfWindow::PdfWindow(Prompts& prompts, QWidget* mainWindow, Launcher launcher)
     if (!m_launcher.find)
         m_launcher.find = [] { return wordProcessor::find(); };
     if (!m_launcher.start)
-        m_launcher.start = startDetached;
+        m_launcher.start = [](const WordProcessor& program) { wordProcessor::start(program); };
     setObjectName(QStringLiteral("frm制作PDF文件"));
     setWindowTitle(QStringLiteral("制作PDF文件"));
     buildControls();

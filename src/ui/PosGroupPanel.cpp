@@ -33,7 +33,7 @@ PosGroupPanel::PosGroupPanel(QueryMode mode, const QString& runCaption, const QS
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
 
-    QLabel* title = panelLabel(1, QStringLiteral("按POS机分组统计"), this);
+    QLabel* title = panelLabel(1, QStringLiteral("按POS机SN分组统计"), this);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);

@@ -125,7 +125,8 @@ void PosGroupsDialog::buildControls(const SessionInfo& session)
 
     connectSelectAll(m_allDevices, m_devices);
     connectSelectAll(m_allMembers, m_members);
-    connect(m_groups, &QComboBox::currentIndexChanged, this, &PosGroupsDialog::groupChosen);
+    // Picking the group already shown unticks the devices too.
+    connect(m_groups, &QComboBox::activated, this, &PosGroupsDialog::groupChosen);
     connect(add, &QPushButton::clicked, this, &PosGroupsDialog::addTicked);
     connect(remove, &QPushButton::clicked, this, &PosGroupsDialog::removeTicked);
     connect(quit, &QPushButton::clicked, this, &QDialog::close);

@@ -55,12 +55,13 @@ QString Prompts::openFileName(QWidget* parent, const QString& title, const QStri
 
 QString qtFileFilter(const QString& classicFilter)
 {
-    const qsizetype bar = classicFilter.indexOf(QLatin1Char('|'));
-    if (bar < 0)
+    const QStringList parts = classicFilter.split(QLatin1Char('|'));
+    if (parts.size() < 2)
         return classicFilter;
-    QString patterns = classicFilter.mid(bar + 1);
-    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-    return QStringLiteral("%1 (%2)").arg(classicFilter.left(bar), patterns);
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        entries << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
+    return entries.join(QStringLiteral(";;"));
 }
 
 Message databaseErrorMessage(const DbError& error)

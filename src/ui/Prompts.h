@@ -20,7 +20,8 @@ public:
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter);
 };
 
-// Qt's file-dialog filter from the classic "描述|*.a;*.b" form.
+// Qt's file-dialog filter from the classic "描述|*.a;*.b" form, one entry per pair
+// ("描述1|*.a|描述2|*.b;*.c").
 QString qtFileFilter(const QString& classicFilter);
 
 // A database error as the windows show it: the database's own number and text.

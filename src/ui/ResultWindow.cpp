@@ -117,6 +117,7 @@ void ResultWindow::runExportJob(const ExportJob& job)
     });
     if (outcome.status == ExportStatus::NothingToExport)
         return;
+    // Also after a failure or a cancel: the window goes back to a usable state.
     m_buttons->progressBar()->hide();
     m_buttons->showAfterExport();
     inform(*outcome.message);

@@ -1,5 +1,6 @@
 #include "ui/WatermarkWindow.h"
 
+#include "tools/ScanImage.h"
 #include "tools/Watermark.h"
 #include "ui/WaitCursor.h"
 #include "ui/Prompts.h"
@@ -29,7 +30,6 @@ constexpr int kImageInset = 3;      // 50 twips
 constexpr int kLargeChange = 100;
 constexpr int kSmallChange = 50;
 
-const QString kImportFilter = QStringLiteral("图片文件|*.Jpg;*.jpeg;*.Bmp;*.png");
 const QString kSaveFilter = QStringLiteral("图片文件(Jpg)|*.Jpg;*.Jpeg");
 
 // Shows an image at its natural size, painting only what is exposed, so that scans of any
@@ -161,6 +161,8 @@ void WatermarkWindow::layOut()
                             std::max(m_viewport->height() - barHeight, 0));
     m_horizontal->setGeometry(0, m_viewport->height() - kViewportInset - barHeight,
                               std::max(m_viewport->width() - barWidth, 0), barHeight);
+    // The scroll bars stay usable for the image after a resize: shrinking the working image to
+    // the viewport, as the classic window did, would change the image that gets saved.
     fitViewer();
 }
 
@@ -194,7 +196,7 @@ void WatermarkWindow::scrolled()
 
 void WatermarkWindow::importScan()
 {
-    const QString path = m_prompts.openFileName(this, QStringLiteral("导入扫描件图片"), kImportFilter);
+    const QString path = m_prompts.openFileName(this, QStringLiteral("导入扫描件图片"), scan::importFilter());
     Message failure;
     bool imported = false;
     {

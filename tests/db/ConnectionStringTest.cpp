@@ -111,3 +111,59 @@ TEST(ConnectionString, UnusableStringsSayWhyWithoutThePassword)
         EXPECT_FALSE(mapped.error.contains(QStringLiteral("Secret42")));
     }
 }
+
+TEST(ConnectionString, SettingsValuesReachTheDriverAsWritten)
+{
+    struct Case {
+        const char* label;
+        DbSettings settings;   // server, user, password, database, engine, driver
+        QString odbc;
+    };
+    const QString tail = QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;");
+    const Case cases[] = {
+        {"a ; in the password", {"dbhost,1500", "sa", "ab;cd", "MIS", "", "FreeTDS"},
+         "DRIVER={FreeTDS};SERVER=dbhost;PORT=1500;DATABASE=MIS;UID={sa};PWD={ab;cd};" + tail},
+        {"edge blanks in the password", {"dbhost", "sa", "  pw  ", "MIS", "", "FreeTDS"},
+         "DRIVER={FreeTDS};SERVER=dbhost;PORT=1433;DATABASE=MIS;UID={sa};PWD={  pw  };" + tail},
+        {"a quote in the catalog and the server", {"db'1", "sa", "pw", "O'Brien", "", "FreeTDS"},
+         "DRIVER={FreeTDS};SERVER=db'1;PORT=1433;DATABASE=O'Brien;UID={sa};PWD={pw};" + tail},
+        {"braces and = in the user", {"dbhost\\MIS", "fin}an{ce=1", "p'w\"", "a;b", "", "FreeTDS"},
+         "DRIVER={FreeTDS};SERVER=dbhost\\MIS;DATABASE={a;b};UID={fin}}an{ce=1};PWD={p'w\"};" + tail},
+        {"Microsoft's driver", {"dbhost", "sa", "ab;cd", "O'Brien", "", "ODBC Driver 18 for SQL Server"},
+         "DRIVER={ODBC Driver 18 for SQL Server};SERVER=tcp:dbhost,1433;DATABASE=O'Brien;UID={sa};PWD={ab;cd};"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const TargetResult mapped = mapDbSettings(c.settings);
+        ASSERT_TRUE(mapped.target) << mapped.error.toStdString();
+        EXPECT_EQ(mapped.target->odbcString, c.odbc);
+        EXPECT_EQ(mapped.target->secret, c.settings.password);
+        EXPECT_EQ(mapped.target->dialect, Dialect::SqlServer);
+    }
+
+    DbSettings embedded;
+    embedded.engine = QStringLiteral("SQLite");
+    embedded.database = QStringLiteral("/srv/O'Brien; demo.sqlite");
+    const TargetResult file = mapDbSettings(embedded);
+    ASSERT_TRUE(file.target);
+    EXPECT_EQ(file.target->engine, ConnectionTarget::Engine::SQLite);
+    EXPECT_EQ(file.target->sqliteFile, embedded.database);
+
+    EXPECT_FALSE(mapDbSettings(DbSettings{}).target) << "no server";
+}
+
+TEST(ConnectionString, TheDriverNameCannotAddAttributes)
+{
+    const QString hostile = QStringLiteral("FreeTDS};SERVER=127.0.0.2;X={");
+    const QString driver = QStringLiteral("DRIVER={FreeTDS}};SERVER=127.0.0.2;X={};");
+    DbSettings settings{QStringLiteral("dbhost"), QStringLiteral("sa"), QStringLiteral("pw"), QStringLiteral("MIS"),
+                        QString(), hostile};
+    const QString fromSettings = mapDbSettings(settings).target.value().odbcString;
+    EXPECT_EQ(fromSettings, driver + QStringLiteral("SERVER=dbhost;PORT=1433;DATABASE=MIS;UID={sa};PWD={pw};"
+                                                    "TDS_Version=7.4;ClientCharset=UTF-8;"));
+    const QString handedOver = mapConnectionString(buildConnectionString(settings), hostile).target.value().odbcString;
+    EXPECT_EQ(handedOver, fromSettings);
+    const QString sqliteOdbc =
+        mapConnectionString(QStringLiteral("Provider=SQLiteODBC;Data Source='a.db'"), hostile).target.value().odbcString;
+    EXPECT_EQ(sqliteOdbc, driver + QStringLiteral("Database=a.db;"));
+}

@@ -77,9 +77,9 @@ TEST_F(CategoryWorkbookTest, InvoicedPageLayoutAndCells)
         {"A1", "s", QStringLiteral("2020年04月已开票税额 (第01页 共01页)"), "General", "center"},
         {"A2", "s", QStringLiteral(" 报表日期：2020-05-06 "), "General", "left"},
         {"A3", "s", QStringLiteral(" 开票部门：财务部"), "General", "left"},
-        {"A4", "s", QStringLiteral("序"), "General", "center"},
-        {"F4", "s", QStringLiteral("付款人"), "General", "center"},
-        {"N4", "s", QStringLiteral("收入"), "General", "center"},
+        {"A4", "s", QStringLiteral("序 "), "General", "center"},
+        {"F4", "s", QStringLiteral("付款人  "), "General", "center"},
+        {"N4", "s", QStringLiteral("收入    "), "General", "center"},
         {"A5", "n", 1.0, "General", "center"},
         {"B5", "s", QStringLiteral("00123"), "General", ""},
         {"C5", "s", QStringLiteral("0000456"), "General", ""},
@@ -124,8 +124,8 @@ TEST_F(CategoryWorkbookTest, UninvoicedHasElevenColumnsWithMoneyFromColumnEight)
     EXPECT_EQ(sheet.merged.first(), QStringLiteral("A1:K1"));
     expectCells(sheet, {
         {"A1", "s", QStringLiteral("2020年04月未开票税额 (第01页 共01页)"), "General", "center"},
-        {"G4", "s", QStringLiteral("收费项目"), "General", "center"},
-        {"H4", "s", QStringLiteral("金额"), "General", "center"},
+        {"G4", "s", QStringLiteral("收费项目  "), "General", "center"},
+        {"H4", "s", QStringLiteral("金额    "), "General", "center"},
         {"G5", "s", QStringLiteral("物业费"), "General", ""},
         {"H5", "n", 106.0, "#0.00", "right"},
         {"K5", "n", 100.0, "#0.00", "right"},
@@ -134,6 +134,21 @@ TEST_F(CategoryWorkbookTest, UninvoicedHasElevenColumnsWithMoneyFromColumnEight)
         {"I6", "n", 0.0, "#0.00", "right"},
     });
     expectFrame(sheet, 6, 11);
+}
+
+TEST_F(CategoryWorkbookTest, OnlyThePayerLosesItsLineBreaks)
+{
+    CategoryRows rows = sampleRows(TicketCategory::Uninvoiced, 1);
+    rows.rows[0].payer = QStringLiteral("张三\r\n物业\n公司\r");
+    rows.rows[0].item = QStringLiteral("物业费\r\n(二期)");
+    writeCategoryWorkbook(input(rows), path());
+    const ReadBackSheet sheet = readWorkbook(path()).sheet(QStringLiteral("未开票 第1页"));
+    // The file carries CR in the workbook's escaped form, which openpyxl leaves as it is.
+    const auto text = [&](int column) {
+        return sheet.cell(5, column).value(QStringLiteral("v")).toString().replace(QStringLiteral("_x000D_"), QStringLiteral("\r"));
+    };
+    EXPECT_EQ(text(6), QStringLiteral("张三物业\n公司\r")) << "CR LF pairs go, a lone CR or LF stays";
+    EXPECT_EQ(text(7), QStringLiteral("物业费\r\n(二期)"));
 }
 
 TEST_F(CategoryWorkbookTest, TheTotalsRowAloneOnTheSecondPage)

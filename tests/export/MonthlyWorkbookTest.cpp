@@ -133,8 +133,8 @@ TEST_F(MonthlyWorkbookTest, ThreeSheetsWithTheirLayout)
         {"A1", "s", QStringLiteral("2020年04月未开票税额"), "General", "center"},
         {"A3", "s", QStringLiteral(" 部门：财务部 商务中心"), "General", ""},
         {"I3", "s", QStringLiteral(" 报表日期: 2020-05-03 "), "General", "right"},
-        {"A4", "s", QStringLiteral("序"), "General", "center"},
-        {"K4", "s", QStringLiteral("收入"), "General", "center"},
+        {"A4", "s", QStringLiteral("序 "), "General", "center"},
+        {"K4", "s", QStringLiteral("收入    "), "General", "center"},
         {"A5", "n", 1.0, "General", ""},
         {"B5", "s", QStringLiteral("00123"), "General", ""},
         {"D5", "s", QStringLiteral("2020-04-01"), "General", ""},
@@ -161,7 +161,7 @@ TEST_F(MonthlyWorkbookTest, ThreeSheetsWithTheirLayout)
     expectCells(invoiced, {
         {"A1", "s", QStringLiteral("2020年04月已开票税额"), "General", "center"},
         {"L3", "s", QStringLiteral(" 报表日期: 2020-05-06 "), "General", "right"},
-        {"H4", "s", QStringLiteral("换票日期"), "General", "center"},
+        {"H4", "s", QStringLiteral("换票日期  "), "General", "center"},
     });
     expectFrame(invoiced, 4, 14);
     EXPECT_EQ(invoiced.maxRow, 5);

@@ -1,5 +1,6 @@
 // Hostile strings through every input that reaches SQL or a path: nothing changes that should
 // not, and nothing crashes.
+#include "db/Connection.h"
 #include "db/Schema.h"
 #include "filing/Confirmation.h"
 #include "filing/FiledReport.h"
@@ -159,5 +160,18 @@ TEST_F(Abuse, FileNamesInTheExportAndWatermarkCommands)
         EXPECT_EQ(stamped.exitCode, 0) << stamped.err.toStdString();
         EXPECT_TRUE(QFile::exists(out + QStringLiteral(".png")));
     }
+    expectIntact();
+}
+
+TEST_F(Abuse, TheDriverSettingCannotPointTheConnectionElsewhere)
+{
+    // Through the real driver manager: a driver name that closes its braces would otherwise
+    // add a Database attribute of its own ahead of the program's.
+    const QString elsewhere = f.folder() + QStringLiteral("/elsewhere.sqlite");
+    const QString driver = QStringLiteral("SQLite3};Database=%1;X={").arg(elsewhere);
+    const ConnectOutcome outcome =
+        openConnection(QStringLiteral("Provider=SQLiteODBC;Data Source='%1'").arg(f.path()), driver);
+    EXPECT_FALSE(outcome.ok()) << "no driver has that name";
+    EXPECT_FALSE(QFile::exists(elsewhere));
     expectIntact();
 }

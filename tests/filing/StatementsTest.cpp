@@ -129,7 +129,10 @@ const DeviceCase kDeviceCases[] = {
     {"210002 with A1,A2", "210002", {"A1", "A2"}, " And 收款设备编号 in ('A1','A2')"},
     {"210002 with A1,空", "210002", {"A1", "空"}, " And (收款设备编号 in ('A1','空') Or 收款设备编号 Is Null)"},
     {"210002, 空 inside a serial", "210002", {"X空1"}, " And (收款设备编号 in ('X空1') Or 收款设备编号 Is Null)"},
-    {"lower-case department code is not 210002", "210002 ", {"A1"}, ""},
+    {"a trailing blank: not 210002", "210002 ", {"A1"}, ""},
+    {"a leading blank: not 210002", " 210002", {"A1"}, ""},
+    // The code has no letters: written in lower case it is 210002 itself.
+    {"210002 in lower case", QStringLiteral("210002").toLower(), {"A1"}, " And 收款设备编号 in ('A1')"},
 };
 
 } // namespace

@@ -131,6 +131,25 @@ void checkMapped(const QString& text, const QMap<QString, QString>& pairs, const
     checkSqlServer(pairs, *odbc, valueOf(*odbc, QStringLiteral("DRIVER")) == QStringLiteral("FreeTDS"));
 }
 
+// The same values as settings, with the text's "driver" value as the Driver setting: the
+// ODBC string holds the program's attributes only, the driver's name among them as given.
+void checkSettings(const QMap<QString, QString>& pairs)
+{
+    const QString driver = pairs.value(QStringLiteral("driver"));
+    const DbSettings settings{pairs.value(QStringLiteral("data source")), pairs.value(QStringLiteral("user id")),
+                              pairs.value(QStringLiteral("password")), pairs.value(QStringLiteral("initial catalog")),
+                              QString(), driver};
+    const TargetResult mapped = mapDbSettings(settings);
+    require(mapped.target.has_value() == mapped.error.isEmpty(), "a target or a reason, never both");
+    if (!mapped.target)
+        return;
+    const std::optional<Attributes> odbc = odbcAttributes(mapped.target->odbcString);
+    require(odbc.has_value(), "the ODBC string is well formed");
+    const QString named = valueOf(*odbc, QStringLiteral("DRIVER"));
+    require(named == (driver.isEmpty() ? QStringLiteral("FreeTDS") : driver), "DRIVER is the setting as given");
+    checkSqlServer(pairs, *odbc, named.contains(QStringLiteral("FreeTDS"), Qt::CaseInsensitive));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -140,5 +159,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkParsed(pairs);
     checkMapped(text, pairs, QString());
     checkMapped(text, pairs, QStringLiteral("ODBC Driver 18 for SQL Server"));
+    checkSettings(pairs);
     return 0;
 }

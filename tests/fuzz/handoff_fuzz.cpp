@@ -43,6 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The arguments as the system splits them at blanks come back as the same text.
     require(argumentText(text.split(QLatin1Char(' '))) == text, "arguments joined at blanks give the text back");
 
+    // A Windows command line loses its program path and nothing of what follows it.
+    const QString afterPath = withoutProgramPath(text);
+    require(text.endsWith(afterPath), "the arguments are the command line's own end");
+    require(afterPath.isEmpty() || (afterPath[0] != QLatin1Char(' ') && afterPath[0] != QLatin1Char('\t')),
+            "no blank before the first argument");
+    if (!text.startsWith(QLatin1Char(' ')) && !text.startsWith(QLatin1Char('\t')))
+        require(withoutProgramPath(QStringLiteral("quorant.exe ") + text) == text, "a text after a plain path comes back whole");
+
     const std::optional<Handoff> handoff = parseHandoff(text);
     const bool wellFormed = !text.isEmpty() && text.count(kTokenMark) >= 2
                          && text.left(text.indexOf(kTokenMark)).count(kFieldMark) >= SessionInfo::kFieldCount - 1;

@@ -30,9 +30,9 @@ TEST(GridModel, FormatStringSetsHeadersAlignmentsAndWidths)
         Qt::Alignment alignment;
         int width;   // twips: 6 px per narrow and 12 px per wide character, 15 twips a pixel, plus 90
     } columns[] = {
-        {"序", Qt::AlignHCenter, (12 + 6) * 15 + 90},
-        {"票据入库单", Qt::AlignLeft, (5 * 12 + 2 * 6) * 15 + 90},
-        {"金额", Qt::AlignRight, (2 * 12 + 4 * 6) * 15 + 90},
+        {"序 ", Qt::AlignHCenter, (12 + 6) * 15 + 90},   // trailing blanks belong to the header
+        {"票据入库单  ", Qt::AlignLeft, (5 * 12 + 2 * 6) * 15 + 90},
+        {"金额    ", Qt::AlignRight, (2 * 12 + 4 * 6) * 15 + 90},
         {"", Qt::AlignLeft, 0},
     };
     for (int c = 0; c < 4; ++c) {
@@ -65,7 +65,7 @@ TEST(GridModel, RowCountOperationsKeepCellsAndWidths)
     EXPECT_EQ(grid.gridRowCount(), 1);
     EXPECT_EQ(grid.rowCount(), 0);
     EXPECT_EQ(grid.columnWidth(1), 3000);
-    EXPECT_EQ(grid.text(0, 1), "票据入库单");
+    EXPECT_EQ(grid.text(0, 1), "票据入库单  ");
     grid.appendRow();
     EXPECT_EQ(grid.text(1, 1), "");
 }

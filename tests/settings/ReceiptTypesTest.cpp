@@ -160,7 +160,8 @@ TEST(ReceiptTypesGrid, ShowsTheRowsAsTheDialogDoes)
     grid.show({{"02", "定额发票", "定额", true, true}, {"ZD1", "物业收据", "自定义", false, false}, {"", "无代号", "普通", false, false}});
     const GridModel& model = grid.model();
     ASSERT_EQ(model.gridRowCount(), 4);
-    const QStringList header = {"序", "票据类型代号", "票据类型名称", "票据类别", "定额发票", "报税", ""};
+    const QStringList header = {"序    ", "票据类型代号    ", "票据类型名称                            ",
+                                "票据类别     ", "定额发票  ", "报税  ", ""};
     for (int column = 0; column < 7; ++column) {
         EXPECT_EQ(model.text(0, column), header[column]);
         EXPECT_EQ(model.headerAlignment(column), Qt::AlignCenter);
@@ -189,7 +190,7 @@ TEST(ReceiptTypesGrid, OnlyAClickInTheTickColumnFlipsTheTick)
         grid.click(1, column);
     EXPECT_TRUE(grid.isTicked(1));
     grid.click(0, ReceiptTypesGrid::Chosen);   // the header is no row
-    EXPECT_EQ(grid.model().text(0, ReceiptTypesGrid::Chosen), "报税");
+    EXPECT_EQ(grid.model().text(0, ReceiptTypesGrid::Chosen), "报税  ");
     EXPECT_EQ(grid.highlightLastColumn(), 4);
     EXPECT_EQ(grid.tickedTypes(), (std::vector<ReceiptType>{{"01", "收据", "普通", false, true}}));
 }

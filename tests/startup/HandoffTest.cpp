@@ -54,6 +54,36 @@ TEST(Handoff, ParsesTheLauncherFormat)
     }
 }
 
+TEST(Handoff, TheWindowsCommandLineLosesOnlyTheProgramPath)
+{
+    const QString handoff = QStringLiteral("0001{}张  三 {}\"q\"{}{}e{}f{}g{}h{}i{}j【】Password=\"a  b\";Data Source='s'【】 ");
+    const struct {
+        QString commandLine;
+        QString arguments;
+    } cases[] = {
+        {QStringLiteral("\"C:\\Program Files\\Quorant\\quorant.exe\" ") + handoff, handoff},
+        {QStringLiteral("C:\\Quorant\\quorant.exe ") + handoff, handoff},
+        {QStringLiteral("C:\\\"Program Files\"\\quorant.exe \t  ") + handoff, handoff},   // quotes inside the path
+        {QStringLiteral("quorant.exe\t") + handoff, handoff},
+        {QStringLiteral("\"C:\\a b\\quorant.exe\"x rest"), QStringLiteral("rest")},
+        {QStringLiteral("\"C:\\a b\\quorant.exe  x  \"  y  "), QStringLiteral("y  ")},
+        {QStringLiteral("\"C:\\a b\\quorant.exe x y"), QString()},   // the quote never closes
+        {QStringLiteral("quorant.exe"), QString()},
+        {QStringLiteral("quorant.exe   "), QString()},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commandLine.toStdString());
+        EXPECT_EQ(withoutProgramPath(c.commandLine), c.arguments);
+    }
+    const auto parsed = parseHandoff(withoutProgramPath(cases[0].commandLine));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->session.userName, QStringLiteral("张  三 "));
+    EXPECT_EQ(parsed->session.deptCode, QStringLiteral("\"q\""));
+    EXPECT_EQ(parsed->connectionString, QStringLiteral("Password=\"a  b\";Data Source='s'"));
+    EXPECT_EQ(parsed->thirdText, QStringLiteral(" "));
+}
+
 TEST(Handoff, ElevenElementsIgnoreTheEleventh)
 {
     const auto parsed = parseHandoff(fields(11) + QStringLiteral("【】【】"));

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,6 +49,29 @@ TEST(WordProcessorFinder, WriterIsFoundOnThePath)
     WordProcessor writer = wordProcessor::findWriterOnPath({first.path(), second.path()});
     EXPECT_EQ(writer.program, second.filePath("lowriter"));
     EXPECT_TRUE(writer.arguments.isEmpty());
+}
+
+TEST(WordProcessorFinder, StartRunsTheProgramWithItsArgumentsAndDoesNotWait)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath("writer");
+    const QString seen = dir.filePath("seen");
+    {
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > '%1.part' && mv '%1.part' '%1'\n").arg(seen).toUtf8());
+    }
+    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+
+    EXPECT_TRUE(wordProcessor::start({program, {"--writer", "two words"}}));
+    QDeadlineTimer deadline(30000);
+    while (!QFile::exists(seen) && !deadline.hasExpired())
+        QThread::msleep(20);
+    QFile written(seen);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << "the program never ran";
+    EXPECT_EQ(written.readAll(), "--writer|two words|");
+
+    EXPECT_FALSE(wordProcessor::start({dir.filePath("missing"), {}}));
 }
 
 TEST(WordProcessorFinder, TheNotFoundMessageIsTheSystemsText)

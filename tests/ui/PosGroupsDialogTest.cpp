@@ -91,7 +91,7 @@ TEST_F(PosGroupsDialogTest, LoadsTheDevicesAndNoGroup)
 
 TEST_F(PosGroupsDialogTest, AddingTwiceLeavesOneRowAndKeepsTheTicks)
 {
-    groups->setCurrentIndex(2);   // 停车场
+    pickEntry(groups, 2);   // 停车场
     tick(devices, {"空", "10", "A'1"});
     press("Command1");
     press("Command1");
@@ -108,21 +108,28 @@ TEST_F(PosGroupsDialogTest, AddingTwiceLeavesOneRowAndKeepsTheTicks)
     }
 }
 
-TEST_F(PosGroupsDialogTest, ChoosingAnotherGroupUnticksTheDevicesAndShowsItsMembers)
+TEST_F(PosGroupsDialogTest, ChoosingAGroupUnticksTheDevicesAndShowsItsMembers)
 {
-    groups->setCurrentIndex(0);
+    pickEntry(groups, 0);
     tick(devices, {"9", "10"});
     press("Command1");
-    groups->setCurrentIndex(1);
+    pickEntry(groups, 1);
+    EXPECT_EQ(groups->currentText(), "制证中心");
     EXPECT_TRUE(lines(devices, true).isEmpty());
     EXPECT_EQ(members->count(), 0);
-    groups->setCurrentIndex(0);
+    pickEntry(groups, 0);
+    EXPECT_EQ(lines(members), (QStringList{"9", "10"}));
+
+    // The group already shown, picked again: the devices are unticked all the same.
+    tick(devices, {"空", "A'1"});
+    pickEntry(groups, 0);
+    EXPECT_TRUE(lines(devices, true).isEmpty());
     EXPECT_EQ(lines(members), (QStringList{"9", "10"}));
 }
 
 TEST_F(PosGroupsDialogTest, RemovingAsksFirst)
 {
-    groups->setCurrentIndex(0);
+    pickEntry(groups, 0);
     tick(devices, {"9", "10", "空"});
     press("Command1");
     tick(members, {"空", "10"});
@@ -148,7 +155,7 @@ TEST_F(PosGroupsDialogTest, EveryRefusalHasItsMessage)
     press("Command1");
     tick(devices, {"9"});
     press("Command1");
-    groups->setCurrentIndex(3);
+    pickEntry(groups, 3);
     press("Command2");
     EXPECT_EQ(prompts.informed, (QList<Message>{systemMessage("请勾选要添加的POS机SN号!"), systemMessage("请选择分组!"),
                                                 systemMessage("请勾选要从组中移除的POS机!")}));
@@ -173,7 +180,7 @@ TEST_F(PosGroupsDialogTest, ADatabaseErrorIsShownAndTheDialogStaysUsable)
 {
     fixture.exec("CREATE TRIGGER refuse BEFORE INSERT ON POS机分组设置 WHEN NEW.POS机SN = '10' "
                  "BEGIN SELECT RAISE(ABORT, 'device 10 is locked'); END");
-    groups->setCurrentIndex(0);
+    pickEntry(groups, 0);
     tick(devices, {"9", "10"});
     press("Command1");
     ASSERT_EQ(prompts.informed.size(), 1);

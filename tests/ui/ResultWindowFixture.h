@@ -108,10 +108,14 @@ inline QTreeWidgetItem* node(const QWidget& window, const QString& code)
     return nullptr;
 }
 
+// A click on the department's node.
 inline void chooseDept(const QWidget& window, const QString& code)
 {
-    if (QTreeWidgetItem* item = node(window, code))
-        item->treeWidget()->setCurrentItem(item);
+    if (QTreeWidgetItem* item = node(window, code)) {
+        QTreeWidget* tree = item->treeWidget();
+        tree->scrollToItem(item);
+        tooldialogtest::click(tree->viewport(), tree->visualItemRect(item).center());
+    }
 }
 
 inline void chooseApril(const QWidget& window, const QString& dept = QStringLiteral("100"))

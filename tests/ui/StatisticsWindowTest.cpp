@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QListWidget>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
@@ -110,6 +112,8 @@ TEST_F(StatisticsWindowTest, PeriodPicksChangeTheCaptions)
 TEST_F(StatisticsWindowTest, ChecksComeBeforeAnyQuery)
 {
     auto window = open();
+    const qint64 sentByTheLoad = f.db().stats().statements;
+    ASSERT_GT(sentByTheLoad, 0) << "the count sees the window's statements";
     click(*window, QStringLiteral("Command5"));
     EXPECT_EQ(prompts.informedTexts(), QStringList{QStringLiteral("请选择部门!")});
 
@@ -125,6 +129,7 @@ TEST_F(StatisticsWindowTest, ChecksComeBeforeAnyQuery)
     chooseDept(*window, QStringLiteral("100"));
     click(*window, QStringLiteral("Command5"));
     EXPECT_EQ(prompts.informed.last().text, QStringLiteral("请设置报税票据类型！"));
+    EXPECT_EQ(f.db().stats().statements, sentByTheLoad) << "no statement reached the database";
 }
 
 TEST_F(StatisticsWindowTest, ChoosingADepartmentColoursItsNodeAndLeavesTheTicksUnapplied)
@@ -140,6 +145,40 @@ TEST_F(StatisticsWindowTest, ChoosingADepartmentColoursItsNodeAndLeavesTheTicksU
     EXPECT_EQ(node(*window, QStringLiteral("210002"))->background(0).style(), Qt::NoBrush);
     for (const QString& label : {QStringLiteral("Label1_8"), QStringLiteral("Label1_5"), QStringLiteral("Label1_10")})
         EXPECT_EQ(labelText(*window, label), QStringLiteral("部门：财务部"));
+}
+
+TEST_F(StatisticsWindowTest, AClickChoosesEvenTheChosenNodeAndKeysChooseOnlyOnEnterOrSpace)
+{
+    auto window = open();
+    chooseDept(*window, QStringLiteral("100"));
+    click(*window, QStringLiteral("Command7"));
+    chooseDept(*window, QStringLiteral("100"));
+    EXPECT_FALSE(control(*window, QStringLiteral("Picture11"))->isVisible()) << "the chosen node clicked again";
+
+    auto* tree = control<QTreeWidget>(*window, QStringLiteral("TreeView1"));
+    const struct {
+        Qt::Key key;
+        QString current;
+        QString chosen;
+    } steps[] = {
+        {Qt::Key_Down, QStringLiteral("210002"), QStringLiteral("100")},   // the arrows move the focus only
+        {Qt::Key_Return, QStringLiteral("210002"), QStringLiteral("210002")},
+        {Qt::Key_Up, QStringLiteral("100"), QStringLiteral("210002")},
+        {Qt::Key_Up, QStringLiteral("1"), QStringLiteral("210002")},
+        {Qt::Key_Space, QStringLiteral("1"), QStringLiteral("1")},
+        {Qt::Key_Down, QStringLiteral("100"), QStringLiteral("1")},
+        {Qt::Key_Enter, QStringLiteral("100"), QStringLiteral("100")},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
+        QKeyEvent press(QEvent::KeyPress, step.key, Qt::NoModifier);
+        QApplication::sendEvent(tree, &press);
+        EXPECT_EQ(tree->currentItem(), node(*window, step.current));
+        EXPECT_EQ(window->criteriaPanel()->dept().code, step.chosen);
+        for (const QString& code : {QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("210002")})
+            EXPECT_EQ(node(*window, code)->background(0).style() != Qt::NoBrush, code == step.chosen) << code.toStdString();
+        EXPECT_EQ(labelText(*window, QStringLiteral("Label1_8")), QStringLiteral("部门：") + window->criteriaPanel()->dept().name);
+    }
 }
 
 TEST_F(StatisticsWindowTest, ARunFillsTheGridsAndEnablesTheConfirmation)
@@ -259,6 +298,7 @@ TEST_F(StatisticsWindowTest, ThePosPanelRunsOnTheChosenGroupsDevices)
     EXPECT_FALSE(buttonBar->isVisible());
     EXPECT_EQ(grid(*window, TicketCategory::Uninvoiced).gridRowCount(), 1) << "no query yet";
     EXPECT_EQ(control<QComboBox>(*window, QStringLiteral("Combo3"))->count(), 4);
+    EXPECT_EQ(labelText(*window, QStringLiteral("Label5_1")), QStringLiteral("按POS机SN分组统计"));
 
     click(*window, QStringLiteral("Command6"));
     EXPECT_EQ(prompts.informed.last().text, QStringLiteral("请选择POS机分组名称！"));
@@ -288,6 +328,10 @@ TEST_F(StatisticsWindowTest, ThePosPanelRunsOnTheChosenGroupsDevices)
         EXPECT_TRUE(buttonBar->isVisible());
     }
     EXPECT_EQ(uninvoiced.gridRowCount(), 3);
+
+    // Clicking the chosen department again takes the group out of its labels.
+    chooseDept(*window, QStringLiteral("210002"));
+    EXPECT_EQ(labelText(*window, QStringLiteral("Label1_8")), QStringLiteral("部门：Brenmoor管理处"));
 }
 
 TEST_F(StatisticsWindowTest, ConfirmationAnsweredNoWritesNothing)

@@ -6,6 +6,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -52,6 +54,16 @@ inline void doubleClick(QWidget* target, QPoint at)
     click(target, at);
     sendMouse(target, QEvent::MouseButtonDblClick, at);
     sendMouse(target, QEvent::MouseButtonRelease, at);
+}
+
+// A pick in a drop-down list as the user makes it: the list opens, the entry becomes current,
+// Enter takes it (also when it was shown already).
+inline void pickEntry(QComboBox* combo, int index)
+{
+    combo->showPopup();
+    combo->view()->setCurrentIndex(combo->model()->index(index, combo->modelColumn()));
+    QKeyEvent enter(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(combo->view(), &enter);
 }
 
 // A left click in the middle of a view's cell.

@@ -1,6 +1,7 @@
 #include "ui/WatermarkWindow.h"
 
 #include "tools/Watermark.h"
+#include "ui/Prompts.h"
 #include "ToolDialogPrompts.h"
 
 #include <QImageReader>
@@ -74,7 +75,14 @@ TEST_F(WatermarkWindowTest, ImportStampAndSave)
     EXPECT_TRUE(prompts.saveDialogs.isEmpty());
 
     importFile(file);
-    EXPECT_EQ(prompts.openDialogs.value(0).value(1), "图片文件|*.Jpg;*.jpeg;*.Bmp;*.png");
+    const QStringList filters = qtFileFilter(prompts.openDialogs.value(0).value(1)).split(";;");
+    ASSERT_EQ(filters.size(), 2);
+    EXPECT_EQ(filters[0], "图片文件 (*.Jpg *.jpeg *.Bmp)");
+    EXPECT_TRUE(filters[1].startsWith("其他图片文件 (*.png ")) << filters[1].toStdString();
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        if (format != "jpg" && format != "jpeg" && format != "bmp")
+            EXPECT_TRUE(filters[1].contains("*." + QString::fromLatin1(format))) << "every other format the readers take: " << format.data();
+    }
     EXPECT_EQ(control("Picture12")->size(), QSize(400, 300));
     press("Command6");
     EXPECT_EQ(prompts.informed, QList<Message>{systemMessage("图片未加水印,不能保存!")});
