@@ -1,5 +1,6 @@
 // quorant-cli: the filing jobs from the command line, for scripted runs, DBAs and tests.
 #include "cli/CliContext.h"
+#include "cli/Interrupts.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -89,6 +90,7 @@ int runCommand(const GlobalOptions& options, QTextStream& out, QTextStream& err)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    removeTemporaryFilesOnInterrupt();
     QTextStream out(stdout);
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);
