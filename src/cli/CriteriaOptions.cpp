@@ -39,9 +39,19 @@ CriteriaOptions readCriteria(const QCommandLineParser& parser, QueryMode mode)
     return options;
 }
 
+DeptTreeEntry requireDepartment(Database& db, const QString& deptCode)
+{
+    for (const DeptTreeEntry& entry : loadDepartments(db)) {
+        if (entry.code == deptCode)
+            return entry;
+    }
+    throw CommandError(QStringLiteral("部门 %1 不在部门树中").arg(deptCode));
+}
+
 Criteria completeCriteria(CliContext& context, CriteriaOptions options)
 {
     Criteria& c = options.criteria;
+    requireDepartment(context.db(), c.deptCode);
     if (c.typeNames.isEmpty()) {
         c.typeNames = loadReceiptTypeNames(context.db());
         if (c.typeNames.isEmpty())
@@ -57,9 +67,6 @@ Criteria completeCriteria(CliContext& context, CriteriaOptions options)
 
 QString departmentCaption(Database& db, const Criteria& criteria, const QString& group)
 {
-    for (const DeptTreeEntry& entry : loadDepartments(db)) {
-        if (entry.code == criteria.deptCode)
-            return deptLabelText(entry.name, usesDeviceFilter(criteria.deptCode) ? group : QString());
-    }
-    throw CommandError(QStringLiteral("部门 %1 不在部门树中").arg(criteria.deptCode));
+    const DeptTreeEntry entry = requireDepartment(db, criteria.deptCode);
+    return deptLabelText(entry.name, usesDeviceFilter(criteria.deptCode) ? group : QString());
 }

@@ -16,7 +16,7 @@ QStringList pendingCells(const ListRow& row, int number, TicketCategory category
     if (isExchangeCategory(category))
         cells << row.exchangedOn << row.exchangeBatchNo << row.exchangeReceiptNo;
     cells << row.amount.toString() << amountOrEmpty(row.rate) << amountOrEmpty(row.tax) << amountOrEmpty(row.income)
-          << QString::number(row.receiptId);
+          << (row.receiptId == kNoReceiptId ? QString() : QString::number(row.receiptId));
     return cells;
 }
 

@@ -23,7 +23,7 @@ ListRow readMainRow(ResultRows& rows, TicketCategory category)
     row.rate = rows.amount(ResultColumn::Rate);
     row.tax = rows.amount(ResultColumn::Tax);
     row.income = rows.amount(ResultColumn::Income);
-    row.receiptId = rows.value(ResultColumn::Id).toInt();
+    row.receiptId = rows.receiptId();
     return row;
 }
 
@@ -37,7 +37,7 @@ ListRow readReplacementRow(ResultRows& rows)
     row.exchangedOn = rows.date(ResultColumn::IssuedOn);
     row.exchangeBatchNo = rows.text(ResultColumn::BatchNo);
     row.exchangeReceiptNo = rows.text(ResultColumn::ReceiptNo);
-    row.receiptId = rows.value(ResultColumn::Id).toInt();
+    row.receiptId = rows.receiptId();
     return row;
 }
 
