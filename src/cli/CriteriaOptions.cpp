@@ -1,6 +1,8 @@
 #include "cli/CriteriaOptions.h"
 
+#include "db/ControlCharacters.h"
 #include "filing/CriteriaSources.h"
+#include "filing/UnreadableDates.h"
 
 namespace {
 const QString kDept = QStringLiteral("dept");
@@ -52,6 +54,9 @@ Criteria completeCriteria(CliContext& context, CriteriaOptions options)
 {
     Criteria& c = options.criteria;
     requireDepartment(context.db(), c.deptCode);
+    const QString note = unreadableDatesNote(c.deptCode, countUnreadableDates(context.db(), c.deptCode));
+    if (!note.isEmpty())
+        context.err() << escapeControlCharacters(note) << Qt::endl;
     if (c.typeNames.isEmpty()) {
         c.typeNames = loadReceiptTypeNames(context.db());
         if (c.typeNames.isEmpty())

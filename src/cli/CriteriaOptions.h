@@ -19,7 +19,8 @@ DeptTreeEntry requireDepartment(Database& db, const QString& deptCode);
 CriteriaOptions readCriteria(const QCommandLineParser& parser, QueryMode mode);
 // Fills in what the database holds: the configured types when none was given, the group's
 // devices for department 210002. Never leaves a filter empty, and refuses a department that
-// is not in the tree (exit 1 instead).
+// is not in the tree (exit 1 instead). Receipts of the department with unreadable dates are
+// reported in one line on stderr.
 Criteria completeCriteria(CliContext& context, CriteriaOptions options);
 
 // "部门：" + the department's name from the tree (CR LF removed), + " " + the group for

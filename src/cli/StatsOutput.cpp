@@ -1,5 +1,6 @@
 #include "cli/StatsOutput.h"
 
+#include "db/ControlCharacters.h"
 #include "filing/CategoryGrid.h"
 #include "grid/TextWidth.h"
 
@@ -137,6 +138,8 @@ void printTable(QTextStream& out, const CategoryReport& report)
             cells << row.exchangedOn << row.exchangeBatchNo << row.exchangeReceiptNo;
         cells << moneyText(row.amount) << moneyText(row.rate) << moneyText(row.tax) << moneyText(row.income)
               << QString::number(row.receiptId);
+        for (QString& cell : cells)
+            cell = escapeControlCharacters(cell);
         lines.push_back(cells);
     }
     if (report.total) {

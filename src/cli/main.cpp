@@ -1,6 +1,7 @@
 // quorant-cli: the filing jobs from the command line, for scripted runs, DBAs and tests.
 #include "cli/CliContext.h"
 #include "cli/Interrupts.h"
+#include "db/ControlCharacters.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -103,16 +104,16 @@ int main(int argc, char** argv)
         }
         return runCommand(options, out, err);
     } catch (const UsageError& error) {
-        err << error.text() << Qt::endl;
+        err << escapeControlCharacters(error.text()) << Qt::endl;
         return 2;
     } catch (const CommandError& error) {
-        err << error.text() << Qt::endl;
+        err << escapeControlCharacters(error.text()) << Qt::endl;
         return 1;
     } catch (const DbError& error) {
-        err << error.text() << Qt::endl;
+        err << escapeControlCharacters(error.text()) << Qt::endl;
         return 1;
     } catch (const std::exception& error) {
-        err << QString::fromUtf8(error.what()) << Qt::endl;
+        err << escapeControlCharacters(QString::fromUtf8(error.what())) << Qt::endl;
         return 1;
     }
 }

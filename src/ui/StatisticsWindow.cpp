@@ -5,6 +5,7 @@
 #include "export/ExportCommand.h"
 #include "filing/Confirmation.h"
 #include "filing/StatisticsRun.h"
+#include "filing/UnreadableDates.h"
 #include "ui/ButtonBar.h"
 #include "ui/CategoryPanel.h"
 #include "ui/CriteriaPanel.h"
@@ -76,8 +77,10 @@ void StatisticsWindow::runQueries(const Criteria& criteria, RunOrigin)
     try {
         m_run->run(db(), criteria);
         summaryBand()->showResult(m_run->due());
+        summaryBand()->setNote(unreadableDatesNote(criteria.deptCode, countUnreadableDates(db(), criteria.deptCode)));
     } catch (const DbError& error) {
         summaryBand()->clearResult();
+        summaryBand()->setNote(QString());
         showPageLabels();
         buttonBar()->confirmButton()->setEnabled(false);
         showDatabaseError(error);

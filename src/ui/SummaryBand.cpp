@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-SummaryBand::SummaryBand(const QString& title, QWidget* parent) : QFrame(parent), m_result(new QLabel(this))
+SummaryBand::SummaryBand(const QString& title, QWidget* parent) : QFrame(parent), m_result(new QLabel(this)), m_note(new QLabel(this))
 {
     setObjectName(QStringLiteral("Picture5"));
     setFrameShape(QFrame::StyledPanel);
@@ -31,7 +31,19 @@ SummaryBand::SummaryBand(const QString& title, QWidget* parent) : QFrame(parent)
     layout->addSpacing(24);
     layout->addWidget(formula);
     layout->addWidget(m_result);
+    m_note->setObjectName(QStringLiteral("UnreadableNote"));
+    m_note->setStyleSheet(QStringLiteral("color: #b00000"));
+    m_note->setWordWrap(true);
+    m_note->hide();
+    layout->addSpacing(16);
+    layout->addWidget(m_note, 1);
     layout->addStretch(1);
+}
+
+void SummaryBand::setNote(const QString& note)
+{
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
 }
 
 void SummaryBand::showResult(const Money& due)

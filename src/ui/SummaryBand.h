@@ -14,7 +14,10 @@ public:
     // "=结果" until a run has computed the amount due.
     void showResult(const Money& due);
     void clearResult();
+    // A warning beside the result (unreadable data of the run); empty hides it.
+    void setNote(const QString& note);
 
 private:
     QLabel* m_result;
+    QLabel* m_note;
 };
