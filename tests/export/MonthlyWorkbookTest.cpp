@@ -1,6 +1,7 @@
 #include "export/MonthlyWorkbook.h"
 #include "filing/CategoryGrid.h"
 #include "grid/GridModel.h"
+#include "support/FileSizeLimit.h"
 #include "support/Workbook.h"
 
 #include <QDir>
@@ -155,10 +156,10 @@ TEST_F(MonthlyWorkbookTest, AFailureIsReportedWithItsNumberAndLeavesNoFile)
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.write("earlier export");
     existing.close();
-    // A cell text beyond what a spreadsheet cell holds fails in the middle of the second sheet.
+    // The disk fills up while the workbook is written.
     addRow(m_invoiced, {"1", "00300", "0000400", "", "", "", "", "", "", "", "1.00", "", "", "", "31"});
-    m_invoiced.setText(1, 5, QString(40000, QLatin1Char('x')));
     try {
+        const FileSizeLimit full(1024);
         writeMonthlyWorkbook(input(), path());
         FAIL() << "no error";
     } catch (const WorkbookError& error) {

@@ -308,8 +308,10 @@ TEST_F(WorkbookWriterTest, OnlyAWholeWorkbookPassesTheReadBack)
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return file.readAll();
     };
+    // A byte of the first part's compressed data, after its local header, name and extra field.
+    const int firstData = 30 + uchar(bytes[26]) + 256 * uchar(bytes[27]) + uchar(bytes[28]) + 256 * uchar(bytes[29]);
     QByteArray flipped = bytes;
-    flipped[bytes.indexOf("PK\x03\x04") + 40] = char(flipped[bytes.indexOf("PK\x03\x04") + 40] ^ 0x55);
+    flipped[firstData + 2] = char(flipped[firstData + 2] ^ 0x55);
     const struct {
         const char* name;
         QByteArray content;
