@@ -50,13 +50,17 @@ DeptTreeEntry requireDepartment(Database& db, const QString& deptCode)
     throw CommandError(QStringLiteral("部门 %1 不在部门树中").arg(deptCode));
 }
 
-Criteria completeCriteria(CliContext& context, CriteriaOptions options)
+Criteria completeCriteria(CliContext& context, CriteriaOptions options, CriteriaUse use)
 {
     Criteria& c = options.criteria;
-    requireDepartment(context.db(), c.deptCode);
-    const QString note = unreadableDatesNote(c.deptCode, countUnreadableDates(context.db(), c.deptCode));
-    if (!note.isEmpty())
-        context.err() << escapeControlCharacters(note) << Qt::endl;
+    const bool offline = use == CriteriaUse::StatementsOnly && !context.hasConnectionOption() && !c.typeNames.isEmpty()
+                      && !usesDeviceFilter(c.deptCode);
+    if (!offline) {
+        requireDepartment(context.db(), c.deptCode);
+        const QString note = unreadableDatesNote(c.deptCode, countUnreadableDates(context.db(), c.deptCode));
+        if (!note.isEmpty())
+            context.err() << escapeControlCharacters(note) << Qt::endl;
+    }
     if (c.typeNames.isEmpty()) {
         c.typeNames = loadReceiptTypeNames(context.db());
         if (c.typeNames.isEmpty())

@@ -21,7 +21,10 @@ CriteriaOptions readCriteria(const QCommandLineParser& parser, QueryMode mode);
 // devices for department 210002. Never leaves a filter empty, and refuses a department that
 // is not in the tree (exit 1 instead). Receipts of the department with unreadable dates are
 // reported in one line on stderr.
-Criteria completeCriteria(CliContext& context, CriteriaOptions options);
+// StatementsOnly (sql): with the types given, no group and no connection option, nothing is
+// read and the statements can be printed without a database.
+enum class CriteriaUse { ReadsReceipts, StatementsOnly };
+Criteria completeCriteria(CliContext& context, CriteriaOptions options, CriteriaUse use = CriteriaUse::ReadsReceipts);
 
 // "部门：" + the department's name from the tree (CR LF removed), + " " + the group for
 // department 210002. A code that is not in the tree is an error (exit 1).

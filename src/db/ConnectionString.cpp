@@ -177,7 +177,8 @@ TargetResult mapConnectionString(const QString& oleDbString, const QString& driv
         if (dataSource.trimmed().isEmpty())
             return {std::nullopt, QStringLiteral("未指定数据库文件")};
         target.dialect = Dialect::SQLite;
-        target.odbcString = QStringLiteral("DRIVER={%1};Database=%2;")
+        // BigInt: INTEGER columns as 64-bit, else the driver cuts receipt IDs to 32 bits.
+        target.odbcString = QStringLiteral("DRIVER={%1};Database=%2;BigInt=1;")
                                 .arg(driverOverride.isEmpty() ? QStringLiteral("SQLite3") : driverOverride,
                                      odbcValue(dataSource));
         return {target, {}};
