@@ -6,6 +6,7 @@
 #include <cstring>
 
 #ifdef Q_OS_UNIX
+#include <pthread.h>
 #include <unistd.h>
 #else
 #include <cstdio>
@@ -26,6 +27,24 @@ std::array<Slot, 8> g_listed;
 } // namespace
 
 namespace interruptCleanup {
+
+HeldInterrupts::HeldInterrupts()
+{
+#ifdef Q_OS_UNIX
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&held, signal);
+    pthread_sigmask(SIG_BLOCK, &held, &m_saved);
+#endif
+}
+
+HeldInterrupts::~HeldInterrupts()
+{
+#ifdef Q_OS_UNIX
+    pthread_sigmask(SIG_SETMASK, &m_saved, nullptr);
+#endif
+}
 
 int add(const QString& path)
 {

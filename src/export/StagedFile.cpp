@@ -30,6 +30,7 @@ StagedFile::StagedFile(const QString& targetPath) : m_target(targetPath)
     // NewOnly: a name nobody else holds, created with the usual permissions of a new file.
     for (int attempt = 0; attempt < 16; ++attempt) {
         QFile file(temporaryName(target));
+        const interruptCleanup::HeldInterrupts held;   // an interrupt finds the file listed
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             m_temporary = file.fileName();
             m_interruptSlot = interruptCleanup::add(m_temporary);
