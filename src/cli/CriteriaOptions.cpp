@@ -1,6 +1,8 @@
 #include "cli/CriteriaOptions.h"
 
+#include "db/ControlCharacters.h"
 #include "filing/CriteriaSources.h"
+#include "filing/UnreadableDates.h"
 
 namespace {
 const QString kDept = QStringLiteral("dept");
@@ -39,9 +41,26 @@ CriteriaOptions readCriteria(const QCommandLineParser& parser, QueryMode mode)
     return options;
 }
 
-Criteria completeCriteria(CliContext& context, CriteriaOptions options)
+DeptTreeEntry requireDepartment(Database& db, const QString& deptCode)
+{
+    for (const DeptTreeEntry& entry : loadDepartments(db)) {
+        if (entry.code == deptCode)
+            return entry;
+    }
+    throw CommandError(QStringLiteral("部门 %1 不在部门树中").arg(deptCode));
+}
+
+Criteria completeCriteria(CliContext& context, CriteriaOptions options, CriteriaUse use)
 {
     Criteria& c = options.criteria;
+    const bool offline = use == CriteriaUse::StatementsOnly && !context.hasConnectionOption() && !c.typeNames.isEmpty()
+                      && !posGroups::usesDeviceFilter(c.deptCode);
+    if (!offline) {
+        requireDepartment(context.db(), c.deptCode);
+        const QString note = unreadableDatesNote(c.deptCode, countUnreadableDates(context.db(), c.deptCode));
+        if (!note.isEmpty())
+            context.err() << escapeControlCharacters(note) << Qt::endl;
+    }
     if (c.typeNames.isEmpty()) {
         c.typeNames = loadReceiptTypeNames(context.db());
         if (c.typeNames.isEmpty())
@@ -57,9 +76,6 @@ Criteria completeCriteria(CliContext& context, CriteriaOptions options)
 
 QString departmentCaption(Database& db, const Criteria& criteria, const QString& group)
 {
-    for (const DeptTreeEntry& entry : loadDepartments(db)) {
-        if (entry.code == criteria.deptCode)
-            return deptLabelText(entry.name, posGroups::usesDeviceFilter(criteria.deptCode) ? group : QString());
-    }
-    throw CommandError(QStringLiteral("部门 %1 不在部门树中").arg(criteria.deptCode));
+    const DeptTreeEntry entry = requireDepartment(db, criteria.deptCode);
+    return deptLabelText(entry.name, posGroups::usesDeviceFilter(criteria.deptCode) ? group : QString());
 }

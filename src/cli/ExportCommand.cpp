@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/CriteriaOptions.h"
 #include "export/ExportJob.h"
+#include "export/QuietLibrary.h"
 #include "filing/CategoryGrid.h"
 #include "filing/CriteriaSources.h"
 #include "filing/CategoryQuery.h"
@@ -19,6 +20,9 @@ const QString kFiled = QStringLiteral("filed");
 const QString kOut = QStringLiteral("out");
 const QString kPageSize = QStringLiteral("page-size");
 const QString kDate = QStringLiteral("date");
+// Tiny pages make a sheet each: thousands of them exhaust memory and file handles.
+constexpr int kMinPageSize = 100;
+constexpr int kMaxSheets = 1000;
 
 void declare(QCommandLineParser& parser)
 {
@@ -27,7 +31,8 @@ void declare(QCommandLineParser& parser)
                       QStringLiteral("CATEGORY")});
     parser.addOption({kFiled, QStringLiteral("导出已报税票据的报税月报（三个工作表）")});
     parser.addOption({kOut, QStringLiteral("工作簿文件（扩展名换成 .xlsx）"), QStringLiteral("PATH")});
-    parser.addOption({kPageSize, QStringLiteral("每页行数（默认 %1）").arg(kDefaultPageSize), QStringLiteral("N")});
+    parser.addOption({kPageSize, QStringLiteral("每页行数（至少 %1，默认 %2；最多 %3 个工作表）")
+                                  .arg(kMinPageSize).arg(kDefaultPageSize).arg(kMaxSheets), QStringLiteral("N")});
     parser.addOption({kDate, QStringLiteral("代替今天的报表日期 YYYY-MM-DD"), QStringLiteral("YYYY-MM-DD")});
 }
 
@@ -51,9 +56,17 @@ int pageSizeOption(const QCommandLineParser& parser)
         return kDefaultPageSize;
     bool ok = false;
     const int size = parser.value(kPageSize).toInt(&ok);
-    if (!ok || size < 1)
-        throw UsageError(QStringLiteral("--page-size 需要一个正整数: %1").arg(parser.value(kPageSize)));
+    if (!ok || size < kMinPageSize)
+        throw UsageError(QStringLiteral("--page-size 需要不小于 %1 的整数: %2").arg(kMinPageSize).arg(parser.value(kPageSize)));
     return size;
+}
+
+void checkSheetCount(int rowCount, int pageSize)
+{
+    const int sheets = pageCountFor(rowCount, pageSize);
+    if (sheets > kMaxSheets)
+        throw UsageError(QStringLiteral("--page-size %1 会写出 %2 个工作表（最多 %3 个），请用更大的每页行数")
+                             .arg(pageSize).arg(sheets).arg(kMaxSheets));
 }
 
 QDate reportDate(const QCommandLineParser& parser)
@@ -69,16 +82,16 @@ QDate reportDate(const QCommandLineParser& parser)
 // ReportDeptName: the department's name in the tree (the caption adds the group to it).
 QString reportDeptName(Database& db, const QString& deptCode)
 {
-    for (const DeptTreeEntry& entry : loadDepartments(db))
-        if (entry.code == deptCode)
-            return entry.name;
-    throw CommandError(QStringLiteral("部门 %1 不在部门树中").arg(deptCode));
+    return requireDepartment(db, deptCode).name;
 }
 
 // Writes the job's workbook at --out and prints its path; a failure is exit 1 with its message.
 int finish(CliContext& context, const ExportJob& job, const QString& out)
 {
-    const ExportOutcome outcome = runExport(job, [&out](const QString&) { return out; });
+    const ExportOutcome outcome = [&] {
+        const QuietLibrary quiet;
+        return runExport(job, [&out](const QString&) { return out; });
+    }();
     switch (outcome.status) {
     case ExportStatus::Written:
         context.out() << QDir::toNativeSeparators(outcome.path) << Qt::endl;
@@ -107,6 +120,7 @@ int exportCategory(CliContext& context, const QCommandLineParser& parser, const 
     GridModel grid(categoryGridFormat(category));
     PageModel pages(grid, pageSize);
     pages.setRows(queryCategory(db, criteria, category, QueryMode::Pending));
+    checkSheetCount(pages.rows().rowCount(), pageSize);
 
     CategoryWorkbookInput input;
     input.rows = &pages.rows();

@@ -70,7 +70,7 @@ int runSql(CliContext& context, const QCommandLineParser& parser)
                                     == QLatin1String("sqlserver")
                                 ? Dialect::SqlServer
                                 : Dialect::SQLite;
-    const Criteria criteria = completeCriteria(context, readCriteria(parser, mode));
+    const Criteria criteria = completeCriteria(context, readCriteria(parser, mode), CriteriaUse::StatementsOnly);
     for (StatementName name : runOrder(mode))
         context.out() << statementLabel(name) << '\t' << buildStatement(name, criteria).display(dialect) << '\n';
     context.out().flush();

@@ -1,5 +1,6 @@
 #include "cli/StatsOutput.h"
 
+#include "db/ControlCharacters.h"
 #include "grid/TextWidth.h"
 
 #include <QJsonArray>
@@ -36,6 +37,12 @@ private:
     QStringList m_members;
 };
 
+// A receipt ID as digits; `none` for a receipt without a numeric ID.
+QString idText(qint64 receiptId, const QString& none)
+{
+    return receiptId == kNoReceiptId ? none : QString::number(receiptId);
+}
+
 QString rowJson(const ListRow& row, int number, TicketCategory category)
 {
     JsonObject object;
@@ -55,7 +62,7 @@ QString rowJson(const ListRow& row, int number, TicketCategory category)
         .money(QStringLiteral("税率"), row.rate)
         .money(QStringLiteral("税额"), row.tax)
         .money(QStringLiteral("收入"), row.income)
-        .integer(QStringLiteral("ReceiptId"), row.receiptId);
+        .raw(QStringLiteral("ReceiptId"), idText(row.receiptId, QStringLiteral("null")));
     return object.toString();
 }
 
@@ -133,7 +140,9 @@ void printTable(QTextStream& out, const CategoryRows& list)
         if (exchange)
             cells << row.exchangedOn << row.exchangeBatchNo << row.exchangeReceiptNo;
         cells << moneyText(row.amount) << moneyText(row.rate) << moneyText(row.tax) << moneyText(row.income)
-              << QString::number(row.receiptId);
+              << idText(row.receiptId, QString());
+        for (QString& cell : cells)
+            cell = escapeControlCharacters(cell);
         lines.push_back(cells);
     }
     if (const ListRow* totals = list.totals()) {

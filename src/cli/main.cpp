@@ -1,5 +1,7 @@
 // quorant-cli: the filing jobs from the command line, for scripted runs, DBAs and tests.
 #include "cli/CliContext.h"
+#include "cli/Interrupts.h"
+#include "db/ControlCharacters.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -84,11 +86,19 @@ int runCommand(const GlobalOptions& options, QTextStream& out, QTextStream& err)
     throw UsageError(QStringLiteral("未知命令: %1").arg(name));
 }
 
+// One line on stderr, whatever the text holds.
+int failWith(QTextStream& err, const QString& text, int exitCode)
+{
+    err << escapeControlCharacters(text) << Qt::endl;
+    return exitCode;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    removeTemporaryFilesOnInterrupt();
     QTextStream out(stdout);
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);
@@ -101,16 +111,12 @@ int main(int argc, char** argv)
         }
         return runCommand(options, out, err);
     } catch (const UsageError& error) {
-        err << error.text() << Qt::endl;
-        return 2;
+        return failWith(err, error.text(), 2);
     } catch (const CommandError& error) {
-        err << error.text() << Qt::endl;
-        return 1;
+        return failWith(err, error.text(), 1);
     } catch (const DbError& error) {
-        err << error.text() << Qt::endl;
-        return 1;
+        return failWith(err, error.text(), 1);
     } catch (const std::exception& error) {
-        err << QString::fromUtf8(error.what()) << Qt::endl;
-        return 1;
+        return failWith(err, QString::fromUtf8(error.what()), 1);
     }
 }

@@ -1,5 +1,7 @@
 #include "db/ConnectionString.h"
 
+#include <algorithm>
+
 QString buildConnectionString(const DbSettings& s)
 {
     if (s.engine.compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) == 0)
@@ -69,6 +71,33 @@ QString odbcValue(const QString& value, bool alwaysBraced)
     QString escaped = value;
     escaped.replace(QLatin1Char('}'), QStringLiteral("}}"));
     return QLatin1Char('{') + escaped + QLatin1Char('}');
+}
+
+QString hideConnectionPasswords(const QString& text)
+{
+    static const QString key = QStringLiteral("PWD={");
+    QString result;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(key, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(key, from, Qt::CaseInsensitive)) {
+        result += QStringView(text).mid(from, at - from);
+        result += QStringLiteral("PWD={***}");
+        // The value ends at the first "}" that is not doubled.
+        qsizetype end = at + key.size();
+        while (end < text.size()) {
+            if (text[end] == QLatin1Char('}')) {
+                if (end + 1 < text.size() && text[end + 1] == QLatin1Char('}')) {
+                    end += 2;
+                    continue;
+                }
+                break;
+            }
+            ++end;
+        }
+        from = std::min(end + 1, text.size());
+    }
+    result += QStringView(text).mid(from);
+    return result;
 }
 
 static QString defaultDriver()
@@ -173,7 +202,8 @@ TargetResult mapConnectionString(const QString& oleDbString, const QString& driv
         ConnectionTarget target;
         target.secret = password;
         target.dialect = Dialect::SQLite;
-        target.odbcString = QStringLiteral("DRIVER=%1;Database=%2;")
+        // BigInt: INTEGER columns as 64-bit, else the driver cuts receipt IDs to 32 bits.
+        target.odbcString = QStringLiteral("DRIVER=%1;Database=%2;BigInt=1;")
                                 .arg(odbcValue(driverOverride.isEmpty() ? QStringLiteral("SQLite3") : driverOverride, true),
                                      odbcValue(dataSource));
         return {target, {}};

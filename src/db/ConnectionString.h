@@ -36,6 +36,10 @@ TargetResult mapConnectionString(const QString& oleDbString, const QString& driv
 // The settings store's values straight to their target, without the OLE DB text in between:
 // a password with ";", edge blanks or a quote reaches the driver as written.
 TargetResult mapDbSettings(const DbSettings& settings);
+// The text with the value of every "PWD={…}" (the password where the program puts it into a
+// connection string) shown as "PWD={***}". Anything else stays as it is: a driver's own text
+// is not searched for the password, which would garble it and give a short password away.
+QString hideConnectionPasswords(const QString& text);
 
 // A value in ODBC's {…} quoting when it holds characters the ODBC string syntax reserves.
 QString odbcValue(const QString& value, bool alwaysBraced = false);

@@ -77,15 +77,15 @@ void Rows::finish()
     m_query.finish();
 }
 
-Database::Database(QString connectionName, Dialect dialect, QString secret)
-    : m_connectionName(std::move(connectionName)), m_dialect(dialect), m_secret(std::move(secret))
+Database::Database(QString connectionName, Dialect dialect)
+    : m_connectionName(std::move(connectionName)), m_dialect(dialect)
 {
 }
 
 std::unique_ptr<Database> Database::open(const ConnectionTarget& target)
 {
     const QString name = QStringLiteral("quorant-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
-    std::unique_ptr<Database> db(new Database(name, target.dialect, target.secret));
+    std::unique_ptr<Database> db(new Database(name, target.dialect));
     if (target.engine == ConnectionTarget::Engine::SQLite) {
         db->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         // Opened read-write but never created: a mistyped path must not become an empty database.
@@ -120,10 +120,7 @@ Database::~Database()
 
 QString Database::scrub(const QString& text) const
 {
-    if (m_secret.isEmpty())
-        return text;
-    QString cleaned = text;
-    return cleaned.replace(m_secret, QStringLiteral("***"));
+    return hideConnectionPasswords(text);
 }
 
 void Database::fail(const QSqlError& error)
@@ -168,8 +165,15 @@ int Database::execute(const SqlText& statement)
     return changed;
 }
 
-Transaction::Transaction(Database& db) : m_db(db)
+Transaction::Transaction(Database& db, Lock lock) : m_db(db)
 {
+    if (lock == Lock::Writes && m_db.driverName() == QStringLiteral("QSQLITE")) {
+        // Qt's driver begins with a plain BEGIN; its commit and rollback end this one alike.
+        QSqlQuery begin(m_db.m_db);
+        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            m_db.fail(begin.lastError());
+        return;
+    }
     if (!m_db.m_db.transaction())
         m_db.fail(m_db.m_db.lastError());
 }

@@ -77,27 +77,30 @@ public:
     StatementStats& stats() { return m_stats; }
 
     QSqlDatabase& handle() { return m_db; }
-    // The database's error text with the password taken out.
+    // The database's error text with the connection string's password value hidden.
     QString scrub(const QString& text) const;
 
 private:
     friend class Rows;
     friend class Transaction;
-    Database(QString connectionName, Dialect dialect, QString secret);
+    Database(QString connectionName, Dialect dialect);
     QSqlQuery prepare(const SqlText& statement);
     [[noreturn]] void fail(const QSqlError& error);
 
     QString m_connectionName;
     QSqlDatabase m_db;
     Dialect m_dialect;
-    QString m_secret;
     StatementStats m_stats;
 };
 
 // Begins a transaction; commit() ends it, and leaving the scope without commit rolls it back.
+// A transaction that reads before it writes takes the write lock at once (Writes): on SQLite a
+// read lock can't be turned into a write lock while another writer waits, and the busy time-out
+// does not help then; taken first, the lock waits out the other writer.
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    enum class Lock { OnFirstWrite, Writes };
+    explicit Transaction(Database& db, Lock lock = Lock::OnFirstWrite);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -2,6 +2,27 @@
 
 #include <cmath>
 
+namespace {
+
+constexpr std::int64_t kLimitCents = Money::kLimitUnits * 100;
+
+std::optional<Money> inRange(std::int64_t cents)
+{
+    if (cents <= -kLimitCents || cents >= kLimitCents)
+        return std::nullopt;
+    return Money::fromCents(cents);
+}
+
+std::optional<Money> fromDouble(double value)
+{
+    const double cents = std::round(value * 100.0);
+    if (!std::isfinite(cents) || std::fabs(cents) >= double(kLimitCents))
+        return std::nullopt;
+    return Money::fromCents(std::int64_t(cents));
+}
+
+} // namespace
+
 std::optional<Money> Money::parse(QStringView text)
 {
     text = text.trimmed();
@@ -16,7 +37,7 @@ std::optional<Money> Money::parse(QStringView text)
     std::int64_t whole = 0;
     int digits = 0;
     for (; i < text.size() && text[i].isDigit(); ++i, ++digits) {
-        if (whole > (INT64_MAX / 1000))
+        if (whole >= Money::kLimitUnits)
             return std::nullopt;
         whole = whole * 10 + text[i].digitValue();
     }
@@ -38,33 +59,42 @@ std::optional<Money> Money::parse(QStringView text)
         const double value = text.toDouble(&ok);
         if (!ok)
             return std::nullopt;
-        return fromCents(std::int64_t(std::llround(value * 100.0)));
+        return fromDouble(value);
     }
     if (digits == 0 || i != text.size())
         return std::nullopt;
-    std::int64_t cents = whole * 100 + fraction[0] * 10 + fraction[1] + (roundUp ? 1 : 0);
-    return fromCents(negative ? -cents : cents);
+    const std::int64_t cents = whole * 100 + fraction[0] * 10 + fraction[1] + (roundUp ? 1 : 0);
+    return inRange(negative ? -cents : cents);
 }
 
-Money Money::fromVariant(const QVariant& value)
+std::optional<Money> Money::read(const QVariant& value)
 {
     if (value.isNull() || !value.isValid())
-        return {};
+        return Money{};
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float: {
         // Doubles come from engines without a decimal type: go through the shortest text
         // so that 0.125 stays 0.125 and rounds like its decimal spelling.
         const QString text = QString::number(value.toDouble(), 'g', 15);
-        return parse(text).value_or(Money{});
+        return parse(text);
     }
     case QMetaType::Int:
     case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return fromCents(value.toLongLong() * 100);
+    case QMetaType::UInt: {
+        const qint64 units = value.toLongLong();
+        if (units <= -kLimitUnits || units >= kLimitUnits)
+            return std::nullopt;
+        return fromCents(units * 100);
+    }
+    case QMetaType::ULongLong: {
+        const quint64 units = value.toULongLong();
+        if (units >= quint64(kLimitUnits))
+            return std::nullopt;
+        return fromCents(std::int64_t(units) * 100);
+    }
     default:
-        return parse(value.toString()).value_or(Money{});
+        return parse(value.toString());
     }
 }
 

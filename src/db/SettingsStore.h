@@ -20,7 +20,14 @@ struct MaintenanceAccount {
 };
 
 // The store where the classic application-settings facility keeps these values on this system.
+// On Linux an INI file read with plainIniFormat().
 std::unique_ptr<QSettings> openSettingsStore();
+
+// INI files whose values read as written: the text after the key's "=", blanks around it
+// dropped, nothing split at commas, unquoted or unescaped ("Svr=dbhost,1433" is
+// "dbhost,1433"). Groups in [ ], comment lines start with ";" or "#". Values are written back
+// as plain text.
+QSettings::Format plainIniFormat();
 
 DbSettings readDbSettings(QSettings& store);
 MaintenanceAccount readMaintenanceAccount(QSettings& store);

@@ -169,5 +169,5 @@ Message writeCategoryWorkbook(const CategoryWorkbookInput& input, const QString&
         pageWriter.write(workbook.addSheet(categoryPageSheetName(category, page)), page, pageCount, progress);
     workbook.save();
     return systemMessage(input.reportDeptName + QStringLiteral("本月") + categoryTerm(category)
-                         + QStringLiteral("税额报表导出成功！"));
+                         + QStringLiteral("税额报表导出成功！") + cutCellsNote(workbook.cutCells()));
 }

@@ -133,7 +133,7 @@ Message writeMonthlyWorkbook(const MonthlyWorkbookInput& input, const QString& p
             .write(workbook.addSheet(kSheetNames[i]), input.titles[i], input.departmentCaption, reportDate, progress);
     }
     workbook.save();
-    return systemMessage(kMonthlySuccessText);
+    return systemMessage(kMonthlySuccessText + cutCellsNote(workbook.cutCells()));
 }
 
 Message monthlyFailureMessage(const WorkbookError& error)

@@ -1,5 +1,6 @@
 #include "export/StagedFile.h"
 
+#include "export/InterruptCleanup.h"
 #include "export/WorkbookError.h"
 
 #include <QDir>
@@ -11,10 +12,11 @@
 
 namespace {
 
+// Short and of fixed length, so that any name the target's folder takes works.
 QString temporaryName(const QFileInfo& target)
 {
-    const QString suffix = QString::number(QRandomGenerator::global()->generate(), 16);
-    return target.dir().filePath(QStringLiteral(".%1.%2.tmp").arg(target.fileName(), suffix));
+    const QString suffix = QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    return target.dir().filePath(QStringLiteral(".~qx%1.tmp").arg(suffix));
 }
 
 } // namespace
@@ -28,8 +30,10 @@ StagedFile::StagedFile(const QString& targetPath) : m_target(targetPath)
     // NewOnly: a name nobody else holds, created with the usual permissions of a new file.
     for (int attempt = 0; attempt < 16; ++attempt) {
         QFile file(temporaryName(target));
+        const interruptCleanup::HeldInterrupts held;   // an interrupt finds the file listed
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             m_temporary = file.fileName();
+            m_interruptSlot = interruptCleanup::add(m_temporary);
             return;
         }
         if (!file.exists())
@@ -42,8 +46,14 @@ StagedFile::StagedFile(const QString& targetPath) : m_target(targetPath)
 
 StagedFile::~StagedFile()
 {
+    interruptCleanup::remove(m_interruptSlot);
     if (!m_committed && !m_temporary.isEmpty())
         QFile::remove(m_temporary);
+}
+
+QString StagedFile::folder() const
+{
+    return QFileInfo(m_temporary).absolutePath();
 }
 
 void StagedFile::commit()
@@ -56,4 +66,6 @@ void StagedFile::commit()
                                                .arg(QDir::toNativeSeparators(m_target),
                                                     QString::fromLocal8Bit(error.message())));
     m_committed = true;
+    interruptCleanup::remove(m_interruptSlot);
+    m_interruptSlot = -1;
 }

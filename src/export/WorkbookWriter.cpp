@@ -1,5 +1,6 @@
 #include "export/WorkbookWriter.h"
 #include "export/EnteredText.h"
+#include "export/ZipCheck.h"
 
 #include <QDate>
 #include <QFile>
@@ -25,6 +26,21 @@ void checkRange(const CellRange& range)
         throw std::logic_error("WorkbookSheet: invalid range");
 }
 
+// What a cell can hold of a text: no NUL (the library's strings end there), at most
+// kMaxCellCharacters characters, a longer text cut with "…" at the end and counted.
+QString cellText(const QString& text, int& cutCells)
+{
+    QString cell = text.contains(QChar(0)) ? QString(text).remove(QChar(0)) : text;
+    if (cell.size() <= kMaxCellCharacters)
+        return cell;
+    const QList<uint> characters = cell.toUcs4();
+    if (characters.size() <= kMaxCellCharacters)
+        return cell;
+    ++cutCells;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), kMaxCellCharacters - 1)
+         + QStringLiteral("…");
+}
+
 QString rangeName(int firstRow, int column, int lastRow)
 {
     char name[LXW_MAX_CELL_RANGE_LENGTH];
@@ -45,6 +61,13 @@ QByteArray libraryFileName(const QString& path)
 }
 
 } // namespace
+
+QString cutCellsNote(int cutCells)
+{
+    if (cutCells == 0)
+        return {};
+    return QStringLiteral("（%1 个单元格的文字超过 %2 个字符，已截断）").arg(cutCells).arg(kMaxCellCharacters);
+}
 
 // --- WorkbookSheet ---
 
@@ -281,7 +304,8 @@ void WorkbookSheet::writeBlank(int column)
 
 void WorkbookSheet::writeString(int column, const QString& text)
 {
-    check(worksheet_write_string(m_sheet, lxw_row_t(m_row - 1), lxw_col_t(column - 1), text.toUtf8().constData(),
+    const QString cell = cellText(text, m_cutCells);
+    check(worksheet_write_string(m_sheet, lxw_row_t(m_row - 1), lxw_col_t(column - 1), cell.toUtf8().constData(),
                                  formatAt(column)));
     markWritten(column);
 }
@@ -368,6 +392,9 @@ WorkbookWriter::WorkbookWriter(const QString& path) : m_file(path)
 {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
+    // The library's own temporary files go beside the target, so that a full disk there shows.
+    m_temporaryFolder = libraryFileName(m_file.folder());
+    options.tmpdir = m_temporaryFolder.data();
     m_workbook = workbook_new_opt(libraryFileName(m_file.temporaryPath()).constData(), &options);
     if (!m_workbook)
         throw WorkbookError(int(LXW_ERROR_MEMORY_MALLOC_FAILED), QStringLiteral("无法创建工作簿"));
@@ -395,6 +422,14 @@ WorkbookSheet& WorkbookWriter::addSheet(const QString& name)
     return *m_sheets.back();
 }
 
+int WorkbookWriter::cutCells() const
+{
+    int cut = 0;
+    for (const auto& sheet : m_sheets)
+        cut += sheet->m_cutCells;
+    return cut;
+}
+
 WorkbookSheet& WorkbookWriter::sheet(int index)
 {
     if (index < 1 || index > sheetCount())
@@ -420,5 +455,8 @@ void WorkbookWriter::save()
     const lxw_error error = workbook_close(m_workbook);
     m_workbook = nullptr;
     check(error);
+    if (const auto problem = zipProblem(m_file.temporaryPath()))
+        throw WorkbookError(int(LXW_ERROR_CREATING_TMPFILE),
+                            QStringLiteral("写出的工作簿不完整（%1），可能是磁盘空间不足").arg(*problem));
     m_file.commit();
 }

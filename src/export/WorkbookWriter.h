@@ -21,6 +21,12 @@
 struct lxw_workbook;
 struct lxw_worksheet;
 
+// The most characters a spreadsheet cell holds.
+inline constexpr int kMaxCellCharacters = 32767;
+
+// What a success message adds when cells were cut: empty when none was.
+QString cutCellsNote(int cutCells);
+
 // Progress of a writer, one call per written row: value of maximum.
 using WorkbookProgress = std::function<void(int value, int maximum)>;
 
@@ -63,7 +69,8 @@ public:
     // Width in the spreadsheet's character units.
     void setColumnWidth(int column, double width);
 
-    // --- cells, in row order; an empty text leaves the cell without value (its format stays) ---
+    // --- cells, in row order; an empty text leaves the cell without value (its format stays).
+    // Texts lose their NULs; one over kMaxCellCharacters is cut to that length, ending "…". ---
     void writeNumber(int row, int column, double value);
     // Kept as text whatever it looks like (leading zeros, dates), as a leading apostrophe would.
     void writeText(int row, int column, const QString& text);
@@ -112,6 +119,7 @@ private:
     std::vector<std::optional<CellStyle>> m_rowStyles;   // per column of m_row, computed on demand
     std::vector<bool> m_written;            // per column of m_row
     std::vector<std::pair<int, int>> m_textRows;         // per column: rows holding text, for ignore_errors
+    int m_cutCells = 0;
 };
 
 class WorkbookWriter {
@@ -129,11 +137,15 @@ public:
     WorkbookSheet& sheet(int index);               // from 1
     WorkbookSheet& sheet(const QString& name);     // throws WorkbookError when absent
 
-    // Writes the workbook and moves it onto the path. Nothing is left behind on failure.
+    // Writes the workbook, reads it back (a readable zip whose parts all hold data) and only
+    // then moves it onto the path. Nothing is left behind on failure.
     void save();
+    // Cells whose text was cut to kMaxCellCharacters.
+    int cutCells() const;
 
 private:
     StagedFile m_file;
+    QByteArray m_temporaryFolder;
     lxw_workbook* m_workbook = nullptr;
     std::unique_ptr<FormatCache> m_formats;
     std::vector<std::unique_ptr<WorkbookSheet>> m_sheets;

@@ -40,6 +40,12 @@ QString filedAmount(const std::optional<Money>& value)
 
 } // namespace
 
+// The hidden ID cell: empty for a receipt without a numeric ID (the confirmation refuses it).
+static QString idCell(qint64 receiptId)
+{
+    return receiptId == kNoReceiptId ? QString() : QString::number(receiptId);
+}
+
 QStringList categoryCells(const ListRow& row, int number, TicketCategory category, QueryMode mode)
 {
     const bool filed = mode == QueryMode::Filed;
@@ -52,10 +58,10 @@ QStringList categoryCells(const ListRow& row, int number, TicketCategory categor
         cells << row.exchangedOn << row.exchangeBatchNo << row.exchangeReceiptNo;
     if (filed) {
         cells << filedAmount(row.amount) << (totals ? QString() : filedAmount(row.rate)) << filedAmount(row.tax)
-              << filedAmount(row.income) << (totals ? QString() : QString::number(row.receiptId));
+              << filedAmount(row.income) << (totals ? QString() : idCell(row.receiptId));
     } else {
         cells << valueOf(row.amount).toString() << pendingAmount(row.rate) << pendingAmount(row.tax)
-              << pendingAmount(row.income) << QString::number(row.receiptId);
+              << pendingAmount(row.income) << idCell(row.receiptId);
     }
     return cells;
 }

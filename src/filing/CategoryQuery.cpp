@@ -71,7 +71,7 @@ private:
             row.rate = amount(rows.optionalAmount(ResultColumn::Rate));
             row.tax = amount(rows.optionalAmount(ResultColumn::Tax));
             row.income = amount(rows.optionalAmount(ResultColumn::Income));
-            row.receiptId = rows.value(ResultColumn::Id).toLongLong();
+            row.receiptId = rows.receiptId();
             list.push_back(std::move(row));
             noteFiledDate(rows);
         }
@@ -86,7 +86,7 @@ private:
         while (rows.next()) {
             Replacement r{{rows.text(ResultColumn::ReplacedBatchNo), rows.text(ResultColumn::ReplacedReceiptNo)},
                           rows.date(ResultColumn::IssuedOn), rows.text(ResultColumn::BatchNo),
-                          rows.text(ResultColumn::ReceiptNo), rows.value(ResultColumn::Id).toLongLong()};
+                          rows.text(ResultColumn::ReceiptNo), rows.receiptId()};
             noteFiledDate(rows);
             // The rows of one receipt's lines come together (the order ends on its keys).
             if (!replacements.empty() && replacements.back() == r)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <limits>
 #include <vector>
 
 enum class TicketCategory { Uninvoiced, Invoiced, Supplementary };   // 未开票, 已开票, 补开票
@@ -14,6 +15,8 @@ enum class QueryMode { Pending, Filed };
 
 inline constexpr TicketCategory kAllCategories[] = {TicketCategory::Uninvoiced, TicketCategory::Invoiced,
                                                    TicketCategory::Supplementary};
+
+inline constexpr qint64 kNoReceiptId = std::numeric_limits<qint64>::min();
 
 // One row of a category list. Uninvoiced rows (TaxLine) leave the three exchange fields empty;
 // Invoiced and Supplementary rows (ExchangeTaxLine) carry them.
@@ -33,7 +36,8 @@ struct ListRow {
     std::optional<Money> rate;     // 税率
     std::optional<Money> tax;      // 税额
     std::optional<Money> income;   // 收入
-    qint64 receiptId = 0;          // 票据.ID of the receipt the row stands for; 0 in the totals row
+    qint64 receiptId = 0;          // 票据.ID of the receipt the row stands for; 0 in the totals row,
+                                   // kNoReceiptId when the database holds no number there
 
     bool isTotals() const { return batchNo == QStringLiteral("合计") && receiptId == 0; }
 };

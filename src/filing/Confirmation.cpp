@@ -1,6 +1,7 @@
 #include "filing/Confirmation.h"
 
 #include <QSet>
+#include <algorithm>
 
 QString confirmationPrompt(const QString& deptCaption, const QString& year, const QString& month, Money due)
 {
@@ -15,7 +16,11 @@ QList<qint64> listedReceiptIds(const QList<const CategoryRows*>& lists)
     QSet<qint64> seen;
     for (const CategoryRows* list : lists) {
         for (int i = 0; i < list->dataRowCount(); ++i) {
-            const qint64 id = list->rows[std::size_t(i)].receiptId;
+            const ListRow& row = list->rows[std::size_t(i)];
+            if (row.receiptId == kNoReceiptId)
+                throw DbError(QStringLiteral("票据 %1/%2 的 ID 不是数字，无法报税确认，未盖任何报税戳")
+                                  .arg(row.batchNo, row.receiptNo));
+            const qint64 id = row.receiptId;
             if (!seen.contains(id)) {
                 seen.insert(id);
                 ids << id;
@@ -38,6 +43,28 @@ static SqlText stampStatement(const FilingStamp& stamp, const QList<qint64>& ids
     return statement;
 }
 
+// The listed receipts that carry this confirmation's stamp now, each ID once: a duplicated ID
+// stamps several rows but is one listed receipt.
+static SqlText stampedCountStatement(const FilingStamp& stamp, const QList<qint64>& ids)
+{
+    SqlText statement(QStringLiteral("Select Count(Distinct ID) As 张数 From 票据 Where ID In ("));
+    statement.integerList(ids)
+        .sql(QStringLiteral(") And 报税日期 = ")).text(stamp.at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+        .sql(QStringLiteral(" And 报税人 = ")).text(stamp.filer)
+        .sql(QStringLiteral(" And 报税年月 = ")).text(stamp.period);
+    return statement;
+}
+
+static int stampChunk(Database& db, const QList<qint64>& ids, const FilingStamp& stamp)
+{
+    if (db.execute(stampStatement(stamp, ids)) == 0)
+        return 0;
+    Rows rows = db.select(stampedCountStatement(stamp, ids));
+    const int stamped = rows.next() ? rows.value(0).toInt() : 0;
+    rows.finish();
+    return std::min(stamped, int(ids.size()));
+}
+
 ConfirmationResult confirmFiling(Database& db, const QList<qint64>& receiptIds, const FilingStamp& stamp,
                                  int chunkSize)
 {
@@ -46,7 +73,7 @@ ConfirmationResult confirmFiling(Database& db, const QList<qint64>& receiptIds, 
         return result;
     Transaction transaction(db);
     for (qsizetype first = 0; first < receiptIds.size(); first += chunkSize)
-        result.stamped += db.execute(stampStatement(stamp, receiptIds.mid(first, chunkSize)));
+        result.stamped += stampChunk(db, receiptIds.mid(first, chunkSize), stamp);
     transaction.commit();
     result.alreadyFiled = int(receiptIds.size()) - result.stamped;
     return result;

@@ -11,6 +11,7 @@ QString confirmationPrompt(const QString& deptCaption, const QString& year, cons
 
 // The distinct receipt IDs of every data row of the lists, every page, in list order
 // (a receipt with several taxed lines is listed several times; the totals rows are skipped).
+// A data row without a numeric ID is refused (DbError naming the receipt) before anything is written.
 QList<qint64> listedReceiptIds(const QList<const CategoryRows*>& lists);
 
 struct FilingStamp {
@@ -22,6 +23,7 @@ struct FilingStamp {
 struct ConfirmationResult {
     int stamped = 0;        // receipts stamped now
     int alreadyFiled = 0;   // listed receipts someone else had filed meanwhile (left as they were)
+                            // stamped + alreadyFiled = the distinct IDs listed
 };
 
 inline constexpr int kConfirmChunk = 2000;

@@ -1,6 +1,7 @@
 #include "filing/RowValues.h"
 
 #include "db/Schema.h"
+#include "filing/CategoryRows.h"
 
 #include <QDateTime>
 
@@ -44,6 +45,15 @@ std::optional<Money> optionalMoney(const QVariant& value)
     return Money::fromVariant(value);
 }
 
+qint64 receiptIdValue(const QVariant& value)
+{
+    if (value.isNull())
+        return kNoReceiptId;
+    bool ok = false;
+    const qint64 id = value.toLongLong(&ok);
+    return ok && id != kNoReceiptId ? id : kNoReceiptId;
+}
+
 QString moneyCell(const std::optional<Money>& value)
 {
     return value ? value->toString() : QString();
@@ -71,4 +81,21 @@ QVariant ResultRows::value(ResultColumn column)
     if (position < 0)
         position = m_rows.columnIndex(columnName(column));
     return m_rows.value(position);
+}
+
+Money ResultRows::amount(ResultColumn column)
+{
+    return optionalAmount(column).value_or(Money{});
+}
+
+std::optional<Money> ResultRows::optionalAmount(ResultColumn column)
+{
+    const QVariant amount = value(column);
+    if (amount.isNull())
+        return std::nullopt;
+    if (const auto money = Money::read(amount))
+        return money;
+    throw DbError(QStringLiteral("票据 %1/%2 的%3“%4”不是可用的金额（须为数字，绝对值小于 9e15），统计已停止")
+                      .arg(text(ResultColumn::BatchNo), text(ResultColumn::ReceiptNo), columnName(column),
+                           amount.toString()));
 }

@@ -12,8 +12,10 @@
 
 // "yyyy-mm-dd", empty for NULL; a text that is not a date stays as it is.
 QString dateText(const QVariant& value);
-// Nothing for NULL, else the value rounded to hundredths.
+// Nothing for NULL, else the value rounded to hundredths (0 for what is not an amount).
 std::optional<Money> optionalMoney(const QVariant& value);
+// A receipt ID: the whole number the database holds, kNoReceiptId for NULL or anything else.
+qint64 receiptIdValue(const QVariant& value);
 // "0.00", empty for nothing.
 QString moneyCell(const std::optional<Money>& value);
 
@@ -34,8 +36,11 @@ public:
     QVariant value(ResultColumn column);
     QString text(ResultColumn column) { return value(column).toString(); }   // empty for NULL
     QString date(ResultColumn column) { return dateText(value(column)); }
-    Money amount(ResultColumn column) { return Money::fromVariant(value(column)); }   // 0 for NULL
-    std::optional<Money> optionalAmount(ResultColumn column) { return optionalMoney(value(column)); }
+    // 0 for NULL; a value that is not an amount, or out of range for exact money, throws DbError
+    // naming the receipt.
+    Money amount(ResultColumn column);
+    std::optional<Money> optionalAmount(ResultColumn column);
+    qint64 receiptId() { return receiptIdValue(value(ResultColumn::Id)); }
 
 private:
     Rows m_rows;

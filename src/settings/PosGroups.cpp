@@ -136,7 +136,7 @@ SqlText PosGroups::deleteStatement(const QString& group, const QString& serial) 
 
 int PosGroups::add(const QString& group, const QStringList& serials)
 {
-    Transaction transaction(m_db);
+    Transaction transaction(m_db, Transaction::Lock::Writes);
     int added = 0;
     for (const QString& serial : serials) {
         Rows existing = m_db.select(lookupStatement(group, serial));
@@ -153,7 +153,7 @@ int PosGroups::add(const QString& group, const QStringList& serials)
 
 int PosGroups::remove(const QString& group, const QStringList& serials)
 {
-    Transaction transaction(m_db);
+    Transaction transaction(m_db, Transaction::Lock::Writes);
     int removed = 0;
     for (const QString& serial : serials)
         removed += m_db.execute(deleteStatement(group, serial));

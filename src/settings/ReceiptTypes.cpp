@@ -62,7 +62,7 @@ SqlText insertStatement(const ReceiptType& type)
 
 void save(Database& db, const std::vector<ReceiptType>& types)
 {
-    Transaction transaction(db);
+    Transaction transaction(db, Transaction::Lock::Writes);
     db.execute(deleteStatement());
     for (const ReceiptType& type : types)
         db.execute(insertStatement(type));

@@ -6,6 +6,7 @@
 #include "filing/Confirmation.h"
 #include "session/SessionInfo.h"
 #include "filing/StatisticsRun.h"
+#include "filing/UnreadableDates.h"
 #include "ui/ButtonBar.h"
 #include "ui/CategoryPanel.h"
 #include "ui/CriteriaPanel.h"
@@ -77,8 +78,10 @@ void StatisticsWindow::runQueries(const Criteria& criteria, RunOrigin)
     try {
         m_run->run(db(), criteria);
         summaryBand()->showResult(m_run->due());
+        summaryBand()->setNote(unreadableDatesNote(criteria.deptCode, countUnreadableDates(db(), criteria.deptCode)));
     } catch (const DbError& error) {
         summaryBand()->clearResult();
+        summaryBand()->setNote(QString());
         showPageLabels();
         buttonBar()->confirmButton()->setEnabled(false);
         showDatabaseError(error);

@@ -7,7 +7,8 @@
 #include <QLabel>
 
 SummaryBand::SummaryBand(const QString& title, QWidget* parent)
-    : QFrame(parent), m_result(new QLabel(this)), m_criteriaNote(new QLabel(QStringLiteral("条件已改变，请重新统计"), this))
+    : QFrame(parent), m_result(new QLabel(this)),
+      m_criteriaNote(new QLabel(QStringLiteral("条件已改变，请重新统计"), this)), m_note(new QLabel(this))
 {
     setObjectName(QStringLiteral("Picture5"));
     setFrameShape(QFrame::StyledPanel);
@@ -33,16 +34,28 @@ SummaryBand::SummaryBand(const QString& title, QWidget* parent)
     layout->addWidget(formula);
     layout->addWidget(m_result);
     layout->addSpacing(24);
+    for (QLabel* note : {m_criteriaNote, m_note}) {
+        note->setStyleSheet(QStringLiteral("color: #b00000;"));
+        note->hide();
+    }
     m_criteriaNote->setObjectName(QStringLiteral("CriteriaChangedNote"));
-    m_criteriaNote->setStyleSheet(QStringLiteral("color: #b00000;"));
-    m_criteriaNote->hide();
     layout->addWidget(m_criteriaNote);
+    m_note->setObjectName(QStringLiteral("UnreadableNote"));
+    m_note->setWordWrap(true);
+    layout->addSpacing(16);
+    layout->addWidget(m_note, 1);
     layout->addStretch(1);
 }
 
 void SummaryBand::showCriteriaChanged(bool changed)
 {
     m_criteriaNote->setVisible(changed);
+}
+
+void SummaryBand::setNote(const QString& note)
+{
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
 }
 
 void SummaryBand::showResult(const Money& due)

@@ -16,9 +16,11 @@ public:
     void clearResult();
     // "条件已改变，请重新统计" while the criteria differ from the run on show.
     void showCriteriaChanged(bool changed);
-    QLabel* criteriaNote() const { return m_criteriaNote; }
+    // A warning beside the result (unreadable data of the run); empty hides it.
+    void setNote(const QString& note);
 
 private:
     QLabel* m_result;
     QLabel* m_criteriaNote;
+    QLabel* m_note;
 };

@@ -162,6 +162,14 @@ void addReceiptType(FixtureDb& fx, const QString& code, const QString& name)
     fx.insert(receiptType::table, {{receiptType::code, code}, {receiptType::name, name}});
 }
 
+// The departments these tests name, in the department tree.
+void addDepartments(FixtureDb& fx)
+{
+    using namespace schema;
+    fx.insert(dept::table, {{dept::code, "100001"}, {dept::name, "财务部"}});
+    fx.insert(dept::table, {{dept::code, "210002"}, {dept::name, "Brenmoor管理处"}});
+}
+
 CliResult cliOn(FixtureDb& fx, const QStringList& arguments)
 {
     return runCli(QStringList{"--sqlite", fx.path()} + arguments, {}, kNoStore);
@@ -172,6 +180,7 @@ CliResult cliOn(FixtureDb& fx, const QStringList& arguments)
 TEST(StatsCommand, UsageAndSetupErrors)
 {
     FixtureDb fx;
+    addDepartments(fx);
     using namespace schema;
     fx.insert(posGroup::table, {{posGroup::dept, "210002"}, {posGroup::group, "商务中心"}, {posGroup::serial, "A1"}});
     const QStringList base = {"stats", "--dept", "100001"};
@@ -192,6 +201,9 @@ TEST(StatsCommand, UsageAndSetupErrors)
         // a group without devices never sends an empty IN list
         {{"stats", "--dept", "210002", "--period", "202403", "--type", "收据", "--group", "停车场"}, 1, "停车场"},
         {{"sql", "--dept", "210002", "--period", "202403", "--type", "收据", "--group", "停车场"}, 1, "停车场"},
+        // a department outside the tree, whenever there is a database to ask
+        {{"stats", "--dept", "999", "--period", "202403", "--type", "收据"}, 1, "部门 999 不在部门树中"},
+        {{"sql", "--dept", "999", "--period", "202403", "--type", "收据"}, 1, "部门 999 不在部门树中"},
     };
     for (const auto& c : cases) {
         const CliResult result = cliOn(fx, c.arguments);
@@ -204,6 +216,7 @@ TEST(StatsCommand, UsageAndSetupErrors)
 TEST(StatsCommand, ADatabaseErrorExitsWithItsText)
 {
     FixtureDb fx;
+    addDepartments(fx);
     addReceiptType(fx, "01", "收据");
     fx.exec("DROP TABLE 票据入库单");
     for (const QString& command : {"stats", "filed"}) {
@@ -216,6 +229,7 @@ TEST(StatsCommand, ADatabaseErrorExitsWithItsText)
 TEST(StatsCommand, QuotesInNamesAlterNothing)
 {
     FixtureDb fx;
+    addDepartments(fx);
     using namespace schema;
     addReceiptType(fx, "01", "甲'乙");
     fx.insert(batch::table, {{batch::batchNo, "B1"}, {batch::receiptType, "01"}});
@@ -267,6 +281,7 @@ TEST(SqlCommand, PrintsTheRunsStatementsInOrder)
 TEST(SqlCommand, ReadsDefaultTypesAndTheGroupsDevices)
 {
     FixtureDb fx;
+    addDepartments(fx);
     using namespace schema;
     addReceiptType(fx, "02", "收据");
     addReceiptType(fx, "01", "增值税发票");

@@ -165,5 +165,26 @@ TEST(ConnectionString, TheDriverNameCannotAddAttributes)
     EXPECT_EQ(handedOver, fromSettings);
     const QString sqliteOdbc =
         mapConnectionString(QStringLiteral("Provider=SQLiteODBC;Data Source='a.db'"), hostile).target.value().odbcString;
-    EXPECT_EQ(sqliteOdbc, driver + QStringLiteral("Database=a.db;"));
+    EXPECT_EQ(sqliteOdbc, driver + QStringLiteral("Database=a.db;BigInt=1;"));
+}
+
+TEST(ConnectionString, OnlyThePasswordTheProgramPutInIsHidden)
+{
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        // A driver's own text stays whole, however short or common the password.
+        {"Unable to connect: Adaptive Server is unavailable or does not exist", nullptr},
+        {"Login failed for user 'e'", nullptr},
+        {"[FreeTDS] DRIVER={FreeTDS};SERVER=h;PORT=1433;UID={sa};PWD={se;c}}r=et};TDS_Version=7.4;",
+         "[FreeTDS] DRIVER={FreeTDS};SERVER=h;PORT=1433;UID={sa};PWD={***};TDS_Version=7.4;"},
+        {"pwd={a} and Pwd={b}}}", "PWD={***} and PWD={***}"},
+        {"cut off: PWD={never closed", "cut off: PWD={***}"},
+        {"PWD=plain;", nullptr},   // the program always braces it
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(hideConnectionPasswords(text), c.shown ? QString::fromUtf8(c.shown) : text) << c.text;
+    }
 }

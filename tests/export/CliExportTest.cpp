@@ -44,7 +44,11 @@ protected:
 
 TEST_F(CliExportTest, CategoryWorkbookOfThePendingStatistics)
 {
-    const CliResult result = cli({"--dept", "100", "--period", "202004", "--category", "uninvoiced", "--page-size", "2",
+    // 100 receipts fill the smallest page the command takes; the totals row opens page 2.
+    for (int i = 3; i <= 100; ++i)
+        m_receipts.addReceipt({.number = QStringLiteral("1%1").arg(i, 6, 10, QLatin1Char('0')), .issued = "2020-04-30",
+                               .paid = "2020-04-30"});
+    const CliResult result = cli({"--dept", "100", "--period", "202004", "--category", "uninvoiced", "--page-size", "100",
                                   "--date", "2020-05-06", "--out", out("未开票.xls")});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(result.out, out("未开票.xlsx") + "\n");
@@ -64,10 +68,10 @@ TEST_F(CliExportTest, CategoryWorkbookOfThePendingStatistics)
     // The totals row alone on page 2, numbered one above the page size.
     expectCells(book.sheets[1], {
         {"A1", "s", "2020年04月未开票税额 (第02页 共02页)", "General", "center"},
-        {"A5", "n", 3.0, "General", "center"},
+        {"A5", "n", 101.0, "General", "center"},
         {"B5", "s", "合计", "General", ""},
-        {"H5", "n", 200.0, "#0.00", "right"},
-        {"J5", "n", 11.32, "#0.00", "right"},
+        {"H5", "n", 10000.0, "#0.00", "right"},
+        {"J5", "n", 566.0, "#0.00", "right"},
     });
     EXPECT_EQ(book.sheets[1].maxRow, 5);
     // Column widths from the grid's one text measure: the payer column fits the long name.

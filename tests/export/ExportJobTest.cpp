@@ -3,6 +3,7 @@
 #include "export/SampleRows.h"
 #include "filing/CategoryGrid.h"
 #include "grid/GridModel.h"
+#include "support/FileSizeLimit.h"
 #include "support/Workbook.h"
 
 #include <QDir>
@@ -137,11 +138,23 @@ TEST_F(ExportJobTest, AFailureSaysWhyAndLeavesNoFile)
     }
     QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    // A failure in the middle of writing leaves neither the workbook nor its temporary file.
-    m_rows.rows[0].payer = QString(40000, QLatin1Char('x'));
-    const ExportOutcome outcome = runExport(categoryJob(), [&](const QString&) { return m_dir.filePath("报表"); });
+    // A failure in the middle of writing (the disk full) leaves neither the workbook nor its
+    // temporary file.
+    const ExportOutcome outcome = [&] {
+        const FileSizeLimit full(1024);
+        return runExport(categoryJob(), [&](const QString&) { return m_dir.filePath("报表"); });
+    }();
     EXPECT_EQ(outcome.status, ExportStatus::Failed);
     EXPECT_EQ(filesIn(m_dir.path()), QStringList{});
+}
+
+TEST_F(ExportJobTest, ALongTextIsCutAndTheExportGoesOn)
+{
+    m_rows.rows[0].payer = QString(40000, QLatin1Char('x'));
+    const ExportOutcome outcome = runExport(categoryJob(), [&](const QString&) { return m_dir.filePath("报表"); });
+    ASSERT_EQ(outcome.status, ExportStatus::Written);
+    EXPECT_TRUE(outcome.message->text.endsWith(QStringLiteral("导出成功！（1 个单元格的文字超过 32767 个字符，已截断）")))
+        << outcome.message->text.toStdString();
 }
 
 TEST_F(ExportJobTest, APathWithoutFileNameFails)

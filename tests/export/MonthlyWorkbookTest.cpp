@@ -1,6 +1,7 @@
 #include "export/MonthlyWorkbook.h"
 #include "filing/CategoryGrid.h"
 #include "grid/GridModel.h"
+#include "support/FileSizeLimit.h"
 #include "support/Workbook.h"
 
 #include <QDir>
@@ -187,12 +188,9 @@ TEST_F(MonthlyWorkbookTest, AFailureIsReportedWithItsNumberAndLeavesNoFile)
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.write("earlier export");
     existing.close();
-    // A cell text beyond what a spreadsheet cell holds fails in the middle of the second sheet.
-    ListRow tooLong = filedRow("00300", "0000400", "", "", "", "", money("1"), {}, {}, {}, 31);
-    tooLong.payer = QString(40000, QLatin1Char('x'));
-    m_lists[TicketCategory::Invoiced].rows = {tooLong};
-    closeWithTotals(m_lists[TicketCategory::Invoiced].rows);
+    // The disk fills up while the workbook is written.
     try {
+        const FileSizeLimit full(1024);
         writeMonthlyWorkbook(input(), path());
         FAIL() << "no error";
     } catch (const WorkbookError& error) {

@@ -1,5 +1,8 @@
 #include "export/WorkbookWriter.h"
+#include "export/ZipCheck.h"
 #include "support/Workbook.h"
+
+#include <QProcess>
 
 #include <QDir>
 #include <QFile>
@@ -233,6 +236,99 @@ TEST_F(WorkbookWriterTest, AFolderThatCannotTakeTheFileIsAnError)
         }
     }
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("not-a-folder")});
+}
+
+TEST_F(WorkbookWriterTest, CellTextsLoseTheirNulsAndLongOnesAreCut)
+{
+    const QString tooLong = QString(kMaxCellCharacters, QChar(0x7968)) + QStringLiteral("尾");   // 票… and one more
+    const QString exact = QString(kMaxCellCharacters, QLatin1Char('x'));
+    {
+        WorkbookWriter writer(path());
+        WorkbookSheet& sheet = writer.addSheet(QStringLiteral("S"));
+        sheet.writeText(1, 1, QStringLiteral("付款") + QChar(0) + QStringLiteral("人"));
+        sheet.writeEntered(2, 1, tooLong);
+        sheet.writeText(3, 1, exact);
+        sheet.writeText(4, 1, tooLong);
+        writer.save();
+        EXPECT_EQ(writer.cutCells(), 2);
+    }
+    const ReadBackSheet sheet = readWorkbook(path()).sheets[0];
+    EXPECT_EQ(sheet.cell(1, 1)[QStringLiteral("v")].toString(), QStringLiteral("付款人"));
+    const QString cut = sheet.cell(2, 1)[QStringLiteral("v")].toString();
+    EXPECT_EQ(cut.size(), kMaxCellCharacters);
+    EXPECT_TRUE(cut.endsWith(QStringLiteral("票…")));
+    EXPECT_EQ(sheet.cell(3, 1)[QStringLiteral("v")].toString(), exact);
+    EXPECT_EQ(sheet.cell(4, 1)[QStringLiteral("v")].toString(), cut);
+    EXPECT_EQ(cutCellsNote(2), QStringLiteral("（2 个单元格的文字超过 32767 个字符，已截断）"));
+    EXPECT_TRUE(cutCellsNote(0).isEmpty());
+}
+
+TEST_F(WorkbookWriterTest, AnyNameTheFolderTakesCanBeTheTarget)
+{
+    for (int length : {200, 250, 255}) {
+        const QString name = QString(length - 5, QLatin1Char('n')) + QStringLiteral(".xlsx");
+        SCOPED_TRACE(length);
+        WorkbookWriter writer(path(name));
+        writer.addSheet(QStringLiteral("S")).writeText(1, 1, QStringLiteral("x"));
+        writer.save();
+        EXPECT_TRUE(QFile::exists(path(name)));
+    }
+    EXPECT_EQ(folderEntries().size(), 3) << "no temporary file left";
+}
+
+// The read-back that stands between a written workbook and the file it replaces.
+TEST_F(WorkbookWriterTest, OnlyAWholeWorkbookPassesTheReadBack)
+{
+    {
+        WorkbookWriter writer(path());
+        writer.addSheet(QStringLiteral("S")).writeText(1, 1, QStringLiteral("x"));
+        writer.save();
+    }
+    EXPECT_EQ(zipProblem(path()), std::nullopt);
+    QFile good(path());
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray bytes = good.readAll();
+
+    auto problemOf = [this](const QByteArray& content) {
+        QFile file(path(QStringLiteral("check.xlsx")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        return zipProblem(file.fileName());
+    };
+    // A zip as a writer that lost its temporary data leaves it: every part present, and empty
+    // or cut short.
+    auto zipOf = [this](const QString& script) {
+        const QString made = path(QStringLiteral("made.xlsx"));
+        EXPECT_EQ(QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                    {QStringLiteral("-c"), QStringLiteral("import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED)\n")
+                                                               + script, made}),
+                  0);
+        QFile file(made);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    // A byte of the first part's compressed data, after its local header, name and extra field.
+    const int firstData = 30 + uchar(bytes[26]) + 256 * uchar(bytes[27]) + uchar(bytes[28]) + 256 * uchar(bytes[29]);
+    QByteArray flipped = bytes;
+    flipped[firstData + 2] = char(flipped[firstData + 2] ^ 0x55);
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"empty file", QByteArray()},
+        {"cut in half", bytes.left(bytes.size() / 2)},
+        {"a changed byte", flipped},
+        {"empty parts", zipOf(QStringLiteral("z.writestr('[Content_Types].xml','')\nz.writestr('xl/worksheets/sheet1.xml','')"))},
+        {"a part cut short",
+         zipOf(QStringLiteral("z.writestr('xl/worksheets/sheet1.xml','<?xml version=\"1.0\"?><worksheet><sheetData><row>')"))},
+        {"no parts", zipOf(QString())},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(problemOf(c.content), std::nullopt) << c.name;
+    EXPECT_EQ(problemOf(zipOf(QStringLiteral("z.writestr('a.xml','<?xml version=\"1.0\"?>\\n<a x=\"1\"><b/></a>\\n')"))),
+              std::nullopt)
+        << "a whole part passes";
 }
 
 } // namespace

@@ -13,6 +13,9 @@
 
 #include <QDir>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 using namespace schema;
@@ -174,4 +177,189 @@ TEST_F(Abuse, TheDriverSettingCannotPointTheConnectionElsewhere)
     EXPECT_FALSE(outcome.ok()) << "no driver has that name";
     EXPECT_FALSE(QFile::exists(elsewhere));
     expectIntact();
+}
+
+namespace {
+
+CliResult cliOn(const FixtureDb& db, const QStringList& arguments)
+{
+    return runCli(QStringList{QStringLiteral("--sqlite"), db.path()} + arguments, {},
+                  {QStringLiteral("XDG_CONFIG_HOME=/nonexistent-quorant-test")});
+}
+
+const QStringList kApril = {QStringLiteral("--dept"), QStringLiteral("100"), QStringLiteral("--period"), QStringLiteral("202004")};
+
+// 票据 without its key, as another system's database may have it: IDs may repeat, be NULL or text.
+void looseReceiptIds(FixtureDb& f)
+{
+    f.exec(QStringLiteral("CREATE TABLE 票据_loose AS SELECT * FROM 票据"));
+    f.exec(QStringLiteral("DROP TABLE 票据"));
+    f.exec(QStringLiteral("ALTER TABLE 票据_loose RENAME TO 票据"));
+}
+
+} // namespace
+
+TEST_F(Abuse, DatesThatAreNotDatesAreCountedAndReported)
+{
+    for (const QVariant& bad : {QVariant(QStringLiteral("2020/04/02")), QVariant(QStringLiteral("20200402")),
+                                QVariant(QStringLiteral("2020-04-2")), QVariant(QStringLiteral(" 2020-04-02")),
+                                QVariant(QStringLiteral("")), QVariant(20200402)}) {
+        ReceiptSpec spec;
+        spec.number = QStringLiteral("D%1").arg(m_extraReceipts);
+        spec.issued = bad;
+        receipts.addReceipt(spec);
+        ++m_extraReceipts;
+    }
+    receipts.addReceipt({.number = QStringLiteral("OK"), .issued = QStringLiteral("2020-04-03 10:00:00")});
+    ++m_extraReceipts;
+    f.insert(dept::table, {{dept::code, QStringLiteral("200")}, {dept::name, QStringLiteral("空部门")}});
+    for (const QString& command : {QStringLiteral("stats"), QStringLiteral("filed")}) {
+        SCOPED_TRACE(command.toStdString());
+        const CliResult result = cliOn(f, QStringList{command} + kApril);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("部门 100 有 6 张票据的开票日期或内换日期不是可读的日期"))) << result.err.toStdString();
+    }
+    EXPECT_TRUE(cliOn(f, QStringList{QStringLiteral("stats"), QStringLiteral("--dept"), QStringLiteral("200"),
+                                     QStringLiteral("--period"), QStringLiteral("202004")})
+                    .err.isEmpty())
+        << "other departments are not concerned";
+    EXPECT_EQ(f.count(receipt::table), 1 + m_extraReceipts);
+}
+
+TEST_F(Abuse, AmountsThatAreNotExactMoneyStopTheRun)
+{
+    for (const QVariant& bad : {QVariant(QStringLiteral("abc")), QVariant(QStringLiteral("1,234.50")), QVariant(1e300),
+                                QVariant(9.3e16), QVariant(QStringLiteral("-9e15"))}) {
+        SCOPED_TRACE(bad.toString().toStdString());
+        receipts.addReceipt({.number = QStringLiteral("BAD"), .issued = QStringLiteral("2020-04-05"),
+                             .lines = {LineSpec{QStringLiteral("物业费"), bad}}});
+        const CliResult result = cliOn(f, QStringList{QStringLiteral("stats")} + kApril);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.out.isEmpty());
+        EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("票据 B1/BAD 的金额"))) << result.err.toStdString();
+        f.exec(QStringLiteral("DELETE FROM 票据 WHERE 票据编号 = 'BAD'"));
+        f.exec(QStringLiteral("DELETE FROM 票据开票数据 WHERE 票据编号 = 'BAD'"));
+    }
+    EXPECT_EQ(cliOn(f, QStringList{QStringLiteral("stats")} + kApril).exitCode, 0);
+    EXPECT_EQ(f.count(receipt::table), 1 + m_extraReceipts);
+}
+
+TEST_F(Abuse, ConfirmationCountsComeFromDistinctIds)
+{
+    receipts.addReceipt({.number = QStringLiteral("N2"), .issued = QStringLiteral("2020-04-11")});
+    receipts.addReceipt({.number = QStringLiteral("N3"), .issued = QStringLiteral("2020-04-12")});
+    m_extraReceipts += 2;
+    looseReceiptIds(f);
+    f.exec(QStringLiteral("UPDATE 票据 SET ID = 7 WHERE 票据编号 IN ('N1', 'N2')"));
+    f.exec(QStringLiteral("UPDATE 票据 SET ID = 8 WHERE 票据编号 = 'N3'"));
+
+    StatisticsRun run;
+    run.run(f.db(), april2020());
+    const QList<qint64> listed = listedReceiptIds(run.lists());
+    EXPECT_EQ(listed, (QList<qint64>{7, 8}));
+    f.exec(QStringLiteral("UPDATE 票据 SET 报税日期 = '2020-05-01', 报税人 = 'other' WHERE ID = 8"));
+    const ConfirmationResult result =
+        confirmFiling(f.db(), listed, {QStringLiteral("1001 张三"), QStringLiteral("202004"), QDateTime::currentDateTime()});
+    EXPECT_EQ(result.stamped, 1) << "ID 7 is one listed receipt, however many rows carry it";
+    EXPECT_EQ(result.alreadyFiled, 1);
+    EXPECT_EQ(result.stamped + result.alreadyFiled, listed.size());
+    EXPECT_EQ(f.count(receipt::table), 1 + m_extraReceipts);
+}
+
+TEST_F(Abuse, RowsWithoutANumericIdAreRefusedBeforeAnythingIsStamped)
+{
+    looseReceiptIds(f);
+    receipts.addReceipt({.number = QStringLiteral("N2"), .issued = QStringLiteral("2020-04-11")});
+    ++m_extraReceipts;
+    for (const QString& id : {QStringLiteral("NULL"), QStringLiteral("'abc'"), QStringLiteral("''")}) {
+        SCOPED_TRACE(id.toStdString());
+        f.exec(QStringLiteral("UPDATE 票据 SET ID = %1 WHERE 票据编号 = 'N2'").arg(id));
+        StatisticsRun run;
+        run.run(f.db(), april2020());
+        try {
+            confirmFiling(f.db(), listedReceiptIds(run.lists()),
+                          {QStringLiteral("1001 张三"), QStringLiteral("202004"), QDateTime::currentDateTime()});
+            FAIL() << "a row without a numeric ID was accepted";
+        } catch (const DbError& error) {
+            EXPECT_TRUE(error.text().contains(QStringLiteral("B1/N2"))) << error.text().toStdString();
+        }
+        EXPECT_EQ(f.count(receipt::table, QStringLiteral("报税日期 IS NOT NULL")), 0);
+    }
+    EXPECT_EQ(f.count(receipt::table), 1 + m_extraReceipts);
+}
+
+TEST_F(Abuse, DepartmentsOutsideTheTreeAreRefusedByEveryCommand)
+{
+    const QStringList unknown = {QStringLiteral("--dept"), QStringLiteral("999"), QStringLiteral("--period"), QStringLiteral("202004")};
+    const QStringList commands[] = {
+        {QStringLiteral("stats")},
+        {QStringLiteral("filed")},
+        {QStringLiteral("sql")},
+        {QStringLiteral("export"), QStringLiteral("--category"), QStringLiteral("uninvoiced"), QStringLiteral("--out"),
+         f.folder() + QStringLiteral("/x.xlsx")},
+    };
+    for (const QStringList& command : commands) {
+        SCOPED_TRACE(command.first().toStdString());
+        const CliResult result = cliOn(f, command + unknown);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, QStringLiteral("部门 999 不在部门树中\n"));
+        EXPECT_TRUE(result.out.isEmpty());
+    }
+}
+
+TEST_F(Abuse, ControlCharactersNeverReachTheTerminalRaw)
+{
+    const QString payer = QStringLiteral("\x1b[2J\x1b[31m清屏\rover\nline");
+    receipts.addReceipt({.number = QStringLiteral("C1"), .issued = QStringLiteral("2020-04-12"), .payer = payer});
+    ++m_extraReceipts;
+
+    const CliResult table = cliOn(f, QStringList{QStringLiteral("stats"), QStringLiteral("--format"), QStringLiteral("table")} + kApril);
+    EXPECT_EQ(table.exitCode, 0) << table.err.toStdString();
+    EXPECT_FALSE(table.out.contains(QChar(0x1b)) || table.out.contains(QLatin1Char('\r')));
+    EXPECT_TRUE(table.out.contains(QStringLiteral("\\x1b[2J\\x1b[31m清屏\\rover\\nline"))) << table.out.toStdString();
+
+    const CliResult json = cliOn(f, QStringList{QStringLiteral("stats")} + kApril);
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    EXPECT_FALSE(json.out.contains(QChar(0x1b)) || json.out.contains(QLatin1Char('\r')));
+    const QJsonObject uninvoiced = QJsonDocument::fromJson(json.out.toUtf8())
+                                        .object()[QStringLiteral("categories")][QStringLiteral("uninvoiced")]
+                                        .toObject();
+    bool found = false;
+    for (const QJsonValue row : uninvoiced[QStringLiteral("rows")].toArray())
+        found = found || row.toObject()[QStringLiteral("付款人")].toString() == payer;
+    EXPECT_TRUE(found) << "JSON carries the text exactly, escaped as JSON does";
+
+    for (const QStringList& arguments : {QStringList{QStringLiteral("stats"), QStringLiteral("--dept"), QStringLiteral("100"),
+                                                     QStringLiteral("--period"), QStringLiteral("2020\r\n04\x1b[0m")},
+                                         QStringList{QStringLiteral("stats"), QStringLiteral("--format"), QStringLiteral("x\ny")} + kApril,
+                                         QStringList{QStringLiteral("no\rsuch")}}) {
+        const CliResult result = cliOn(f, arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains(QChar(0x1b)) || result.err.contains(QLatin1Char('\r'))) << result.err.toStdString();
+    }
+}
+
+TEST_F(Abuse, PagesSoSmallThatTheyMakeThousandsOfSheetsAreRefused)
+{
+    // One receipt with 100,001 taxed lines: 1,001 sheets of 100 rows.
+    receipts.addReceipt({.number = QStringLiteral("MANY"), .issued = QStringLiteral("2020-04-13")});
+    f.exec(QStringLiteral("INSERT INTO 票据开票数据 (入库单编号, 票据编号, 项目, 金额, 税率, 税额) "
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                          "SELECT 'B1', 'MANY', '物业费', '1.00', '0.06', '0.06' FROM n"));
+    const QString out = f.folder() + QStringLiteral("/pages.xlsx");
+    const struct {
+        const char* pageSize;
+        const char* message;
+    } cases[] = {{"99", "--page-size 需要不小于 100 的整数"}, {"100", "会写出 1001 个工作表"}, {"x", "--page-size"}};
+    for (const auto& c : cases) {
+        const CliResult result = cliOn(f, QStringList{QStringLiteral("export"), QStringLiteral("--category"), QStringLiteral("uninvoiced"),
+                                                      QStringLiteral("--page-size"), QString::fromLatin1(c.pageSize),
+                                                      QStringLiteral("--out"), out} + kApril);
+        EXPECT_EQ(result.exitCode, 2) << c.pageSize;
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.message))) << result.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
 }

@@ -7,6 +7,7 @@
 #include "support/DemoCopy.h"
 #include "support/FileQuery.h"
 #include "support/RunCli.h"
+#include "support/Workbook.h"
 
 #include <QDir>
 #include <QProcess>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <iostream>
 #include <optional>
 #include <gtest/gtest.h>
 
@@ -247,4 +249,167 @@ TEST_F(Faults, AFullDiskDuringAnExportLeavesNoFile)
     EXPECT_EQ(result.exitCode, 1) << result.out.toStdString();
     EXPECT_TRUE(result.err.contains(QStringLiteral("导出失败"))) << result.err.toStdString();
     EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+}
+
+namespace {
+
+// A month of the hot department big enough for its workbook to take a while and some space.
+DemoOptions busyMonth(qint64 hot)
+{
+    DemoOptions options;
+    options.receipts = 1500;
+    options.seed = 5;
+    options.endMonth = kPeriod;
+    options.hot = hot;
+    return options;
+}
+
+QStringList exportArguments(const QString& db, const QString& out)
+{
+    return {QStringLiteral("--sqlite"), db, QStringLiteral("export"), QStringLiteral("--dept"), demo::hotDept,
+            QStringLiteral("--period"), kPeriod, QStringLiteral("--category"), QStringLiteral("uninvoiced"),
+            QStringLiteral("--out"), out};
+}
+
+// A small tmpfs, when this user may mount one (root); empty otherwise.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& size)
+    {
+        m_mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                              QStringLiteral("size=") + size, QStringLiteral("tmpfs"), m_dir.path()})
+                    == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_dir.path()});
+    }
+    bool mounted() const { return m_mounted; }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Space runs out while the workbook is written: where the target goes (a small tmpfs, root
+// only), or for every file the program writes (a file-size limit, for any user). The export
+// fails with its reason, and the workbook already at the target stays as it was.
+TEST_F(Faults, AWorkbookThatCannotBeWrittenWholeNeverReplacesAnEarlierOne)
+{
+    DemoCopy busy(busyMonth(3000));
+    const QByteArray earlier = "an earlier workbook";
+    SmallDisk disk(QStringLiteral("48k"));
+    QTemporaryDir plain;
+    const struct {
+        const char* name;
+        QString folder;
+        QString shell;   // run through sh with these limits first
+    } cases[] = {
+        {"a full disk at the target", disk.mounted() ? disk.path() : QString(), QString()},
+        {"a file-size limit", plain.path(), QStringLiteral("ulimit -f 48; trap '' XFSZ; ")},
+    };
+    int ran = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.folder.isEmpty())
+            continue;
+        ++ran;
+        const QString out = QDir(c.folder).filePath(QStringLiteral("报表.xlsx"));
+        QFile file(out);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+        file.close();
+
+        QProcess cli;
+        QStringList quoted;
+        for (const QString& argument : exportArguments(busy.path(), out))
+            quoted << QLatin1Char('\'') + argument + QLatin1Char('\'');
+        cli.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), c.shell + QStringLiteral("exec ") + QStringLiteral(QUORANT_CLI_PATH)
+                                                                        + QLatin1Char(' ') + quoted.join(QLatin1Char(' '))});
+        ASSERT_TRUE(cli.waitForFinished(120000));
+        const QString err = QString::fromUtf8(cli.readAllStandardError());
+        EXPECT_EQ(cli.exitCode(), 1) << err.toStdString();
+        EXPECT_TRUE(err.startsWith(QStringLiteral("导出失败："))) << err.toStdString();
+        EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << "one line, none of the library's own: " << err.toStdString();
+        EXPECT_EQ(fileBytes(out), earlier);
+        EXPECT_EQ(QDir(c.folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("报表.xlsx")});
+    }
+    if (ran == 1)
+        std::cout << "[ note ] no tmpfs could be mounted: only the file-size limit ran\n";
+}
+
+// The folder for temporary files is full, the target's is not: the workbook comes out whole,
+// because the writer keeps its temporary data beside the target.
+TEST_F(Faults, AFullTemporaryFolderElsewhereDoesNotMatter)
+{
+    SmallDisk disk(QStringLiteral("16k"));
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    DemoCopy busy(busyMonth(3000));
+    QTemporaryDir target;
+    const QString out = target.filePath(QStringLiteral("报表.xlsx"));
+    const CliResult result = runCli(exportArguments(busy.path(), out), {}, {QStringLiteral("TMPDIR=") + disk.path()});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const ReadBackWorkbook book = readWorkbook(out);
+    ASSERT_EQ(book.sheets.size(), 1);
+    EXPECT_GT(book.sheets[0].maxRow, 3000);
+}
+
+// Ctrl-C, a terminal closed, a service stopped: the export ends at once and leaves nothing in
+// the target folder but what was there.
+TEST_F(Faults, AnInterruptedExportLeavesNoTemporaryFile)
+{
+    DemoCopy busy(busyMonth(20000));
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        QTemporaryDir target;
+        QProcess cli;
+        cli.start(QStringLiteral(QUORANT_CLI_PATH), exportArguments(busy.path(), target.filePath(QStringLiteral("报表.xlsx"))));
+        ASSERT_TRUE(cli.waitForStarted());
+        QDir folder(target.path());
+        for (int waited = 0; waited < 60000 && folder.entryList(QDir::Files | QDir::Hidden).isEmpty()
+                             && cli.state() == QProcess::Running;
+             ++waited)
+            QThread::msleep(1);
+        ASSERT_EQ(folder.entryList(QDir::Files | QDir::Hidden).size(), 1) << "the temporary file while it writes";
+        ::kill(pid_t(cli.processId()), signal);
+        ASSERT_TRUE(cli.waitForFinished(30000));
+        EXPECT_EQ(cli.exitStatus(), QProcess::CrashExit) << "ended by the signal, before the rename";
+        EXPECT_TRUE(folder.entryList(QDir::Files | QDir::Hidden).isEmpty()) << folder.entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+    }
+}
+
+// Two settings saves at once: the second waits for the first instead of failing with
+// "database is locked".
+TEST_F(Faults, ConcurrentSettingsSavesWaitForEachOther)
+{
+    const CliResult devices = runCli({QStringLiteral("--sqlite"), m_db, QStringLiteral("pos-groups"), QStringLiteral("devices")});
+    const QStringList serials = devices.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(serials.size(), 2) << devices.err.toStdString();
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        const QStringList command = {QStringLiteral("--sqlite"), m_db, QStringLiteral("pos-groups")};
+        const QStringList add = command + QStringList{QStringLiteral("add"), QStringLiteral("--group"), QStringLiteral("停车场")} + serials;
+        QProcess first;
+        QProcess second;
+        first.start(QStringLiteral(QUORANT_CLI_PATH), add);
+        second.start(QStringLiteral(QUORANT_CLI_PATH), add);
+        ASSERT_TRUE(first.waitForFinished(60000));
+        ASSERT_TRUE(second.waitForFinished(60000));
+        EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+        const CliResult removed = runCli(command + QStringList{QStringLiteral("remove"), QStringLiteral("--group"), QStringLiteral("停车场")} + serials);
+        EXPECT_TRUE(removed.out.contains(QStringLiteral("已移除 %1 台").arg(serials.size()))) << "each serial added once: "
+                                                                                          << removed.out.toStdString();
+    }
 }

@@ -1,6 +1,8 @@
 #include "db/Schema.h"
 #include "filing/Confirmation.h"
+#include "filing/StatisticsRun.h"
 #include "support/FixtureDb.h"
+#include "support/ReceiptFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,7 @@ ListRow rowFor(qint64 id)
 {
     ListRow row;
     row.batchNo = QStringLiteral("B");
-    row.receiptId = qint32(id);
+    row.receiptId = id;
     return row;
 }
 
@@ -87,4 +89,36 @@ TEST(Confirmation, PromptTextIsExact)
     EXPECT_EQ(confirmationPrompt(QStringLiteral("部门：财务部"), QStringLiteral("2020"), QStringLiteral("04"),
                                  Money::fromCents(123456)),
               QStringLiteral("部门：财务部\r\n2020年04月实际报税总额是：\r\n1234.56元\r\n您确定要完成该部门报税操作吗？"));
+}
+
+// IDs past 32 bits, listed by a real run: each stamps its own receipt, never the one its lower
+// 32 bits name (receipt 1, of another department and month).
+TEST(Confirmation, ReceiptIdsAreSixtyFourBits)
+{
+    FixtureDb f;
+    ReceiptFixture receipts(f);
+    const qint64 other = receipts.addReceipt({.dept = QStringLiteral("200"), .number = QStringLiteral("O1"),
+                                              .issued = QStringLiteral("2020-07-01")});
+    const qint64 first = receipts.addReceipt({.number = QStringLiteral("N1"), .issued = QStringLiteral("2020-04-01")});
+    const qint64 second = receipts.addReceipt({.number = QStringLiteral("N2"), .issued = QStringLiteral("2020-04-02")});
+    ASSERT_EQ(other, 1);
+    f.exec(QStringLiteral("UPDATE 票据 SET ID = 4294967297 WHERE ID = %1").arg(first));
+    f.exec(QStringLiteral("UPDATE 票据 SET ID = 2147483648 WHERE ID = %1").arg(second));
+
+    Criteria april;
+    april.year = QStringLiteral("2020");
+    april.month = QStringLiteral("04");
+    april.deptCode = QStringLiteral("100");
+    april.typeNames = {QStringLiteral("收据")};
+    StatisticsRun run;
+    run.run(f.db(), april);
+    const QList<qint64> listed = listedReceiptIds(run.lists());
+    EXPECT_EQ(listed, (QList<qint64>{4294967297LL, 2147483648LL}));
+
+    const FilingStamp stamp{QStringLiteral("1001 张三"), QStringLiteral("202004"), QDateTime(QDate(2020, 5, 3), QTime(9, 0))};
+    const ConfirmationResult result = confirmFiling(f.db(), listed, stamp);
+    EXPECT_EQ(result.stamped, 2);
+    EXPECT_EQ(result.alreadyFiled, 0);
+    EXPECT_EQ(f.count(receipt::table, QStringLiteral("ID IN (4294967297, 2147483648) AND 报税年月 = '202004'")), 2);
+    EXPECT_EQ(f.count(receipt::table, QStringLiteral("ID = 1 AND 报税日期 IS NULL")), 1);
 }

@@ -212,6 +212,25 @@ TEST_F(StatisticsWindowTest, ARunFillsTheGridsAndEnablesTheConfirmation)
     EXPECT_FALSE(button(*window, QStringLiteral("Command3"))->isEnabled());
 }
 
+TEST_F(StatisticsWindowTest, ReceiptsWithUnreadableDatesAreNotedAfterTheRun)
+{
+    addApril(QStringLiteral("U1"));
+    for (const QString& bad : {QStringLiteral("2020/04/02"), QStringLiteral("20200402")})
+        receipts.addReceipt({.number = bad, .issued = bad});
+    auto window = open();
+    chooseApril(*window);
+    click(*window, QStringLiteral("Command5"));
+    auto* note = control<QLabel>(*window, QStringLiteral("UnreadableNote"));
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("部门 100 有 2 张票据"))) << note->text().toStdString();
+    EXPECT_EQ(grid(*window, TicketCategory::Uninvoiced).gridRowCount(), 3) << "the readable receipt is listed";
+
+    f.exec(QStringLiteral("UPDATE 票据 SET 开票日期 = '2020-03-01' WHERE 票据编号 <> 'U1'"));
+    click(*window, QStringLiteral("Command5"));
+    EXPECT_FALSE(note->isVisible());
+}
+
 TEST_F(StatisticsWindowTest, PageImagesMoveThroughASmallPageSize)
 {
     for (const char* number : {"U1", "U2", "U3", "U4"})

@@ -1,0 +1,35 @@
+#pragma once
+// Temporary files to remove when the process is interrupted (SIGINT, SIGTERM, SIGHUP) before
+// it could remove them itself. removeAll() is safe to call from a signal handler.
+#include <QString>
+
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#endif
+
+namespace interruptCleanup {
+
+// Holds SIGINT, SIGTERM and SIGHUP back while it lives (they arrive when it ends), so that a
+// file can be created and listed with no interrupt in between. Nothing on systems without them.
+class HeldInterrupts {
+public:
+    HeldInterrupts();
+    ~HeldInterrupts();
+    HeldInterrupts(const HeldInterrupts&) = delete;
+    HeldInterrupts& operator=(const HeldInterrupts&) = delete;
+
+#ifdef Q_OS_UNIX
+private:
+    sigset_t m_saved;   // the thread's signal mask before
+#endif
+};
+
+// Lists a file; returns its slot, or -1 when every slot is taken (the file is then only
+// removed the ordinary way).
+int add(const QString& path);
+// Takes a slot off the list (-1 is ignored).
+void remove(int slot);
+// Removes every listed file. Async-signal-safe.
+void removeAll() noexcept;
+
+} // namespace interruptCleanup
