@@ -7,6 +7,7 @@
 
 #include "db/Schema.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -393,7 +394,9 @@ TEST(ClassificationErrors, ADatabaseErrorReachesTheCallerWithItsText)
         queryPending(fx.db(), c, TicketCategory::Uninvoiced);
         FAIL() << "no error";
     } catch (const DbError& error) {
-        EXPECT_TRUE(error.text().contains("no such table: 票据类型")) << error.text().toStdString();
+        // SQLite, the T-SQL test engine and SQL Server each word it their own way.
+        const QRegularExpression missing(QStringLiteral("no such table|does not exist|Invalid object name"));
+        EXPECT_TRUE(error.text().contains(missing) && error.text().contains("票据类型")) << error.text().toStdString();
     }
     FiledGrids grids;
     EXPECT_THROW(queryFiled(fx.db(), c, grids), DbError);
