@@ -40,9 +40,9 @@ QString sqlServerType(const schema::Table& table, schema::ColumnKind kind, const
     case schema::ColumnKind::Date:
         return QStringLiteral("datetime");
     case schema::ColumnKind::Text:
-        return types.text + QStringLiteral("(200)");
+        break;
     }
-    return types.text + QStringLiteral("(200)");
+    return QStringLiteral("%1(%2)").arg(types.text, types.textLength);
 }
 
 void run(QSqlDatabase& sqlite, const QString& statement)

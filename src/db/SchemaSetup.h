@@ -17,6 +17,7 @@ QStringList indexStatements();
 struct SqlServerTypes {
     QString text = QStringLiteral("nvarchar");   // "varchar" or "nvarchar"
     QString receiptId = QStringLiteral("int");   // 票据.ID: "int" or "bigint"
+    QString textLength = QStringLiteral("200");  // or "max" (no index can hold those)
 };
 // CREATE TABLE statements for a T-SQL server: texts as chosen, dates datetime, amounts decimal,
 // 票据.ID a plain key the writer gives, the POS groups' ID an identity.

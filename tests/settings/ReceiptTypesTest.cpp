@@ -57,6 +57,7 @@ std::vector<StoredRow> storedRows(FixtureDb& fixture)
 {
     std::vector<StoredRow> rows;
     QSqlQuery query(QSqlDatabase::database(fixture.db().handle().connectionName()));
+    query.setForwardOnly(true);
     query.exec(QStringLiteral("select 报税类型代号, 票据类型名称, 票据类别, 定额 from 票据类型报税 order by 报税类型代号"));
     while (query.next())
         rows.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),

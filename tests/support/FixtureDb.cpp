@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <limits>
 #include <stdexcept>
 
 FixtureDb::FixtureDb(const QString& receiptIdType) : m_tsql(TsqlServer::requested())
@@ -41,6 +42,16 @@ FixtureDb::~FixtureDb()
         raw.close();
     }
     QSqlDatabase::removeDatabase(m_rawConnection);
+}
+
+bool FixtureDb::holdsNul() const
+{
+    return !m_tsql || TsqlServer::instance().holdsNul();
+}
+
+int FixtureDb::textCapacity() const
+{
+    return m_tsql ? SqlServerTypes().textLength.toInt() : std::numeric_limits<int>::max();
 }
 
 QString FixtureDb::connectionString() const

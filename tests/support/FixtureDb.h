@@ -18,6 +18,10 @@ public:
     ~FixtureDb();
 
     bool onTsql() const { return m_tsql; }
+    // Whether a text may hold a NUL character (not on the T-SQL test engine).
+    bool holdsNul() const;
+    // How many characters a text column holds (SQLite's are unbounded).
+    int textCapacity() const;
     // The SQLite file (empty on T-SQL).
     const QString& path() const { return m_path; }
     QString folder() const { return m_dir.path(); }

@@ -99,6 +99,7 @@ TsqlServer::TsqlServer()
     m_connectionString = withCatalog(m_database);
     m_connectionName = QStringLiteral("tsql-fixture");
     openRaw(m_connectionName, m_connectionString);
+    m_holdsNul = !scalar(QStringLiteral("SELECT @@VERSION")).toString().contains(QLatin1String("Babelfish"));
 }
 
 TsqlServer::~TsqlServer()

@@ -19,6 +19,8 @@ public:
 
     // "Provider=SQLOLEDB.1;…;Initial Catalog='this program's database';…"
     QString connectionString() const { return m_connectionString; }
+    // The test engine (PostgreSQL underneath) can't hold a NUL character in a text; SQL Server can.
+    bool holdsNul() const { return m_holdsNul; }
     // Drops the tables of the previous fixture and creates them again.
     void recreateTables(const QString& receiptIdType);
 
@@ -36,6 +38,7 @@ private:
     QString m_connectionName;
     QString m_database;
     QString m_connectionString;
+    bool m_holdsNul = true;
 };
 
 // '…' literals of a statement written as N'…' (literals already prefixed are left alone).
