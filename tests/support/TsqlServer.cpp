@@ -76,7 +76,9 @@ QString nationalLiterals(const QString& statement)
 
 bool TsqlServer::requested()
 {
-    return !qEnvironmentVariableIsEmpty("QUORANT_TEST_TSQL");
+    // Only the tsql_ entries of CTest set QUORANT_TSQL_PASS: the plain suite stays on SQLite
+    // even where QUORANT_TEST_TSQL is exported.
+    return qEnvironmentVariableIsSet("QUORANT_TSQL_PASS") && !qEnvironmentVariableIsEmpty("QUORANT_TEST_TSQL");
 }
 
 TsqlServer& TsqlServer::instance()

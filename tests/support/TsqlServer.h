@@ -11,7 +11,7 @@
 
 class TsqlServer {
 public:
-    // True when QUORANT_TEST_TSQL is set.
+    // True in the T-SQL pass (QUORANT_TSQL_PASS, set by CTest's tsql_ entries) with QUORANT_TEST_TSQL set.
     static bool requested();
     // The one server of this program; its database is made on first use and dropped at exit.
     static TsqlServer& instance();
