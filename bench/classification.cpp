@@ -3,43 +3,15 @@
 // replacement row, measured side by side, with the time spent outside the database and the
 // memory the lists take per listed row.
 #include "BenchSupport.h"
+#include "PendingRun.h"
 
 #include "filing/CriteriaSources.h"
-#include "filing/PendingQuery.h"
 
 #include <QCoreApplication>
-#include <malloc.h>
+
+using namespace bench;
 
 namespace {
-
-struct RunFigures {
-    double ms = 0;            // the whole run: statements, reading, building the rows
-    double insideMs = 0;      // time inside the statements
-    qint64 statements = 0;
-    std::size_t heapBytes = 0;   // heap held by the three lists
-    std::vector<CategoryRows> lists;
-};
-
-std::size_t heapInUse()
-{
-    return mallinfo2().uordblks;
-}
-
-RunFigures runPending(Database& db, const Criteria& criteria, LookupStrategy strategy)
-{
-    RunFigures figures;
-    const StatementStats before = db.stats();
-    const std::size_t heapBefore = heapInUse();
-    QElapsedTimer timer;
-    timer.start();
-    for (TicketCategory category : kAllCategories)
-        figures.lists.push_back(queryPending(db, criteria, category, strategy));
-    figures.ms = double(timer.nsecsElapsed()) / 1e6;
-    figures.heapBytes = heapInUse() - heapBefore;
-    figures.insideMs = double(db.stats().nanoseconds - before.nanoseconds) / 1e6;
-    figures.statements = db.stats().statements - before.statements;
-    return figures;
-}
 
 // The two ways in alternating rounds (the machine's load then weighs on both alike); the best
 // round of each, by whole run time.

@@ -40,7 +40,10 @@ bool Rows::next()
     StatementClock clock(m_db->m_stats);
     if (m_wide) {
         try {
-            return m_wide->next();
+            if (m_wide->next())
+                return true;
+            m_wide->finish();   // as the connection's one active result, released at its end
+            return false;
         } catch (const DbError& error) {
             throw DbError(m_db->scrub(error.text()), error.code());
         }

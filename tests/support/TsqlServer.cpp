@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <stdexcept>
 
 namespace {
@@ -95,8 +96,19 @@ TsqlServer::TsqlServer()
                      .arg(QCoreApplication::applicationPid());
     {
         QSqlDatabase admin = openRaw(QStringLiteral("tsql-admin"), withCatalog(QStringLiteral("master")));
-        runOn(admin.connectionName(), QStringLiteral("DROP DATABASE IF EXISTS [%1]").arg(m_database));
-        runOn(admin.connectionName(), QStringLiteral("CREATE DATABASE [%1]").arg(m_database));
+        // Programs that start together create their databases together, and the test engine
+        // may refuse one of them ("tuple concurrently updated"): try again.
+        for (int attempt = 1;; ++attempt) {
+            try {
+                runOn(admin.connectionName(), QStringLiteral("DROP DATABASE IF EXISTS [%1]").arg(m_database));
+                runOn(admin.connectionName(), QStringLiteral("CREATE DATABASE [%1]").arg(m_database));
+                break;
+            } catch (const std::runtime_error&) {
+                if (attempt == 5)
+                    throw;
+                QThread::msleep(300 * attempt);
+            }
+        }
     }
     m_connectionString = withCatalog(m_database);
     m_connectionName = QStringLiteral("tsql-fixture");
@@ -125,13 +137,24 @@ QSqlDatabase TsqlServer::connection() const
 void TsqlServer::recreateTables(const QString& receiptIdType)
 {
     SqlServerTypes types;
-    types.text = settingOr("QUORANT_TEST_TSQL_TEXT", QStringLiteral("nvarchar"));
+    types.text = textType();
     types.receiptId = receiptIdType;
+    dropTables();
+    QSqlQuery query(connection());
+    for (const QString& statement : sqlServerTableStatements(types))
+        run(query, statement);
+}
+
+void TsqlServer::dropTables()
+{
     QSqlQuery query(connection());
     for (const schema::Table& table : schema::allTables())
         run(query, QStringLiteral("DROP TABLE IF EXISTS [%1]").arg(table.name));
-    for (const QString& statement : sqlServerTableStatements(types))
-        run(query, statement);
+}
+
+QString TsqlServer::textType()
+{
+    return settingOr("QUORANT_TEST_TSQL_TEXT", QStringLiteral("nvarchar"));
 }
 
 void TsqlServer::exec(const QString& statement)

@@ -23,6 +23,9 @@ public:
     bool holdsNul() const { return m_holdsNul; }
     // Drops the tables of the previous fixture and creates them again.
     void recreateTables(const QString& receiptIdType);
+    void dropTables();
+    // "varchar" or "nvarchar", as QUORANT_TEST_TSQL_TEXT says.
+    static QString textType();
 
     // Runs a statement of the test's own; its '…' literals are sent as N'…' so that Chinese
     // reaches the server whatever its collation.
