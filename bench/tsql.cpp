@@ -107,12 +107,13 @@ int main(int argc, char** argv)
     const QString sqliteCopy = scratchCopy(demoDatabase(QStringLiteral("tsql"), demoOptions()), QStringLiteral("tsql"));
     {
         const auto sqlite = openDatabase(sqliteCopy);
-        measureRun(*sqlite, QStringLiteral("sqlite"));
         measureConfirmation(*sqlite, QStringLiteral("sqlite"));
+        measureRun(*sqlite, QStringLiteral("sqlite"));
     }
     QFile::remove(sqliteCopy);
+    // The confirmation first: the run's replacement statement may take long on the engine.
     const auto server = openServer(connectionString);
-    measureRun(*server, QStringLiteral("tsql"));
     measureConfirmation(*server, QStringLiteral("tsql"));
+    measureRun(*server, QStringLiteral("tsql"));
     return 0;
 }
