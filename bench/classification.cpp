@@ -3,42 +3,16 @@
 // look-up of the replaced receipts' lines beside one look-up per replaced receipt, the time
 // spent outside the database, and the memory the lists take per listed row.
 #include "BenchSupport.h"
+#include "PendingRun.h"
 
 #include "filing/CategoryQuery.h"
 #include "filing/CriteriaSources.h"
 
 #include <QCoreApplication>
-#include <malloc.h>
+
+using namespace bench;
 
 namespace {
-
-struct RunFigures {
-    double ms = 0;            // the whole run: statements, reading, building the rows
-    double insideMs = 0;      // time inside the statements
-    qint64 statements = 0;
-    std::size_t heapBytes = 0;   // heap held by the three lists
-    CategoryLists lists;
-};
-
-std::size_t heapInUse()
-{
-    return mallinfo2().uordblks;
-}
-
-RunFigures runPending(Database& db, const Criteria& criteria, LookupStrategy strategy)
-{
-    RunFigures figures;
-    const StatementStats before = db.stats();
-    const std::size_t heapBefore = heapInUse();
-    QElapsedTimer timer;
-    timer.start();
-    figures.lists = queryCategories(db, criteria, QueryMode::Pending, strategy);
-    figures.ms = double(timer.nsecsElapsed()) / 1e6;
-    figures.heapBytes = heapInUse() - heapBefore;
-    figures.insideMs = double(db.stats().nanoseconds - before.nanoseconds) / 1e6;
-    figures.statements = db.stats().statements - before.statements;
-    return figures;
-}
 
 // The best of `rounds` runs, by whole run time.
 RunFigures bestRun(Database& db, const Criteria& criteria, LookupStrategy strategy, int rounds)

@@ -1,4 +1,4 @@
-// demo-db: creates the demo database file. Needs no connection.
+// demo-db: creates the demo database file, or the demo tables in a T-SQL database.
 #include "cli/Commands.h"
 #include "db/Database.h"
 #include "db/DemoDatabase.h"
@@ -8,6 +8,10 @@ namespace {
 void declare(QCommandLineParser& parser)
 {
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("要创建的 SQLite 文件（不得已存在）"));
+    parser.addOption({QStringLiteral("connection"), QStringLiteral("改为写入此 T-SQL 数据库（OLE DB 连接字符串；库中不得已有这些表）"),
+                      QStringLiteral("STRING")});
+    parser.addOption({QStringLiteral("text"), QStringLiteral("T-SQL 表的文本列类型: varchar 或 nvarchar（默认 nvarchar）"),
+                      QStringLiteral("TYPE")});
     parser.addOption({QStringLiteral("receipts"), QStringLiteral("票据数量（默认 20000）"), QStringLiteral("N")});
     parser.addOption({QStringLiteral("seed"), QStringLiteral("随机种子（默认 1）"), QStringLiteral("S")});
     parser.addOption({QStringLiteral("end-month"), QStringLiteral("最后一个月 YYYYMM（默认上个月）"), QStringLiteral("YYYYMM")});
@@ -45,16 +49,37 @@ DemoOptions options(const QCommandLineParser& parser)
     return result;
 }
 
+QString textType(const QCommandLineParser& parser)
+{
+    const QString type = parser.isSet(QStringLiteral("text")) ? parser.value(QStringLiteral("text")) : QStringLiteral("nvarchar");
+    if (type != QStringLiteral("varchar") && type != QStringLiteral("nvarchar"))
+        throw UsageError(QStringLiteral("--text 只能是 varchar 或 nvarchar: %1").arg(type));
+    return type;
+}
+
+DemoSummary createOnServer(const QString& connectionString, const DemoOptions& demoOptions, const QString& type)
+{
+    ConnectOutcome outcome = openConnection(connectionString, QString());
+    if (!outcome.ok())
+        throw CommandError(outcome.messages.value(0).text);
+    if (outcome.db->dialect() != Dialect::SqlServer)
+        throw UsageError(QStringLiteral("--connection 须指向 T-SQL 数据库；SQLite 请给出文件名"));
+    return createDemoTables(*outcome.db, demoOptions, type);
+}
+
 int run(CliContext& context, const QCommandLineParser& parser)
 {
     const QStringList files = parser.positionalArguments();
-    if (files.size() != 1)
-        throw UsageError(QStringLiteral("用法: quorant-cli demo-db FILE [--receipts N] [--seed S] [--end-month YYYYMM] [--hot N]"));
+    const bool toServer = parser.isSet(QStringLiteral("connection"));
+    if (files.size() != (toServer ? 0 : 1))
+        throw UsageError(QStringLiteral("用法: quorant-cli demo-db (FILE | --connection STRING [--text TYPE]) "
+                                        "[--receipts N] [--seed S] [--end-month YYYYMM] [--hot N]"));
     const DemoOptions demoOptions = options(parser);
-    const DemoSummary s = createDemoDatabase(files.first(), demoOptions);
+    const DemoSummary s = toServer ? createOnServer(parser.value(QStringLiteral("connection")), demoOptions, textType(parser))
+                                   : createDemoDatabase(files.first(), demoOptions);
     context.out() << QStringLiteral("已创建演示数据库 %1: %2 至 %3, %4 张票据 (其中热点 %5), %6 行开票数据, "
                                     "%7 张换开票据, %8 张已换票, %9 张已报税, %10 个部门, %11 名员工")
-                         .arg(files.first(), s.firstMonth, s.endMonth)
+                         .arg(toServer ? QStringLiteral("(T-SQL)") : files.first(), s.firstMonth, s.endMonth)
                          .arg(s.receipts)
                          .arg(s.hotReceipts)
                          .arg(s.billingLines)
@@ -71,5 +96,5 @@ int run(CliContext& context, const QCommandLineParser& parser)
 
 CliCommand demoDbCommand()
 {
-    return {QStringLiteral("demo-db"), QStringLiteral("创建演示数据库（SQLite 文件）"), declare, run};
+    return {QStringLiteral("demo-db"), QStringLiteral("创建演示数据库（SQLite 文件，或写入 T-SQL 数据库）"), declare, run};
 }

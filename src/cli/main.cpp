@@ -9,6 +9,15 @@
 
 namespace {
 
+// Qt's own warnings (a failed ODBC statement, say) would stand before the tool's one error
+// line; only critical and fatal messages, one line each, reach stderr.
+void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtCriticalMsg && type != QtFatalMsg)
+        return;
+    std::fputs(QString(message).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8().append('\n').constData(), stderr);
+}
+
 QString toolUsage()
 {
     QString text = QStringLiteral(
@@ -97,6 +106,7 @@ int failWith(QTextStream& err, const QString& text, int exitCode)
 
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(quietMessages);
     QCoreApplication app(argc, argv);
     removeTemporaryFilesOnInterrupt();
     QTextStream out(stdout);

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlDriver>
 #include <QSqlRecord>
 #include <QUrl>
 
@@ -37,6 +38,16 @@ Rows::~Rows() = default;
 bool Rows::next()
 {
     StatementClock clock(m_db->m_stats);
+    if (m_wide) {
+        try {
+            if (m_wide->next())
+                return true;
+            m_wide->finish();   // as the connection's one active result, released at its end
+            return false;
+        } catch (const DbError& error) {
+            throw DbError(m_db->scrub(error.text()), error.code());
+        }
+    }
     if (m_query.next())
         return true;
     if (m_query.lastError().isValid() && m_query.lastError().type() != QSqlError::NoError)
@@ -50,12 +61,12 @@ int Rows::columnIndex(const QString& column)
     auto it = m_columns.constFind(column);
     if (it != m_columns.constEnd())
         return *it;
-    const QSqlRecord record = m_query.record();
-    int index = record.indexOf(column);
-    for (int i = 0; index < 0 && i < record.count(); ++i) {
+    const QStringList names = columnNames();
+    int index = int(names.indexOf(column));
+    for (int i = 0; index < 0 && i < names.size(); ++i) {
         // Some ODBC drivers pad a name with NULs (byte length taken for characters) or label
         // a qualified column "table.column".
-        QString name = record.fieldName(i);
+        QString name = names[i];
         name.truncate(name.indexOf(QChar(0)) < 0 ? name.size() : name.indexOf(QChar(0)));
         if (name.compare(column, Qt::CaseInsensitive) == 0
             || name.endsWith(QLatin1Char('.') + column, Qt::CaseInsensitive))
@@ -67,13 +78,26 @@ int Rows::columnIndex(const QString& column)
     return index;
 }
 
+QStringList Rows::columnNames()
+{
+    if (m_wide)
+        return m_wide->columnNames();
+    const QSqlRecord record = m_query.record();
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    return names;
+}
+
 QVariant Rows::value(const QString& column)
 {
-    return m_query.value(columnIndex(column));
+    return value(columnIndex(column));
 }
 
 void Rows::finish()
 {
+    if (m_wide)
+        m_wide->finish();
     m_query.finish();
 }
 
@@ -107,8 +131,45 @@ std::unique_ptr<Database> Database::open(const ConnectionTarget& target)
         // SQLite opens anything lazily; read the schema now so that a file that is not a
         // database fails here, as a connection failure.
         db->select(SqlText(QStringLiteral("select count(*) from sqlite_master"))).next();
+    } else {
+        db->detectNarrowText();
     }
     return db;
+}
+
+void Database::detectNarrowText()
+{
+    // Qt's driver binds text as varchar in the server's code page for FreeTDS; only code pages
+    // that hold every character (or Chinese, which the users write) may take that path.
+    if (!odbc::driverName(m_db.driver()->handle()).contains(QLatin1String("tdsodbc"), Qt::CaseInsensitive))
+        return;
+    Rows rows = select(SqlText(QStringLiteral(
+        "Select COLLATIONPROPERTY(CONVERT(nvarchar(128), DATABASEPROPERTYEX(DB_NAME(), 'Collation')), 'CodePage')")));
+    const int codePage = rows.next() ? rows.value(0).toInt() : 0;
+    rows.finish();
+    m_narrowText = codePage != 936 && codePage != 54936 && codePage != 65001;
+}
+
+std::unique_ptr<odbc::Statement> Database::wideStatement(const SqlText::Prepared& prepared)
+{
+    if (!m_narrowText)
+        return nullptr;
+    for (const QVariant& value : prepared.values) {
+        if (value.typeId() == QMetaType::QString && odbc::needsWideText(value.toString()))
+            return std::make_unique<odbc::Statement>(m_db.driver()->handle());
+    }
+    return nullptr;
+}
+
+void Database::runWide(odbc::Statement& statement, const SqlText::Prepared& prepared)
+{
+    ++m_stats.statements;
+    StatementClock clock(m_stats);
+    try {
+        statement.execute(prepared.sql, prepared.values);
+    } catch (const DbError& error) {
+        throw DbError(scrub(error.text()), error.code());
+    }
 }
 
 Database::~Database()
@@ -128,9 +189,8 @@ void Database::fail(const QSqlError& error)
     throw DbError(scrub(errorText(error)), error.nativeErrorCode());
 }
 
-QSqlQuery Database::prepare(const SqlText& statement)
+QSqlQuery Database::prepare(const SqlText::Prepared& prepared)
 {
-    const SqlText::Prepared prepared = statement.prepared(m_dialect);
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -143,7 +203,12 @@ QSqlQuery Database::prepare(const SqlText& statement)
 
 Rows Database::select(const SqlText& statement)
 {
-    QSqlQuery query = prepare(statement);
+    const SqlText::Prepared prepared = statement.prepared(m_dialect);
+    if (std::unique_ptr<odbc::Statement> wide = wideStatement(prepared)) {
+        runWide(*wide, prepared);
+        return Rows(*this, std::move(wide));
+    }
+    QSqlQuery query = prepare(prepared);
     ++m_stats.statements;
     {
         StatementClock clock(m_stats);
@@ -155,7 +220,12 @@ Rows Database::select(const SqlText& statement)
 
 int Database::execute(const SqlText& statement)
 {
-    QSqlQuery query = prepare(statement);
+    const SqlText::Prepared prepared = statement.prepared(m_dialect);
+    if (std::unique_ptr<odbc::Statement> wide = wideStatement(prepared)) {
+        runWide(*wide, prepared);
+        return int(wide->rowsAffected());
+    }
+    QSqlQuery query = prepare(prepared);
     ++m_stats.statements;
     StatementClock clock(m_stats);
     if (!query.exec())

@@ -3,6 +3,7 @@
 // every statement is a SqlText (values bound), reads are forward-only, writes that belong
 // together run in a Transaction.
 #include "db/ConnectionString.h"
+#include "db/OdbcStatement.h"
 #include "db/SqlText.h"
 
 #include <QHash>
@@ -38,7 +39,7 @@ public:
 
     bool next();
     QVariant value(const QString& column);
-    QVariant value(int position) { return m_query.value(position); }
+    QVariant value(int position) { return m_wide ? m_wide->value(position) : m_query.value(position); }
     // Text of a column, empty for NULL.
     QString text(const QString& column) { return value(column).toString(); }
     bool isNull(const QString& column) { return value(column).isNull(); }
@@ -49,9 +50,12 @@ public:
 private:
     friend class Database;
     Rows(Database& db, QSqlQuery&& query) : m_db(&db), m_query(std::move(query)) {}
+    Rows(Database& db, std::unique_ptr<odbc::Statement> wide) : m_db(&db), m_wide(std::move(wide)) {}
+    QStringList columnNames();
 
     Database* m_db;
     QSqlQuery m_query;
+    std::unique_ptr<odbc::Statement> m_wide;   // a statement whose text had to travel as UTF-16
     QHash<QString, int> m_columns;
 };
 
@@ -84,13 +88,19 @@ private:
     friend class Rows;
     friend class Transaction;
     Database(QString connectionName, Dialect dialect);
-    QSqlQuery prepare(const SqlText& statement);
+    QSqlQuery prepare(const SqlText::Prepared& prepared);
+    // A statement for the ODBC API's own UTF-16 binding, when its text values need it (else null).
+    std::unique_ptr<odbc::Statement> wideStatement(const SqlText::Prepared& prepared);
+    void runWide(odbc::Statement& statement, const SqlText::Prepared& prepared);
+    void detectNarrowText();
     [[noreturn]] void fail(const QSqlError& error);
 
     QString m_connectionName;
     QSqlDatabase m_db;
     Dialect m_dialect;
     StatementStats m_stats;
+    // Qt binds text in the server's code page (FreeTDS), and that page can't hold all of it.
+    bool m_narrowText = false;
 };
 
 // Begins a transaction; commit() ends it, and leaving the scope without commit rolls it back.

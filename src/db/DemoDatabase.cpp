@@ -44,6 +44,18 @@ private:
     QString m_name;
 };
 
+// The organisation and the receipts, in transactions of their own.
+void fillTables(const DemoTarget& target, const DemoOptions& options, QDate firstMonth, DemoSummary& summary)
+{
+    target.begin();
+    summary.departments = writeDemoDepartments(target, firstMonth);
+    summary.employees = writeDemoEmployees(target, firstMonth);
+    writeDemoPosGroups(target);
+    writeDemoReceiptTypes(target);
+    target.commit();
+    writeDemoReceipts(target, options, firstMonth, summary);
+}
+
 void fill(const SqliteFile& file, const DemoOptions& options, QDate firstMonth, DemoSummary& summary)
 {
     // Nothing to recover if the generation fails: the file is thrown away.
@@ -51,14 +63,28 @@ void fill(const SqliteFile& file, const DemoOptions& options, QDate firstMonth, 
     file.exec(QStringLiteral("PRAGMA synchronous=OFF"));
     QSqlDatabase db = file.db();
     createSchema(db);
-    file.exec(QStringLiteral("BEGIN"));
-    summary.departments = writeDemoDepartments(db, firstMonth);
-    summary.employees = writeDemoEmployees(db, firstMonth);
-    writeDemoPosGroups(db);
-    writeDemoReceiptTypes(db);
-    file.exec(QStringLiteral("COMMIT"));
-    writeDemoReceipts(db, options, firstMonth, summary);
+    fillTables(DemoTarget(db), options, firstMonth, summary);
     createIndexes(db);
+}
+
+QDate endMonthOf(const DemoOptions& options)
+{
+    if (options.receipts < 0 || options.hot < 0)
+        throw DbError(QStringLiteral("票据数量不能为负数"));
+    const QDate today = QDate::currentDate();
+    const QDate endMonth = options.endMonth.isEmpty() ? QDate(today.year(), today.month(), 1).addMonths(-1)
+                                                      : parseYearMonth(options.endMonth);
+    if (!endMonth.isValid())
+        throw DbError(QStringLiteral("年月无效: %1").arg(options.endMonth));
+    return endMonth;
+}
+
+DemoSummary summaryFor(QDate firstMonth, QDate endMonth)
+{
+    DemoSummary summary;
+    summary.firstMonth = firstMonth.toString(QStringLiteral("yyyyMM"));
+    summary.endMonth = endMonth.toString(QStringLiteral("yyyyMM"));
+    return summary;
 }
 
 } // namespace
@@ -75,13 +101,7 @@ QDate parseYearMonth(const QString& yyyymm)
 
 DemoSummary createDemoDatabase(const QString& path, const DemoOptions& options)
 {
-    if (options.receipts < 0 || options.hot < 0)
-        throw DbError(QStringLiteral("票据数量不能为负数"));
-    const QDate today = QDate::currentDate();
-    const QDate endMonth = options.endMonth.isEmpty() ? QDate(today.year(), today.month(), 1).addMonths(-1)
-                                                      : parseYearMonth(options.endMonth);
-    if (!endMonth.isValid())
-        throw DbError(QStringLiteral("年月无效: %1").arg(options.endMonth));
+    const QDate endMonth = endMonthOf(options);
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("文件已存在，不会覆盖: %1").arg(path));
 
@@ -94,9 +114,7 @@ DemoSummary createDemoDatabase(const QString& path, const DemoOptions& options)
                            QFileDevice::ReadOther);
 
     const QDate firstMonth = endMonth.addMonths(1 - demo::months);
-    DemoSummary summary;
-    summary.firstMonth = firstMonth.toString(QStringLiteral("yyyyMM"));
-    summary.endMonth = endMonth.toString(QStringLiteral("yyyyMM"));
+    DemoSummary summary = summaryFor(firstMonth, endMonth);
     {
         SqliteFile file(partial.fileName());
         fill(file, options, firstMonth, summary);
@@ -104,5 +122,21 @@ DemoSummary createDemoDatabase(const QString& path, const DemoOptions& options)
     if (!partial.rename(path))
         throw DbError(QStringLiteral("无法创建文件 %1: %2").arg(path, partial.errorString()));
     partial.setAutoRemove(false);
+    return summary;
+}
+
+DemoSummary createDemoTables(Database& server, const DemoOptions& options, const QString& textType)
+{
+    const QDate endMonth = endMonthOf(options);
+    const QDate firstMonth = endMonth.addMonths(1 - demo::months);
+    DemoSummary summary = summaryFor(firstMonth, endMonth);
+    SqlServerTypes types;
+    types.text = textType;
+    // CREATE TABLE fails on a table that is there already: nothing is overwritten.
+    for (const QString& statement : sqlServerTableStatements(types))
+        server.execute(SqlText(statement));
+    fillTables(DemoTarget(server), options, firstMonth, summary);
+    for (const QString& statement : indexStatements())
+        server.execute(SqlText(statement));
     return summary;
 }

@@ -53,6 +53,11 @@ struct DemoSummary {
 // Creates the file; refuses to overwrite an existing one. Throws DbError.
 DemoSummary createDemoDatabase(const QString& path, const DemoOptions& options);
 
+class Database;
+// Creates the tables with the same data in a T-SQL database that has none of them yet
+// (textType "varchar" or "nvarchar"). Throws DbError.
+DemoSummary createDemoTables(Database& server, const DemoOptions& options, const QString& textType);
+
 // The first day of the month "yyyymm"; an invalid date when the text is no such month.
 QDate parseYearMonth(const QString& yyyymm);
 

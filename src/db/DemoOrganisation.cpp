@@ -101,7 +101,7 @@ std::vector<IssuingDept> demoIssuingDepartments()
     return result;
 }
 
-int writeDemoDepartments(const QSqlDatabase& db, QDate firstMonth)
+int writeDemoDepartments(const DemoTarget& db, QDate firstMonth)
 {
     using namespace schema;
     DemoRows dept(db, dept::table, {dept::code, dept::name, dept::category, dept::endedOn});
@@ -131,7 +131,7 @@ int writeDemoDepartments(const QSqlDatabase& db, QDate firstMonth)
     return int(std::size(departments));
 }
 
-int writeDemoEmployees(const QSqlDatabase& db, QDate firstMonth)
+int writeDemoEmployees(const DemoTarget& db, QDate firstMonth)
 {
     using namespace schema;
     DemoRows category(db, positionCategory::table, {positionCategory::code, positionCategory::name});
@@ -199,7 +199,7 @@ int writeDemoEmployees(const QSqlDatabase& db, QDate firstMonth)
     return count;
 }
 
-void writeDemoPosGroups(const QSqlDatabase& db)
+void writeDemoPosGroups(const DemoTarget& db)
 {
     using namespace schema;
     DemoRows group(db, posGroup::table, {posGroup::dept, posGroup::deptName, posGroup::group, posGroup::serial});

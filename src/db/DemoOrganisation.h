@@ -2,6 +2,8 @@
 // The fixed organisation of the demo database (see DemoDatabase.h): departments and their
 // parent links, employees, positions and assignments, the POS groups of 210002.
 #include <QDate>
+#include "db/DemoRows.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <vector>
@@ -15,6 +17,6 @@ struct IssuingDept {
 std::vector<IssuingDept> demoIssuingDepartments();
 
 // Each returns the number of rows of its main table. End dates lie before firstMonth.
-int writeDemoDepartments(const QSqlDatabase& db, QDate firstMonth);
-int writeDemoEmployees(const QSqlDatabase& db, QDate firstMonth);
-void writeDemoPosGroups(const QSqlDatabase& db);
+int writeDemoDepartments(const DemoTarget& db, QDate firstMonth);
+int writeDemoEmployees(const DemoTarget& db, QDate firstMonth);
+void writeDemoPosGroups(const DemoTarget& db);

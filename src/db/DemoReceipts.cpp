@@ -179,7 +179,7 @@ struct Receipt {
 // Blank receipts come in batches of one type; each batch holds a run of receipt numbers.
 class Batches {
 public:
-    Batches(const QSqlDatabase& db, std::size_t departmentCount)
+    Batches(const DemoTarget& db, std::size_t departmentCount)
         : m_rows(db, schema::batch::table, {schema::batch::batchNo, schema::batch::receiptType}),
           m_current(departmentCount * TypeCount)
     {
@@ -217,7 +217,7 @@ private:
 
 class ReceiptRows {
 public:
-    ReceiptRows(const QSqlDatabase& db, QDate firstMonth, DemoSummary& summary)
+    ReceiptRows(const DemoTarget& db, QDate firstMonth, DemoSummary& summary)
         : m_summary(summary), m_receipts(db, schema::receipt::table, receiptColumns()), m_lines(db, schema::billingLine::table, lineColumns())
     {
         for (int m = 0; m < demo::months; ++m) {
@@ -233,7 +233,8 @@ public:
     void write(const QString& dept, const Receipt& r)
     {
         const bool filed = r.filedMonth >= 0;
-        m_receipts.text(dept).text(r.batchNo).text(r.receiptNo).text(r.issued.text()).text(r.paid).text(r.payer);
+        // IDs given, not generated: a T-SQL copy then holds the same IDs as the SQLite file.
+        m_receipts.number(m_summary.receipts + 1).text(dept).text(r.batchNo).text(r.receiptNo).text(r.issued.text()).text(r.paid).text(r.payer);
         m_receipts.text(r.exchangedOn).text(r.exchangeNo).text(r.exchangeBatch).text(r.exchangeNo);
         m_receipts.text(r.replacedBatch).text(r.replacedNo).text(r.device);
         if (filed)
@@ -264,7 +265,7 @@ private:
     static QStringList receiptColumns()
     {
         namespace r = schema::receipt;
-        return {r::dept, r::batchNo, r::receiptNo, r::issuedOn, r::paidOn, r::payer, r::exchangedOn,
+        return {r::id, r::dept, r::batchNo, r::receiptNo, r::issuedOn, r::paidOn, r::payer, r::exchangedOn,
                 r::exchangeReceiptNo, r::exchangeBatchNo, r::exchangeCounterpartNo, r::replacedBatchNo,
                 r::replacedReceiptNo, r::deviceSerial, r::filedOn, r::filedBy, r::filedPeriod};
     }
@@ -301,7 +302,7 @@ Devices devicesOf(const QString& dept)
 
 class ReceiptStream {
 public:
-    ReceiptStream(const QSqlDatabase& db, const DemoOptions& options, QDate firstMonth, DemoSummary& summary)
+    ReceiptStream(const DemoTarget& db, const DemoOptions& options, QDate firstMonth, DemoSummary& summary)
         : m_random(options.seed),
           m_firstMonth(firstMonth),
           m_depts(demoIssuingDepartments()),
@@ -609,21 +610,9 @@ private:
     qint64 m_invoiceCount = 0;
 };
 
-void commit(QSqlDatabase& db)
-{
-    if (!db.commit())
-        throw DbError(db.lastError().text());
-}
-
-void begin(QSqlDatabase& db)
-{
-    if (!db.transaction())
-        throw DbError(db.lastError().text());
-}
-
 } // namespace
 
-void writeDemoReceiptTypes(const QSqlDatabase& db)
+void writeDemoReceiptTypes(const DemoTarget& db)
 {
     using namespace schema;
     DemoRows type(db, receiptType::table, {receiptType::code, receiptType::name, receiptType::category, receiptType::fixedAmount});
@@ -650,19 +639,19 @@ void writeDemoReceiptTypes(const QSqlDatabase& db)
     filing.flush();
 }
 
-void writeDemoReceipts(QSqlDatabase db, const DemoOptions& options, QDate firstMonth, DemoSummary& summary)
+void writeDemoReceipts(const DemoTarget& db, const DemoOptions& options, QDate firstMonth, DemoSummary& summary)
 {
     ReceiptStream stream(db, options, firstMonth, summary);
     for (int m = 0; m < demo::months; ++m) {
-        begin(db);
+        db.begin();
         stream.month(m);
         stream.flush();
-        commit(db);
+        db.commit();
     }
-    begin(db);
+    db.begin();
     const qint64 before = summary.receipts;
     stream.hot(options.hot);
     stream.flush();
-    commit(db);
+    db.commit();
     summary.hotReceipts = summary.receipts - before;
 }

@@ -3,11 +3,13 @@
 #include "db/DemoDatabase.h"
 
 #include <QDate>
+#include "db/DemoRows.h"
+
 #include <QSqlDatabase>
 
 // Receipt types, user-defined formats and the 票据类型报税 preset (fixed).
-void writeDemoReceiptTypes(const QSqlDatabase& db);
+void writeDemoReceiptTypes(const DemoTarget& db);
 
 // demo::months of receipts from firstMonth, then the hot month, each month in its own
 // transaction. Counts what it writes into summary. Throws DbError.
-void writeDemoReceipts(QSqlDatabase db, const DemoOptions& options, QDate firstMonth, DemoSummary& summary);
+void writeDemoReceipts(const DemoTarget& db, const DemoOptions& options, QDate firstMonth, DemoSummary& summary);

@@ -3,9 +3,12 @@
 #include "db/Database.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 constexpr int rowsPerInsert = 1000;
+// A T-SQL statement holds at most 2,100 parameters.
+constexpr int valuesPerServerInsert = 2000;
 
 void appendDigits(QString& out, qint64 value, int width)
 {
@@ -20,8 +23,27 @@ void appendDigits(QString& out, qint64 value, int width)
 }
 } // namespace
 
-DemoRows::DemoRows(const QSqlDatabase& db, const QString& table, const QStringList& columns) : m_query(db)
+void DemoTarget::begin() const
 {
+    QSqlDatabase db = m_server ? m_server->handle() : m_sqlite;
+    if (!db.transaction())
+        throw DbError(db.lastError().text());
+}
+
+void DemoTarget::commit() const
+{
+    QSqlDatabase db = m_server ? m_server->handle() : m_sqlite;
+    if (!db.commit())
+        throw DbError(db.lastError().text());
+}
+
+DemoRows::DemoRows(const DemoTarget& target, const QString& table, const QStringList& columns)
+    : m_server(target.server()), m_columns(int(columns.size())), m_query(target.sqlite())
+{
+    if (m_server) {
+        m_insert = QStringLiteral("INSERT INTO [%1] ([%2]) VALUES ").arg(table, columns.join(QStringLiteral("], [")));
+        return;
+    }
     QStringList quoted, values;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         quoted << QLatin1Char('"') + columns[i] + QLatin1Char('"');
@@ -39,6 +61,11 @@ DemoRows::DemoRows(const QSqlDatabase& db, const QString& table, const QStringLi
 
 void DemoRows::separate()
 {
+    if (m_server) {
+        m_values.sql(!m_rowOpen ? (m_rows == 0 ? QStringLiteral("(") : QStringLiteral(",(")) : QStringLiteral(","));
+        m_rowOpen = true;
+        return;
+    }
     if (!m_rowOpen) {
         m_json += m_rows == 0 ? QStringLiteral("[[") : QStringLiteral(",[");
         m_rowOpen = true;
@@ -52,6 +79,10 @@ DemoRows& DemoRows::text(const QString& value)
     if (value.isNull())
         return null();
     separate();
+    if (m_server) {
+        m_values.text(value);
+        return *this;
+    }
     m_json += QLatin1Char('"');
     const auto* const begin = reinterpret_cast<const char16_t*>(value.utf16());
     const char16_t* const end = begin + value.size();
@@ -78,6 +109,10 @@ DemoRows& DemoRows::text(const QString& value)
 DemoRows& DemoRows::number(qint64 value)
 {
     separate();
+    if (m_server) {
+        m_values.integer(value);
+        return *this;
+    }
     if (value < 0) {
         m_json += QLatin1Char('-');
         value = -value;
@@ -89,35 +124,59 @@ DemoRows& DemoRows::number(qint64 value)
 DemoRows& DemoRows::hundredths(qint64 value)
 {
     separate();
+    QString& out = m_server ? m_decimal : m_json;
+    if (m_server)
+        m_decimal.clear();
     if (value < 0) {
-        m_json += QLatin1Char('-');
+        out += QLatin1Char('-');
         value = -value;
     }
-    appendDigits(m_json, value / 100, 1);
-    m_json += QLatin1Char('.');
-    appendDigits(m_json, value % 100, 2);
+    appendDigits(out, value / 100, 1);
+    out += QLatin1Char('.');
+    appendDigits(out, value % 100, 2);
+    if (m_server)
+        m_values.text(m_decimal);
     return *this;
 }
 
 DemoRows& DemoRows::null()
 {
     separate();
+    if (m_server) {
+        m_values.sql(QStringLiteral("NULL"));
+        return *this;
+    }
     m_json += QStringLiteral("null");
     return *this;
 }
 
 void DemoRows::endRow()
 {
-    m_json += QLatin1Char(']');
     m_rowOpen = false;
+    if (m_server) {
+        m_values.sql(QStringLiteral(")"));
+        if (++m_rows >= rowsPerInsert || (m_rows + 1) * m_columns > valuesPerServerInsert)
+            flush();
+        return;
+    }
+    m_json += QLatin1Char(']');
     if (++m_rows >= rowsPerInsert)
         flush();
+}
+
+void DemoRows::flushToServer()
+{
+    m_server->execute(SqlText(m_insert).append(m_values));
+    m_values = SqlText();
+    m_rows = 0;
 }
 
 void DemoRows::flush()
 {
     if (m_rows == 0)
         return;
+    if (m_server)
+        return flushToServer();
     m_json += QLatin1Char(']');
     m_query.bindValue(0, m_json);
     if (!m_query.exec())

@@ -26,6 +26,25 @@ QString sqliteType(schema::ColumnKind kind)
     return QStringLiteral("TEXT");
 }
 
+QString sqlServerType(const schema::Table& table, schema::ColumnKind kind, const SqlServerTypes& types)
+{
+    switch (kind) {
+    case schema::ColumnKind::Key:
+        return table.name == schema::receipt::table ? types.receiptId + QStringLiteral(" PRIMARY KEY")
+                                                    : QStringLiteral("int IDENTITY(1,1) PRIMARY KEY");
+    case schema::ColumnKind::Integer:
+    case schema::ColumnKind::Flag:
+        return QStringLiteral("int");
+    case schema::ColumnKind::Amount:
+        return QStringLiteral("decimal(18,4)");
+    case schema::ColumnKind::Date:
+        return QStringLiteral("datetime");
+    case schema::ColumnKind::Text:
+        break;
+    }
+    return QStringLiteral("%1(%2)").arg(types.text, types.textLength);
+}
+
 void run(QSqlDatabase& sqlite, const QString& statement)
 {
     QSqlQuery query(sqlite);
@@ -45,10 +64,28 @@ void createSchema(QSqlDatabase& sqlite)
     }
 }
 
+QStringList sqlServerTableStatements(const SqlServerTypes& types)
+{
+    QStringList statements;
+    for (const schema::Table& table : schema::allTables()) {
+        QStringList columns;
+        for (const schema::Column& column : table.columns)
+            columns << QStringLiteral("[%1] %2").arg(column.name, sqlServerType(table, column.kind, types));
+        statements << QStringLiteral("CREATE TABLE [%1] (%2)").arg(table.name, columns.join(QStringLiteral(", ")));
+    }
+    return statements;
+}
+
 void createIndexes(QSqlDatabase& sqlite)
 {
+    for (const QString& statement : indexStatements())
+        run(sqlite, statement);
+}
+
+QStringList indexStatements()
+{
     using namespace schema;
-    const QStringList statements = {
+    return {
         QStringLiteral("CREATE INDEX ix_receipt_dept_issued ON \"%1\" (\"%2\", \"%3\")")
             .arg(receipt::table, receipt::dept, receipt::issuedOn),
         QStringLiteral("CREATE INDEX ix_receipt_dept_exchanged ON \"%1\" (\"%2\", \"%3\")")
@@ -60,6 +97,4 @@ void createIndexes(QSqlDatabase& sqlite)
         QStringLiteral("CREATE INDEX ix_batch_key ON \"%1\" (\"%2\")").arg(batch::table, batch::batchNo),
         QStringLiteral("CREATE INDEX ix_type_key ON \"%1\" (\"%2\")").arg(receiptType::table, receiptType::code),
     };
-    for (const QString& statement : statements)
-        run(sqlite, statement);
 }

@@ -27,8 +27,11 @@ bool credentialsMatch(Database& db, const QString& user, const QString& password
     SqlText statement(QStringLiteral("Select * From 员工档案 Where 工号 ="));
     statement.text(user).sql(QStringLiteral(" and 帐号密码=")).text(password.trimmed());
     Rows rows = db.select(statement);
-    const bool found = rows.next();
-    rows.finish();
+    // A server's case-insensitive collation, and T-SQL's comparison that ignores trailing
+    // blanks, match more than the typed text: only an exact match logs in.
+    bool found = false;
+    while (rows.next())
+        found = found || (rows.text(schema::employee::code) == user && rows.text(schema::employee::password) == password.trimmed());
     return found;
 }
 

@@ -22,19 +22,21 @@ using namespace schema;
 
 namespace {
 
-QStringList hostileStrings()
+QStringList hostileStrings(bool withNul, int capacity)
 {
-    return {
+    QStringList strings = {
         QStringLiteral("'"),
         QStringLiteral("' or '1'='1"),
         QStringLiteral("'; drop table 票据; --"),
         QStringLiteral("x/* comment */y -- tail"),
         QStringLiteral("a; delete from 票据开票数据"),
         QStringLiteral("‘ or ’1’=’1 ＇；"),        // unicode look-alikes of quote and semicolon
-        QString(10000, QLatin1Char('Q')) + QLatin1Char('\''),
-        QStringLiteral("nul") + QChar(0) + QStringLiteral("byte"),
+        QString(qMin(10000, capacity - 1), QLatin1Char('Q')) + QLatin1Char('\''),
         QStringLiteral("line\r\nbreak"),
     };
+    if (withNul)
+        strings << QStringLiteral("nul") + QChar(0) + QStringLiteral("byte");
+    return strings;
 }
 
 class Abuse : public ::testing::Test {
@@ -48,6 +50,7 @@ protected:
         receipts.chooseType(QStringLiteral("T1"), QStringLiteral("收据"));
         f.insert(dept::table, {{dept::code, QStringLiteral("100")}, {dept::name, QStringLiteral("财务部")}});
     }
+    QStringList hostileTexts() const { return hostileStrings(f.holdsNul(), f.textCapacity()); }
     // Every table still there with its rows.
     void expectIntact()
     {
@@ -64,7 +67,7 @@ protected:
 
 TEST_F(Abuse, CriteriaFromTheWindowsAndTheCommandLine)
 {
-    for (const QString& hostile : hostileStrings()) {
+    for (const QString& hostile : hostileTexts()) {
         SCOPED_TRACE(hostile.left(40).toStdString());
         for (const QString& dept : {hostile, QStringLiteral("210002")}) {
             Criteria c;
@@ -92,7 +95,7 @@ TEST_F(Abuse, ValuesReadFromTheDatabaseTravelAsValues)
     // Type names, payers, serials and filers that hold hostile text are found, listed, stamped
     // and stored exactly as they are.
     int number = 100;
-    for (const QString& hostile : hostileStrings()) {
+    for (const QString& hostile : hostileTexts()) {
         SCOPED_TRACE(hostile.left(40).toStdString());
         const QString type = QStringLiteral("T%1").arg(number);
         const QString batchNo = QStringLiteral("B%1").arg(number);
@@ -135,7 +138,7 @@ TEST_F(Abuse, ValuesReadFromTheDatabaseTravelAsValues)
     }
     // The chosen receipt types, saved and read back exactly.
     std::vector<ReceiptType> chosen;
-    for (const QString& hostile : hostileStrings())
+    for (const QString& hostile : hostileTexts())
         chosen.push_back({hostile.left(20), hostile, hostile, false, true});
     receiptTypes::save(f.db(), chosen);
     EXPECT_EQ(f.count(filingType::table), int(chosen.size()));

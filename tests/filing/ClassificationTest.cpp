@@ -7,6 +7,7 @@
 
 #include "db/Schema.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -401,7 +402,9 @@ TEST(ClassificationErrors, ADatabaseErrorReachesTheCallerWithItsText)
         queryCategory(fx.db(), c, TicketCategory::Uninvoiced, QueryMode::Pending);
         FAIL() << "no error";
     } catch (const DbError& error) {
-        EXPECT_TRUE(error.text().contains("no such table: 票据类型")) << error.text().toStdString();
+        // SQLite, the T-SQL test engine and SQL Server each word it their own way.
+        const QRegularExpression missing(QStringLiteral("no such table|does not exist|Invalid object name"));
+        EXPECT_TRUE(error.text().contains(missing) && error.text().contains("票据类型")) << error.text().toStdString();
     }
     FiledReport filed;
     EXPECT_THROW(filed.run(fx.db(), c), DbError);

@@ -73,8 +73,7 @@ TEST_F(ConfirmFixture, AReceiptFiledMeanwhileKeepsItsStampAndIsCounted)
 
 TEST_F(ConfirmFixture, AFailureHalfWayStampsNothing)
 {
-    f.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON 票据 WHEN NEW.ID = %1 "
-                          "BEGIN SELECT RAISE(ABORT, 'receipt is locked by audit'); END").arg(ids[5]));
+    f.refuseWrites(receipt::table, QStringLiteral("UPDATE"), receipt::id, ids[5], QStringLiteral("receipt is locked by audit"));
     try {
         confirmFiling(f.db(), ids, stamp, 2);
         FAIL() << "the trigger should stop the confirmation";

@@ -159,3 +159,32 @@ TEST_F(RunFixture, ADatabaseErrorLeavesNothingToConfirm)
     EXPECT_THROW(run.run(f.db(), april2020()), DbError);
     EXPECT_FALSE(run.hasListedRows());
 }
+
+TEST(BigReceiptIds, ARunAndItsConfirmationStampTheRightReceipt)
+{
+    // 2^32 + 1: cut to 32 bits it would name receipt 1, of another department.
+    constexpr qint64 bigId = Q_INT64_C(4294967297);
+    FixtureDb f(QStringLiteral("bigint"));
+    ReceiptFixture receipts(f);
+    ReceiptSpec other;
+    other.id = 1;
+    other.dept = QStringLiteral("200");
+    other.number = QStringLiteral("O1");
+    other.issued = QStringLiteral("2020-04-10");
+    receipts.addReceipt(other);
+    ReceiptSpec big = other;
+    big.id = bigId;
+    big.dept = QStringLiteral("100");
+    big.number = QStringLiteral("U1");
+    receipts.addReceipt(big);
+
+    StatisticsRun run;
+    run.run(f.db(), april2020());
+    const QList<qint64> listed = listedReceiptIds(run.lists());
+    EXPECT_EQ(listed, QList<qint64>{bigId});
+    const ConfirmationResult result = confirmFiling(
+        f.db(), listed, {QStringLiteral("1001 张三"), QStringLiteral("202004"), QDateTime(QDate(2020, 5, 3), QTime(9, 5, 7))});
+    EXPECT_EQ(result.stamped, 1);
+    EXPECT_EQ(f.count(schema::receipt::table, QStringLiteral("ID = 4294967297 and 报税年月 = '202004'")), 1);
+    EXPECT_EQ(f.count(schema::receipt::table, QStringLiteral("ID = 1 and 报税日期 is null")), 1);
+}

@@ -74,7 +74,8 @@ TEST_F(LoginFixture, CasesOfTheLoginButton)
     const Case cases[] = {
         {"1001", "pw1", R::LoggedIn, {}},
         {"1001", "  pw1 ", R::LoggedIn, {}},             // the password is trimmed
-        {"1001", "PW1", R::Refused, wrong},
+        {"1001", "PW1", R::Refused, wrong},               // exact, on a case-insensitive server too
+        {"1001 ", "pw1", R::Refused, wrong},              // T-SQL's = ignores trailing blanks; the login doesn't
         {" 1001", "pw1", R::Refused, wrong},             // the user name is not
         {"1005", "pw5", R::Refused, wrong},
         {" 1005", "pw5", R::LoggedIn, {}},

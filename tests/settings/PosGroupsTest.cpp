@@ -128,8 +128,8 @@ TEST(PosGroups, AFailingAddKeepsTheGroupAsItWas)
     FixtureDb fixture;
     PosGroups groups = groupsOf(fixture);
     groups.add(kShop, {"A1"});
-    fixture.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON POS机分组设置 WHEN NEW.POS机SN = 'BAD' "
-                                "BEGIN SELECT RAISE(ABORT, 'BAD refused'); END"));
+    fixture.refuseWrites(posGroup::table, QStringLiteral("INSERT"), posGroup::serial, QStringLiteral("BAD"),
+                         QStringLiteral("BAD refused"));
     EXPECT_THROW(groups.add(kShop, {"A2", "BAD"}), DbError);
     EXPECT_EQ(serialsOf(groups.members(kShop)), QStringList{"A1"});
 }

@@ -57,6 +57,7 @@ std::vector<StoredRow> storedRows(FixtureDb& fixture)
 {
     std::vector<StoredRow> rows;
     QSqlQuery query(QSqlDatabase::database(fixture.db().handle().connectionName()));
+    query.setForwardOnly(true);
     query.exec(QStringLiteral("select 报税类型代号, 票据类型名称, 票据类别, 定额 from 票据类型报税 order by 报税类型代号"));
     while (query.next())
         rows.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
@@ -143,8 +144,8 @@ TEST(ReceiptTypes, AFailingInsertKeepsThePreviousChoice)
     FixtureDb fixture;
     addTypes(fixture);
     store(fixture, "01", "收据", "普通", 0);
-    fixture.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 票据类型报税 WHEN NEW.报税类型代号 = 'ZD1' "
-                                "BEGIN SELECT RAISE(ABORT, 'ZD1 refused'); END"));
+    fixture.refuseWrites(filingType::table, QStringLiteral("INSERT"), filingType::code, QStringLiteral("ZD1"),
+                         QStringLiteral("ZD1 refused"));
     try {
         receiptTypes::save(fixture.db(), {{"02", "定额发票", "定额", true, true}, {"ZD1", "物业收据", "自定义", false, true}});
         FAIL() << "the insert should fail";

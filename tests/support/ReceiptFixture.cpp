@@ -30,14 +30,17 @@ void ReceiptFixture::chooseType(const QString& code, const QString& name)
 
 qint64 ReceiptFixture::addReceipt(const ReceiptSpec& s)
 {
-    const qint64 id = m_db.insert(receipt::table, {
+    QVariantMap row = {
         {receipt::dept, s.dept}, {receipt::batchNo, s.batch}, {receipt::receiptNo, s.number},
         {receipt::issuedOn, s.issued}, {receipt::paidOn, s.paid}, {receipt::payer, s.payer},
         {receipt::exchangedOn, s.exchanged}, {receipt::exchangeReceiptNo, s.exchangeNo},
         {receipt::exchangeBatchNo, s.exchangeBatch}, {receipt::replacedBatchNo, s.replacedBatch},
         {receipt::replacedReceiptNo, s.replacedNo}, {receipt::deviceSerial, s.device},
         {receipt::filedOn, s.filedOn}, {receipt::filedPeriod, s.filedPeriod},
-    });
+    };
+    if (s.id.isValid())
+        row.insert(receipt::id, s.id);
+    const qint64 id = m_db.insert(receipt::table, row);
     for (const LineSpec& line : s.lines) {
         m_db.insert(billingLine::table, {{billingLine::receiptNo, s.number}, {billingLine::batchNo, s.batch},
                                          {billingLine::item, line.item}, {billingLine::amount, line.amount},

@@ -19,6 +19,7 @@ struct LineSpec {
 };
 
 struct ReceiptSpec {
+    QVariant id;            // 票据.ID; the next free one when not given
     QString dept = QStringLiteral("100");
     QString batch = QStringLiteral("B1");
     QString number;

@@ -1,0 +1,119 @@
+// The statistics run and the confirmation on a T-SQL engine, beside the same on SQLite, on the
+// demo database of 20,000 receipts plus 25,000 in one department-month. Runs when
+// QUORANT_BENCH_TSQL names a T-SQL database (an OLE DB connection string; scripts/bench starts
+// one from ../shared/tsql); the demo tables are written there when they are missing.
+#include "BenchSupport.h"
+#include "ConfirmWays.h"
+#include "PendingRun.h"
+
+#include "filing/CriteriaSources.h"
+
+#include <QCoreApplication>
+
+using namespace bench;
+
+namespace {
+
+const QString kStampPeriod = QStringLiteral("209912");   // a month no demo receipt is filed in
+
+DemoOptions demoOptions()
+{
+    DemoOptions options;
+    options.receipts = 20000;
+    options.seed = 1;
+    options.endMonth = QStringLiteral("202410");
+    options.hot = 25000;
+    return options;
+}
+
+std::unique_ptr<Database> openServer(const QString& connectionString)
+{
+    ConnectOutcome outcome = openConnection(connectionString, QString());
+    if (!outcome.ok())
+        qFatal("cannot open the T-SQL database: %s", qPrintable(outcome.messages.value(0).text));
+    try {
+        Rows rows = outcome.db->select(SqlText(QStringLiteral("Select count(*) From 票据")));
+        rows.next();
+        rows.finish();
+    } catch (const DbError&) {
+        note(QStringLiteral("writing the demo tables into the T-SQL database (once)"));
+        const QString text = qEnvironmentVariable("QUORANT_BENCH_TSQL_TEXT", QStringLiteral("varchar"));
+        createDemoTables(*outcome.db, demoOptions(), text);
+    }
+    return std::move(outcome.db);
+}
+
+void unstamp(Database& db)
+{
+    db.execute(SqlText(QStringLiteral("Update 票据 Set 报税日期 = NULL, 报税人 = NULL, 报税年月 = NULL Where 报税年月 = "))
+                   .text(kStampPeriod));
+}
+
+void measureRun(Database& db, const QString& engine)
+{
+    Criteria criteria;
+    criteria.year = QStringLiteral("2024");
+    criteria.month = QStringLiteral("10");
+    criteria.deptCode = demo::hotDept;
+    criteria.typeNames = loadReceiptTypeNames(db);
+    runPending(db, criteria, LookupStrategy::SetBased);   // warms the caches
+    RunFigures best;
+    for (int round = 0; round < 3; ++round) {
+        RunFigures figures = runPending(db, criteria, LookupStrategy::SetBased);
+        if (round == 0 || figures.ms < best.ms)
+            best = std::move(figures);
+    }
+    const RunFigures perRow = runPending(db, criteria, LookupStrategy::PerRow);
+    note(QStringLiteral("%1: run %2 ms, %3 ms inside %4 statements; one look-up per replacement row: %5 ms, "
+                        "%6 statements")
+             .arg(engine).arg(best.ms, 0, 'f', 1).arg(best.insideMs, 0, 'f', 1).arg(best.statements)
+             .arg(perRow.ms, 0, 'f', 1).arg(perRow.statements));
+    printFigure(engine + QStringLiteral("_run_vs_inside_statements"), best.ms, QStringLiteral("ms"), best.insideMs,
+                best.ms / best.insideMs, QStringLiteral("run <= 1.3x the time inside the statements"));
+    printFigure(engine + QStringLiteral("_lookup_statements"), double(best.statements), QStringLiteral("statements"),
+                double(perRow.statements), double(perRow.statements) / double(best.statements),
+                QStringLiteral("none: one look-up per replacement row for comparison (run %1 ms that way)")
+                    .arg(perRow.ms, 0, 'f', 0));
+}
+
+void measureConfirmation(Database& db, const QString& engine)
+{
+    const FilingStamp stamp{demo::filer, kStampPeriod, QDateTime::currentDateTime()};
+    const int sample = 2000;   // one update per row, scaled to the full count
+    unstamp(db);
+    const QList<qint64> ids = firstReceiptIds(db, 25000);
+    const double chunkedMs = bestMs(1, [&] { confirmFiling(db, ids, stamp); });
+    unstamp(db);
+    const double sampleMs = bestMs(1, [&] { stampRowByRow(db, ids.mid(0, sample), stamp); });
+    unstamp(db);
+    const double rowMs = sampleMs * double(ids.size()) / double(sample);
+    note(QStringLiteral("%1: confirm %2 rows chunked %3 ms; one update per row %4 ms (%5 ms on %6 rows, scaled)")
+             .arg(engine).arg(ids.size()).arg(chunkedMs, 0, 'f', 1).arg(rowMs, 0, 'f', 0).arg(sampleMs, 0, 'f', 0)
+             .arg(sample));
+    printFigure(engine + QStringLiteral("_confirm_25000_rows"), chunkedMs, QStringLiteral("ms"), rowMs, rowMs / chunkedMs,
+                QStringLiteral(">= 50x faster than one update per row"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString connectionString = qEnvironmentVariable("QUORANT_BENCH_TSQL");
+    if (connectionString.isEmpty()) {
+        note(QStringLiteral("QUORANT_BENCH_TSQL is not set: the T-SQL figures are skipped"));
+        return 0;
+    }
+    const QString sqliteCopy = scratchCopy(demoDatabase(QStringLiteral("tsql"), demoOptions()), QStringLiteral("tsql"));
+    {
+        const auto sqlite = openDatabase(sqliteCopy);
+        measureConfirmation(*sqlite, QStringLiteral("sqlite"));
+        measureRun(*sqlite, QStringLiteral("sqlite"));
+    }
+    QFile::remove(sqliteCopy);
+    // The confirmation first: the run's replacement statement may take long on the engine.
+    const auto server = openServer(connectionString);
+    measureConfirmation(*server, QStringLiteral("tsql"));
+    measureRun(*server, QStringLiteral("tsql"));
+    return 0;
+}
