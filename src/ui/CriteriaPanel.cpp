@@ -178,6 +178,19 @@ void CriteriaPanel::setDepartments(const DeptTree& tree)
         m_tree->topLevelItem(0)->setExpanded(true);
 }
 
+bool CriteriaPanel::selectDepartment(const QString& code)
+{
+    const QString key = QStringLiteral("$") + code;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        if ((*it)->data(0, Qt::UserRole).toString() == key) {
+            m_tree->setCurrentItem(*it);
+            m_tree->scrollToItem(*it);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CriteriaPanel::deptChosen() const
 {
     return !m_tree->selectedItems().isEmpty();

@@ -7,7 +7,8 @@
 #include <QLabel>
 
 SummaryBand::SummaryBand(const QString& title, QWidget* parent)
-    : QFrame(parent), m_result(new QLabel(this)), m_criteriaNote(new QLabel(QStringLiteral("条件已改变，请重新统计"), this))
+    : QFrame(parent), m_result(new QLabel(this)), m_criteriaNote(new QLabel(QStringLiteral("条件已改变，请重新统计"), this)),
+      m_checkMark(new QLabel(this))
 {
     setObjectName(QStringLiteral("Picture5"));
     setFrameShape(QFrame::StyledPanel);
@@ -38,6 +39,10 @@ SummaryBand::SummaryBand(const QString& title, QWidget* parent)
     m_criteriaNote->hide();
     layout->addWidget(m_criteriaNote);
     layout->addStretch(1);
+    m_checkMark->setObjectName(QStringLiteral("LabelCheckMark"));
+    m_checkMark->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); font-weight: bold;"));
+    m_checkMark->hide();
+    layout->addWidget(m_checkMark);
 }
 
 void SummaryBand::showCriteriaChanged(bool changed)
@@ -53,4 +58,10 @@ void SummaryBand::showResult(const Money& due)
 void SummaryBand::clearResult()
 {
     m_result->setText(QStringLiteral("=结果"));
+}
+
+void SummaryBand::showCheckMark(const QString& text)
+{
+    m_checkMark->setText(text);
+    m_checkMark->setVisible(!text.isEmpty());
 }

@@ -17,8 +17,11 @@ public:
     // "条件已改变，请重新统计" while the criteria differ from the run on show.
     void showCriteriaChanged(bool changed);
     QLabel* criteriaNote() const { return m_criteriaNote; }
+    // The month check's mark after a run: what is left to solve; hidden for an empty text.
+    void showCheckMark(const QString& text);
 
 private:
     QLabel* m_result;
     QLabel* m_criteriaNote;
+    QLabel* m_checkMark;
 };
