@@ -33,6 +33,11 @@ void ResultTabs::showPanelOf(int tab)
         m_pages[i]->setVisible(int(m_panels.size() + i) == tab);
 }
 
+bool ResultTabs::categoryTabShown() const
+{
+    return m_tabBar->currentIndex() < int(m_panels.size());
+}
+
 void ResultTabs::addPage(const QString& title, QWidget* page)
 {
     page->setParent(this);

@@ -22,7 +22,7 @@ public:
     TicketCategory currentCategory() const;
     // A tab after the three category tabs (the statistics window's 核对).
     void addPage(const QString& title, QWidget* page);
-    bool categoryTabShown() const { return m_tabBar->currentIndex() < int(m_panels.size()); }
+    bool categoryTabShown() const;
 
     QString caption(TicketCategory category) const;
     void setCaption(TicketCategory category, const QString& text);
