@@ -220,6 +220,22 @@ TEST_F(MonthCheckFixture, CleanMonthAndExamplesLimitedToTwenty)
     EXPECT_FALSE(report.clean());
 }
 
+TEST_F(MonthCheckFixture, ReplacementsNamingThemselvesOrOneReceiptTwice)
+{
+    const auto replacing = [](const char* number) {
+        return [number](ReceiptSpec& s) { s.replacedBatch = "B1"; s.replacedNo = QString::fromLatin1(number); };
+    };
+    add(QStringLiteral("SELF"), QStringLiteral("2020-04-10"), replacing("SELF"));
+    add(QStringLiteral("P1"), QStringLiteral("2020-03-10"));
+    add(QStringLiteral("X1"), QStringLiteral("2020-04-11"), replacing("P1"));
+    add(QStringLiteral("X2"), QStringLiteral("2020-04-12"), replacing("P1"));
+    const MonthCheckReport report = checkMonth(f.db(), april());
+    EXPECT_EQ(report.at(CheckLine::Invoiced).tally.receipts, 1);
+    EXPECT_EQ(report.at(CheckLine::Supplementary).tally.receipts, 2);
+    expectBalanced(report);
+    expectListedAsRun(f.db(), april(), report);
+}
+
 TEST(MonthCheckStatements, NeedTheRunsFilters)
 {
     Criteria noTypes = april();
