@@ -1,0 +1,80 @@
+// The month check and the filing status board on the demo database of a million receipts: the
+// check of the heavy department-month beside the statistics run of the same criteria, and the
+// board of every department over 12 months.
+#include "BenchSupport.h"
+
+#include "filing/CriteriaSources.h"
+#include "filing/FilingStatus.h"
+#include "filing/MonthCheck.h"
+#include "filing/PendingQuery.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+void runStatistics(Database& db, const Criteria& criteria)
+{
+    for (TicketCategory category : kAllCategories)
+        queryPending(db, criteria, category);
+}
+
+qint64 statementsOf(Database& db, const std::function<void()>& job)
+{
+    const qint64 before = db.stats().statements;
+    job();
+    return db.stats().statements - before;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // The classification benchmark's database: generated once for both.
+    DemoOptions options;
+    options.receipts = 1000000;
+    options.seed = 3;
+    options.endMonth = QStringLiteral("202410");
+    options.hot = 16000;
+    const QString path = bench::demoDatabase(QStringLiteral("classification"), options);
+    const auto connection = bench::openDatabase(path);
+    Database& db = *connection;
+
+    Criteria criteria;
+    criteria.year = QStringLiteral("2024");
+    criteria.month = QStringLiteral("10");
+    criteria.deptCode = demo::hotDept;
+    criteria.typeNames = loadReceiptTypeNames(db);
+
+    runStatistics(db, criteria);   // warms the page cache
+    MonthCheckReport report;
+    const double checkMs = bench::bestMs(3, [&] { report = checkMonth(db, criteria); });
+    const double runMs = bench::bestMs(3, [&] { runStatistics(db, criteria); });
+    const qint64 checkStatements = statementsOf(db, [&] { checkMonth(db, criteria); });
+    bench::note(QStringLiteral("check of %1 / %2: %3 receipts in scope, %4 unlisted with a problem, backlog %5; "
+                               "%6 statements")
+                    .arg(criteria.deptCode, criteria.period())
+                    .arg(report.scope.receipts)
+                    .arg(report.problemReceipts())
+                    .arg(report.backlog.receipts)
+                    .arg(checkStatements));
+    bench::printFigure(QStringLiteral("month_check_vs_run"), checkMs, QStringLiteral("ms"), runMs, checkMs / runMs,
+                       QStringLiteral("check <= 1.5x the statistics run of the same criteria (ratio = check / run)"));
+
+    const StatusRange range = *statusRange(options.endMonth, 12);
+    StatusBoard board;
+    const double statusMs = bench::bestMs(3, [&] { board = loadFilingStatus(db, range); });
+    const SqlText boardStatement = filingStatusStatement(range);
+    const double boardStatementMs = bench::bestMs(3, [&] {
+        Rows rows = db.select(boardStatement);
+        while (rows.next()) {
+        }
+    });
+    const qint64 statusStatements = statementsOf(db, [&] { loadFilingStatus(db, range); });
+    bench::note(QStringLiteral("status of %1 departments x %2 months: %3 statements (the department tree and one "
+                               "grouped statement), the grouped statement alone %4 ms")
+                    .arg(board.rows.size()).arg(range.months).arg(statusStatements).arg(boardStatementMs, 0, 'f', 1));
+    bench::printFigure(QStringLiteral("status_12_months_all_departments"), statusMs, QStringLiteral("ms"), 2000.0,
+                       statusMs / 2000.0, QStringLiteral("< 2000 ms with one statement for the board (ratio = time / 2 s)"));
+    return 0;
+}
