@@ -3,7 +3,6 @@
 // board of every department over 12 months.
 #include "BenchSupport.h"
 
-#include "filing/CriteriaSources.h"
 #include "filing/FilingStatus.h"
 #include "filing/MonthCheck.h"
 #include "filing/PendingQuery.h"
@@ -30,21 +29,10 @@ qint64 statementsOf(Database& db, const std::function<void()>& job)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    // The classification benchmark's database: generated once for both.
-    DemoOptions options;
-    options.receipts = 1000000;
-    options.seed = 3;
-    options.endMonth = QStringLiteral("202410");
-    options.hot = 16000;
-    const QString path = bench::demoDatabase(QStringLiteral("classification"), options);
-    const auto connection = bench::openDatabase(path);
+    const DemoOptions options = bench::millionReceipts();
+    const auto connection = bench::openMillionReceipts(options);
     Database& db = *connection;
-
-    Criteria criteria;
-    criteria.year = QStringLiteral("2024");
-    criteria.month = QStringLiteral("10");
-    criteria.deptCode = demo::hotDept;
-    criteria.typeNames = loadReceiptTypeNames(db);
+    const Criteria criteria = bench::heavyMonth(db, options);
 
     runStatistics(db, criteria);   // warms the page cache
     MonthCheckReport report;

@@ -146,12 +146,18 @@ void totalsPart(SqlText& s, const Criteria& c)
     s.sql(QStringLiteral(" Then 'earlier_exchanged' Else 'backlog' End"));
 }
 
+// An empty IN list is never sent, as in the run.
+void requireFilters(const Criteria& c)
+{
+    if (c.typeNames.isEmpty() || (usesDeviceFilter(c.deptCode) && c.deviceSerials.isEmpty()))
+        throw std::invalid_argument("the month check needs the run's type filter and device filter");
+}
+
 } // namespace
 
 SqlText monthCheckStatement(const Criteria& c)
 {
-    if (c.typeNames.isEmpty() || (usesDeviceFilter(c.deptCode) && c.deviceSerials.isEmpty()))
-        throw std::invalid_argument("the month check needs the run's type filter and device filter");
+    requireFilters(c);
     SqlText s(QStringLiteral("Select ID, 入库单编号, 票据编号, 核对, Count(*) As 行数, Sum(税额) As 税额合计 From ("
                              "Select 票据.ID, 票据.入库单编号, 票据.票据编号, 票据开票数据.税额, "));
     checkLineCase(s, c);
@@ -165,8 +171,7 @@ SqlText monthCheckStatement(const Criteria& c)
 
 SqlText monthTotalsStatement(const Criteria& c)
 {
-    if (c.typeNames.isEmpty() || (usesDeviceFilter(c.deptCode) && c.deviceSerials.isEmpty()))
-        throw std::invalid_argument("the month check needs the run's type filter and device filter");
+    requireFilters(c);
     SqlText s(QStringLiteral("Select 部分, Count(Distinct ID) As 张数, Count(*) As 行数, Sum(税额) As 税额合计,"
                              " Min(月份) As 最早月份 From (Select 票据.ID, 票据开票数据.税额, "));
     issueMonth(s).sql(QStringLiteral(" As 月份, "));
