@@ -5,6 +5,7 @@
 
 #include "filing/FilingStatus.h"
 #include "filing/MonthCheck.h"
+#include "filing/MonthCheckStatements.h"
 #include "filing/PendingQuery.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,16 @@ qint64 statementsOf(Database& db, const std::function<void()>& job)
     return db.stats().statements - before;
 }
 
+// The best of three reads of one statement to its end.
+double readAllMs(Database& db, const SqlText& statement)
+{
+    return bench::bestMs(3, [&] {
+        Rows rows = db.select(statement);
+        while (rows.next()) {
+        }
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -39,25 +50,24 @@ int main(int argc, char** argv)
     const double checkMs = bench::bestMs(3, [&] { report = checkMonth(db, criteria); });
     const double runMs = bench::bestMs(3, [&] { runStatistics(db, criteria); });
     const qint64 checkStatements = statementsOf(db, [&] { checkMonth(db, criteria); });
+    const double receiptsMs = readAllMs(db, monthCheckStatement(criteria));
+    const double totalsMs = readAllMs(db, monthTotalsStatement(criteria));
     bench::note(QStringLiteral("check of %1 / %2: %3 receipts in scope, %4 unlisted with a problem, backlog %5; "
-                               "%6 statements")
+                               "%6 statements (the receipts %7 ms, the totals %8 ms)")
                     .arg(criteria.deptCode, criteria.period())
                     .arg(report.scope.receipts)
                     .arg(report.problemReceipts())
                     .arg(report.backlog.receipts)
-                    .arg(checkStatements));
+                    .arg(checkStatements)
+                    .arg(receiptsMs, 0, 'f', 1)
+                    .arg(totalsMs, 0, 'f', 1));
     bench::printFigure(QStringLiteral("month_check_vs_run"), checkMs, QStringLiteral("ms"), runMs, checkMs / runMs,
                        QStringLiteral("check <= 1.5x the statistics run of the same criteria (ratio = check / run)"));
 
     const StatusRange range = *statusRange(options.endMonth, 12);
     StatusBoard board;
     const double statusMs = bench::bestMs(3, [&] { board = loadFilingStatus(db, range); });
-    const SqlText boardStatement = filingStatusStatement(range);
-    const double boardStatementMs = bench::bestMs(3, [&] {
-        Rows rows = db.select(boardStatement);
-        while (rows.next()) {
-        }
-    });
+    const double boardStatementMs = readAllMs(db, filingStatusStatement(range));
     const qint64 statusStatements = statementsOf(db, [&] { loadFilingStatus(db, range); });
     bench::note(QStringLiteral("status of %1 departments x %2 months: %3 statements (the department tree and one "
                                "grouped statement), the grouped statement alone %4 ms")

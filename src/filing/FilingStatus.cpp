@@ -8,7 +8,6 @@
 namespace {
 
 const QString kIssueMonth = QStringLiteral("Convert(Char(6),票据.开票日期,112)");
-const QString kFiledFlag = QStringLiteral("Case When 票据.报税日期 Is Null Then 0 Else 1 End");
 
 QDate monthStart(const QString& yyyymm)
 {
@@ -91,13 +90,16 @@ StatusRange defaultStatusRange(const QDate& today)
     return StatusRange{defaultPeriod(today).text(), 12};
 }
 
+// Grouped twice: the taxed lines by receipt, then the receipts by department, month, filed or
+// not and filer (counting distinct receipts over lines costs far more).
 SqlText filingStatusStatement(const StatusRange& range, const QString& deptCode)
 {
     const QStringList periods = range.periods();
-    SqlText s(QStringLiteral("Select 票据.开票部门编号 As 部门, "));
+    SqlText s(QStringLiteral("Select 部门, 月份, Case When 报税日期 Is Null Then 0 Else 1 End As 已报, 报税人,"
+                             " Count(*) As 张数, Sum(税额) As 税额合计, Max(报税日期) As 最后报税 From ("
+                             "Select 票据.ID, 票据.开票部门编号 As 部门, "));
     s.yearMonth(kIssueMonth)
-        .sql(QStringLiteral(" As 月份, ") + kFiledFlag + QStringLiteral(" As 已报, 票据.报税人,"
-                            " Count(Distinct 票据.ID) As 张数, Sum(票据开票数据.税额) As 税额合计, Max(票据.报税日期) As 最后报税"
+        .sql(QStringLiteral(" As 月份, 票据.报税人, 票据.报税日期, Sum(票据开票数据.税额) As 税额"
                             " From 票据 Inner Join 票据开票数据 On 票据.票据编号 = 票据开票数据.票据编号"
                             " And 票据.入库单编号 = 票据开票数据.入库单编号"
                             " Where 票据开票数据.税率<>0 And "))
@@ -108,13 +110,15 @@ SqlText filingStatusStatement(const StatusRange& range, const QString& deptCode)
         .text(periods.last());
     if (!deptCode.isEmpty())
         s.sql(QStringLiteral(" And 票据.开票部门编号 = ")).text(deptCode);
-    // Only the types configured for filing: receipts of other types are never filed.
-    s.sql(QStringLiteral(" And Exists (Select 1 From 票据入库单 Inner Join 票据类型 On 票据入库单.票据类型编号 = 票据类型.票据类型代号"
-                         " Where 票据入库单.入库单编号 = 票据.入库单编号"
-                         " And 票据类型.票据类型 In (Select 票据类型名称 From 票据类型报税))"
-                         " Group By 票据.开票部门编号, "))
+    // Only the types configured for filing (receipts of other types are never filed); the
+    // batches of those types are one set, read once.
+    s.sql(QStringLiteral(" And 票据.入库单编号 In (Select 票据入库单.入库单编号 From 票据入库单 Inner Join 票据类型"
+                         " On 票据入库单.票据类型编号 = 票据类型.票据类型代号"
+                         " Where 票据类型.票据类型 In (Select 票据类型名称 From 票据类型报税))"
+                         " Group By 票据.ID, 票据.开票部门编号, "))
         .yearMonth(kIssueMonth)
-        .sql(QStringLiteral(", ") + kFiledFlag + QStringLiteral(", 票据.报税人"));
+        .sql(QStringLiteral(", 票据.报税人, 票据.报税日期) 票据月份"
+                            " Group By 部门, 月份, Case When 报税日期 Is Null Then 0 Else 1 End, 报税人"));
     return s;
 }
 

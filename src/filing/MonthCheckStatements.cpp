@@ -19,14 +19,16 @@ SqlText& exchangeMonth(SqlText& s)
     return s.yearMonth(QStringLiteral("Convert(Char(6),票据.内换日期,112)"));
 }
 
-// The receipt's batch has a type row; with names, a type of those names.
-void typeExists(SqlText& s, const QStringList* names)
+// True or false, never unknown: the receipt's batch has a type row; with names, a type of those
+// names. The batches are one set, read once, not one look-up per receipt.
+void batchTyped(SqlText& s, const QStringList* names)
 {
-    s.sql(QStringLiteral("Exists (Select 1 From 票据入库单 Inner Join 票据类型 On 票据入库单.票据类型编号 = 票据类型.票据类型代号"
-                         " Where 票据入库单.入库单编号 = 票据.入库单编号"));
+    s.sql(QStringLiteral("(票据.入库单编号 Is Not Null And 票据.入库单编号 In (Select 票据入库单.入库单编号 From 票据入库单"
+                         " Inner Join 票据类型 On 票据入库单.票据类型编号 = 票据类型.票据类型代号"
+                         " Where 票据入库单.入库单编号 Is Not Null"));
     if (names)
         s.sql(QStringLiteral(" And 票据类型.票据类型 In (")).textList(*names).sql(QStringLiteral(")"));
-    s.sql(QStringLiteral(")"));
+    s.sql(QStringLiteral("))"));
 }
 
 // True or false, never unknown: the receipt's device is one of the chosen group's, as the
@@ -84,10 +86,10 @@ void checkLineCase(SqlText& s, const Criteria& c)
     exchangeMonth(s).sql(QStringLiteral(" Is Null)"));
     when(s, QStringLiteral("unreadable_date"));
     s.sql(QStringLiteral("Not "));
-    typeExists(s, nullptr);
+    batchTyped(s, nullptr);
     when(s, QStringLiteral("batch_or_type_missing"));
     s.sql(QStringLiteral("Not "));
-    typeExists(s, &c.typeNames);
+    batchTyped(s, &c.typeNames);
     when(s, QStringLiteral("type_not_in_filter"));
     if (usesDeviceFilter(c.deptCode)) {
         s.sql(QStringLiteral("Not "));
@@ -182,7 +184,7 @@ SqlText monthTotalsStatement(const Criteria& c)
     monthScope(s, c);
     s.sql(QStringLiteral(" Or (票据.报税日期 Is Null And "));
     issueMonth(s).sql(QStringLiteral(" < ")).text(c.period()).sql(QStringLiteral(" And "));
-    typeExists(s, &c.typeNames);
+    batchTyped(s, &c.typeNames);
     if (usesDeviceFilter(c.deptCode)) {
         s.sql(QStringLiteral(" And "));
         deviceInFilter(s, c);
