@@ -52,14 +52,16 @@ void deviceInSomeGroup(SqlText& s, const Criteria& c)
         .sql(QStringLiteral(")))"));
 }
 
-// The keys of the department's taxed receipts issued in the month, or before it.
-void replacedKeyIn(SqlText& s, const Criteria& c, const QString& comparison)
+// The replaced receipt is a taxed receipt of the department issued in the month, or before it.
+// Looked up by its two keys for each replacement receipt: a set of every earlier receipt's keys
+// would be built for a handful of replacements. (The replacement statements compare the two keys
+// joined into one text; keys whose joined texts collide, B1 + 23 and B12 + 3, differ here.)
+void replacedReceiptIssued(SqlText& s, const Criteria& c, const QString& comparison)
 {
-    s.concatenation(QStringLiteral("票据.被换票入库单编号 + 票据.被换票票据编号"))
-        .sql(QStringLiteral(" In (Select "))
-        .concatenation(QStringLiteral("被换.入库单编号 + 被换.票据编号"))
-        .sql(QStringLiteral(" From 票据 被换 Inner Join 票据开票数据 被换行 On 被换.票据编号 = 被换行.票据编号"
-                            " And 被换.入库单编号 = 被换行.入库单编号 Where 被换.开票部门编号 = "))
+    s.sql(QStringLiteral("Exists (Select 1 From 票据 被换 Inner Join 票据开票数据 被换行 On 被换.票据编号 = 被换行.票据编号"
+                         " And 被换.入库单编号 = 被换行.入库单编号"
+                         " Where 被换.入库单编号 = 票据.被换票入库单编号 And 被换.票据编号 = 票据.被换票票据编号"
+                         " And 被换.开票部门编号 = "))
         .text(c.deptCode)
         .sql(QStringLiteral(" And "))
         .yearMonth(QStringLiteral("Convert(Char(6),被换.开票日期,112)"))
@@ -108,10 +110,10 @@ void checkLineCase(SqlText& s, const Criteria& c)
     exchangeMonth(s).sql(QStringLiteral(" = ")).text(c.period());
     when(s, QStringLiteral("invoiced"));
     s.sql(QStringLiteral("票据.被换票入库单编号 Is Not Null And 票据.内换日期 Is Null And "));
-    replacedKeyIn(s, c, QStringLiteral(" = "));
+    replacedReceiptIssued(s, c, QStringLiteral(" = "));
     when(s, QStringLiteral("invoiced"));
     s.sql(QStringLiteral("票据.被换票入库单编号 Is Not Null And 票据.内换日期 Is Null And "));
-    replacedKeyIn(s, c, QStringLiteral(" < "));
+    replacedReceiptIssued(s, c, QStringLiteral(" < "));
     when(s, QStringLiteral("supplementary"));
     s.sql(QStringLiteral("票据.被换票票据编号 Is Not Null And 票据.内换日期 Is Not Null"));
     when(s, QStringLiteral("replacement_exchanged"));
@@ -160,25 +162,28 @@ void requireFilters(const Criteria& c)
 SqlText monthCheckStatement(const Criteria& c)
 {
     requireFilters(c);
-    SqlText s(QStringLiteral("Select ID, 入库单编号, 票据编号, 核对, Count(*) As 行数, Sum(税额) As 税额合计 From ("
+    // The line is computed once per row inside Max: grouped by, it would be computed twice.
+    SqlText s(QStringLiteral("Select ID, Max(入库单编号) As 入库单编号, Max(票据编号) As 票据编号, Max(核对) As 核对,"
+                             " Count(*) As 行数, Sum(税额) As 税额合计 From ("
                              "Select 票据.ID, 票据.入库单编号, 票据.票据编号, 票据开票数据.税额, "));
     checkLineCase(s, c);
     s.sql(QStringLiteral(" As 核对"));
     deptTaxedLines(s, c);
     s.sql(QStringLiteral(" And "));
     monthScope(s, c);
-    s.sql(QStringLiteral(") 行 Group By ID, 入库单编号, 票据编号, 核对"));
+    s.sql(QStringLiteral(") 行 Group By ID"));
     return s;
 }
 
 SqlText monthTotalsStatement(const Criteria& c)
 {
     requireFilters(c);
-    SqlText s(QStringLiteral("Select 部分, Count(Distinct ID) As 张数, Count(*) As 行数, Sum(税额) As 税额合计,"
-                             " Min(月份) As 最早月份 From (Select 票据.ID, 票据开票数据.税额, "));
-    issueMonth(s).sql(QStringLiteral(" As 月份, "));
+    // The lines grouped by receipt first: counting distinct receipts over lines costs more.
+    SqlText s(QStringLiteral("Select 部分, Count(*) As 张数, Sum(行数) As 行数, Sum(税额) As 税额合计,"
+                             " Min(月份) As 最早月份 From (Select 票据.ID, Count(*) As 行数, Sum(票据开票数据.税额) As 税额, Max("));
+    issueMonth(s).sql(QStringLiteral(") As 月份, Max("));
     totalsPart(s, c);
-    s.sql(QStringLiteral(" As 部分"));
+    s.sql(QStringLiteral(") As 部分"));
     deptTaxedLines(s, c);
     s.sql(QStringLiteral(" And ("));
     monthScope(s, c);
@@ -189,6 +194,6 @@ SqlText monthTotalsStatement(const Criteria& c)
         s.sql(QStringLiteral(" And "));
         deviceInFilter(s, c);
     }
-    s.sql(QStringLiteral("))) 行 Group By 部分"));
+    s.sql(QStringLiteral(")) Group By 票据.ID) 行 Group By 部分"));
     return s;
 }
