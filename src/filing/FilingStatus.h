@@ -9,7 +9,6 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <map>
 #include <optional>
 #include <vector>
 

@@ -2,6 +2,8 @@
 
 #include "filing/MonthCheckStatements.h"
 
+#include <algorithm>
+
 namespace {
 
 struct LineText {

@@ -8,6 +8,8 @@
 #include "filing/Criteria.h"
 
 #include <array>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 // The lines of the check, in report order: each receipt of the month lands on exactly one.
