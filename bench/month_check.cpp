@@ -3,10 +3,10 @@
 // board of every department over 12 months.
 #include "BenchSupport.h"
 
+#include "filing/CategoryQuery.h"
 #include "filing/FilingStatus.h"
 #include "filing/MonthCheck.h"
 #include "filing/MonthCheckStatements.h"
-#include "filing/PendingQuery.h"
 
 #include <QCoreApplication>
 
@@ -14,8 +14,7 @@ namespace {
 
 void runStatistics(Database& db, const Criteria& criteria)
 {
-    for (TicketCategory category : kAllCategories)
-        queryPending(db, criteria, category);
+    queryCategories(db, criteria, QueryMode::Pending);
 }
 
 qint64 statementsOf(Database& db, const std::function<void()>& job)

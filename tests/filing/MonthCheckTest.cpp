@@ -6,7 +6,7 @@
 #include "filing/CriteriaSources.h"
 #include "filing/MonthCheck.h"
 #include "filing/MonthCheckStatements.h"
-#include "filing/PendingQuery.h"
+#include "filing/CategoryQuery.h"
 #include "support/DemoCopy.h"
 #include "support/ReceiptFixture.h"
 
@@ -29,8 +29,9 @@ Criteria april(const QString& dept = QStringLiteral("100"))
 std::array<QSet<qint64>, 3> runReceipts(Database& db, const Criteria& criteria)
 {
     std::array<QSet<qint64>, 3> ids;
+    const CategoryLists lists = queryCategories(db, criteria, QueryMode::Pending);
     for (TicketCategory category : kAllCategories) {
-        for (const ListRow& row : queryPending(db, criteria, category).rows) {
+        for (const ListRow& row : lists[category].rows) {
             if (!row.isTotals())
                 ids[std::size_t(category)].insert(row.receiptId);
         }
