@@ -9,6 +9,7 @@
 #include "filing/MonthCheckStatements.h"
 
 #include <QCoreApplication>
+#include <ctime>
 
 namespace {
 
@@ -22,6 +23,19 @@ qint64 statementsOf(Database& db, const std::function<void()>& job)
     const qint64 before = db.stats().statements;
     job();
     return db.stats().statements - before;
+}
+
+// Processor milliseconds of one call (the best of three): on a machine shared with other work
+// the wall time grows with the load, this much less.
+double bestCpuMs(const std::function<void()>& job)
+{
+    double best = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        const std::clock_t start = std::clock();
+        job();
+        best = std::min(best, double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC);
+    }
+    return best;
 }
 
 // The best of three reads of one statement to its end.
@@ -67,11 +81,14 @@ int main(int argc, char** argv)
     StatusBoard board;
     const double statusMs = bench::bestMs(3, [&] { board = loadFilingStatus(db, range); });
     const double boardStatementMs = readAllMs(db, filingStatusStatement(range));
+    const double statusCpuMs = bestCpuMs([&] { loadFilingStatus(db, range); });
     const qint64 statusStatements = statementsOf(db, [&] { loadFilingStatus(db, range); });
     bench::note(QStringLiteral("status of %1 departments x %2 months: %3 statements (the department tree and one "
                                "grouped statement), the grouped statement alone %4 ms")
                     .arg(board.rows.size()).arg(range.months).arg(statusStatements).arg(boardStatementMs, 0, 'f', 1));
     bench::printFigure(QStringLiteral("status_12_months_all_departments"), statusMs, QStringLiteral("ms"), 2000.0,
                        statusMs / 2000.0, QStringLiteral("< 2000 ms with one statement for the board (ratio = time / 2 s)"));
+    bench::printFigure(QStringLiteral("status_12_months_all_departments_cpu"), statusCpuMs, QStringLiteral("ms"), 2000.0,
+                       statusCpuMs / 2000.0, QStringLiteral("processor time of the same, < 2000 ms (ratio = time / 2 s)"));
     return 0;
 }
