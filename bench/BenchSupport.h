@@ -4,6 +4,8 @@
 //   FIGURE <name> <value> <unit> baseline=<value> ratio=<value> goal=<text to the end of the line>
 #include "db/Connection.h"
 #include "db/DemoDatabase.h"
+#include "filing/Criteria.h"
+#include "filing/CriteriaSources.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -79,6 +81,29 @@ inline QString demoDatabase(const QString& tag, const DemoOptions& options)
     return path;
 }
 
+// The demo database of a million receipts whose heavy month is 220001 / 202410, shared by the
+// benchmarks that measure a statistics run.
+inline DemoOptions millionReceipts()
+{
+    DemoOptions options;
+    options.receipts = 1000000;
+    options.seed = 3;
+    options.endMonth = QStringLiteral("202410");
+    options.hot = 16000;
+    return options;
+}
+
+// The criteria of that heavy month, with the configured receipt types.
+inline Criteria heavyMonth(Database& db, const DemoOptions& options)
+{
+    Criteria criteria;
+    criteria.year = options.endMonth.left(4);
+    criteria.month = options.endMonth.mid(4);
+    criteria.deptCode = demo::hotDept;
+    criteria.typeNames = loadReceiptTypeNames(db);
+    return criteria;
+}
+
 // The SQLite file opened as the program opens it; a benchmark without its database stops.
 inline std::unique_ptr<Database> openDatabase(const QString& path)
 {
@@ -86,6 +111,12 @@ inline std::unique_ptr<Database> openDatabase(const QString& path)
     if (!outcome.ok())
         qFatal("cannot open %s", qPrintable(path));
     return std::move(outcome.db);
+}
+
+// The million-receipt database, generated once for every benchmark that uses it.
+inline std::unique_ptr<Database> openMillionReceipts(const DemoOptions& options)
+{
+    return openDatabase(demoDatabase(QStringLiteral("classification"), options));
 }
 
 // A fresh copy of a database file, for benchmarks that write.

@@ -6,7 +6,6 @@
 #include "PendingRun.h"
 
 #include "filing/CategoryQuery.h"
-#include "filing/CriteriaSources.h"
 
 #include <QCoreApplication>
 
@@ -82,20 +81,10 @@ void printRunFigure(const QString& suffix, const RunFigures& run)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    DemoOptions options;
-    options.receipts = 1000000;
-    options.seed = 3;
-    options.endMonth = QStringLiteral("202410");
-    options.hot = 16000;
-    const QString path = bench::demoDatabase(QStringLiteral("classification"), options);
-    const auto connection = bench::openDatabase(path);
+    const DemoOptions options = bench::millionReceipts();
+    const auto connection = bench::openMillionReceipts(options);
     Database& db = *connection;
-
-    Criteria criteria;
-    criteria.year = QStringLiteral("2024");
-    criteria.month = QStringLiteral("10");
-    criteria.deptCode = demo::hotDept;
-    criteria.typeNames = loadReceiptTypeNames(db);
+    const Criteria criteria = bench::heavyMonth(db, options);
 
     // With the demo's index on the lines' keys: the set-based way beside one look-up per replaced receipt.
     setLineIndex(db, true);

@@ -1,9 +1,10 @@
 // quorant-screenshots: renders the README's pictures of the desktop program on a demo database,
 // through the program's own windows: the login dialog, the position choice, the main window and
-// the statistics window after a run. Run by scripts/screenshots on the offscreen platform.
+// the statistics window after a run with its 核对 tab, and the 报税进度 board. Run by scripts/screenshots on the offscreen platform.
 // Usage: quorant-screenshots DEMO.sqlite OUT_DIR BACKGROUND.BMP
 #include "db/DemoDatabase.h"
 #include "ui/AppSession.h"
+#include "ui/FilingStatusWindow.h"
 #include "ui/Launcher.h"
 #include "ui/LoginDialog.h"
 #include "ui/ProgramWindows.h"
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QSettings>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -134,6 +136,16 @@ void run(const QString& database, const QDir& out, const QString& background)
     chooseDepartment(statistics, demo::hotDept);
     control<QAbstractButton>(statistics, QStringLiteral("Command5"))->click();
     save(statistics, out, QStringLiteral("statistics-window"));
+    control<QTabBar>(statistics, QStringLiteral("SSTab1Tabs"))->setCurrentIndex(3);
+    save(statistics, out, QStringLiteral("statistics-check"));
+
+    main->menuAction(QStringLiteral("报税进度"))->trigger();
+    auto* board = control<FilingStatusWindow>(main, QStringLiteral("frm报税进度"));
+    // A year that holds the demo's filed months (12 to 14 months before its last one).
+    const QDate lastMonth = parseYearMonth(defaultPeriod(QDate::currentDate()).text());
+    board->setRange(*statusRange(lastMonth.addMonths(-8).toString(QStringLiteral("yyyyMM")), 12));
+    board->resize(1280, 760);
+    save(board, out, QStringLiteral("filing-status"));
 }
 
 } // namespace

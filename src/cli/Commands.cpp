@@ -9,6 +9,8 @@ const std::vector<CliCommand>& cliCommands()
         filedCommand(),
         sqlCommand(),
         confirmCommand(),
+        checkCommand(),
+        statusCommand(),
         exportCommand(),
         typesCommand(),
         posGroupsCommand(),

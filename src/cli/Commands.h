@@ -12,3 +12,5 @@ CliCommand watermarkCommand();
 CliCommand pdfCommand();
 CliCommand confirmCommand();
 CliCommand exportCommand();
+CliCommand checkCommand();
+CliCommand statusCommand();

@@ -173,6 +173,20 @@ void CriteriaPanel::setDepartments(const DeptTree& tree)
         m_tree->topLevelItem(0)->setExpanded(true);
 }
 
+bool CriteriaPanel::selectDepartment(const QString& code)
+{
+    const QString key = QStringLiteral("$") + code;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        if ((*it)->data(0, Qt::UserRole).toString() == key) {
+            m_tree->setCurrentItem(*it);
+            m_tree->scrollToItem(*it);
+            chooseNode(*it);   // as a click on it would
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CriteriaPanel::deptChosen() const
 {
     return m_deptChosen;

@@ -36,6 +36,8 @@ public:
     // Every type ticked; TicketTypeFilter and the display box hold them all.
     void setReceiptTypes(const QStringList& names);
     void setDepartments(const DeptTree& tree);
+    // Selects the department's node as a click would; false when the tree has no such node.
+    bool selectDepartment(const QString& code);
 
     // --- what the user picked ---
     ReportPeriod period() const;

@@ -8,6 +8,7 @@ const QList<MainMenuEntry>& mainMenuEntries()
     static const QList<MainMenuEntry> entries = {
         {QStringLiteral("报税统计"), {}, true, K::Submenu},
         {QStringLiteral("报税统计月报"), QStringLiteral("报税统计"), true, K::WaitingWindow},
+        {QStringLiteral("报税进度"), QStringLiteral("报税统计"), true, K::WaitingWindow},
         {QStringLiteral("报税查询"), {}, false, K::Submenu},
         {QStringLiteral("报税月报查询"), QStringLiteral("报税查询"), true, K::WaitingWindow},
         {QStringLiteral("设置"), {}, true, K::Submenu},

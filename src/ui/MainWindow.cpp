@@ -123,6 +123,17 @@ void MainWindow::showWindow(QWidget* window, MainMenuEntry::Kind kind)
     window->activateWindow();
 }
 
+QWidget* MainWindow::openEntry(const QString& name)
+{
+    for (const MainMenuEntry& entry : mainMenuEntries()) {
+        if (entry.name == name) {
+            openWindow(entry);
+            return m_windows.value(name);
+        }
+    }
+    return nullptr;
+}
+
 QList<QWidget*> MainWindow::childWindows() const
 {
     QList<QWidget*> open;

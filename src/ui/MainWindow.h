@@ -27,6 +27,8 @@ public:
     // The windows opened from the menu that are still open.
     QList<QWidget*> childWindows() const;
     BackgroundArea* backgroundArea() const { return m_background; }
+    // Opens a menu entry's window, or brings it to the front when it is open; returns it.
+    QWidget* openEntry(const QString& entry);
 
 signals:
     // 退出, or closing confirmed with 是: the program is to end.

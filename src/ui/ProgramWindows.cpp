@@ -2,6 +2,8 @@
 
 #include "ui/AppSession.h"
 #include "ui/FiledReportWindow.h"
+#include "ui/FilingStatusWindow.h"
+#include "ui/MainWindow.h"
 #include "ui/PdfWindow.h"
 #include "ui/PosGroupsDialog.h"
 #include "ui/ReceiptTypesDialog.h"
@@ -14,6 +16,15 @@ WindowFactories programWindows(AppSession& app)
     return {
         {QStringLiteral("报税统计月报"),
          [&app](QWidget* main) { return new StatisticsWindow(*app.db, app.session, app.prompts, main); }},
+        {QStringLiteral("报税进度"),
+         [&app](QWidget* main) {
+             auto* mainWindow = qobject_cast<MainWindow*>(main);
+             const StatisticsOpener openStatistics = [mainWindow](const QString& dept, const ReportPeriod& period) {
+                 if (auto* window = qobject_cast<StatisticsWindow*>(mainWindow->openEntry(QStringLiteral("报税统计月报"))))
+                     window->chooseCriteria(dept, period);
+             };
+             return new FilingStatusWindow(*app.db, app.prompts, mainWindow ? openStatistics : StatisticsOpener(), main);
+         }},
         {QStringLiteral("报税月报查询"),
          [&app](QWidget* main) { return new FiledReportWindow(*app.db, app.session, app.prompts, main); }},
         {QStringLiteral("报税票据类型设置"),

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QTabBar>
+#include <algorithm>
 
 ResultTabs::ResultTabs(const std::array<GridModel*, 3>& models, bool paging, QWidget* parent)
     : QFrame(parent), m_tabBar(new QTabBar(this))
@@ -28,11 +29,26 @@ void ResultTabs::showPanelOf(int tab)
 {
     for (CategoryPanel* panel : m_panels)
         panel->setVisible(int(panel->category()) == tab);
+    for (qsizetype i = 0; i < m_pages.size(); ++i)
+        m_pages[i]->setVisible(int(m_panels.size() + i) == tab);
+}
+
+bool ResultTabs::categoryTabShown() const
+{
+    return m_tabBar->currentIndex() < int(m_panels.size());
+}
+
+void ResultTabs::addPage(const QString& title, QWidget* page)
+{
+    page->setParent(this);
+    m_pages << page;
+    m_tabBar->addTab(title);
+    showPanelOf(m_tabBar->currentIndex());
 }
 
 TicketCategory ResultTabs::currentCategory() const
 {
-    return TicketCategory(std::max(0, m_tabBar->currentIndex()));
+    return TicketCategory(std::clamp(m_tabBar->currentIndex(), 0, int(m_panels.size()) - 1));
 }
 
 QString ResultTabs::caption(TicketCategory category) const
@@ -63,4 +79,6 @@ void ResultTabs::arrange(const ResultGeometry& geometry, const TwipsScale& scale
         panel->setGeometry(scale.toPixels(geometry.tabPanel));
         panel->arrange(geometry, scale);
     }
+    for (QWidget* page : m_pages)
+        page->setGeometry(scale.toPixels(geometry.tabPanel));
 }

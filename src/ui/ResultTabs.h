@@ -20,6 +20,9 @@ public:
     CategoryPanel* panel(TicketCategory category) const { return m_panels[std::size_t(category)]; }
     QTabBar* tabBar() const { return m_tabBar; }
     TicketCategory currentCategory() const;
+    // A tab after the three category tabs (the statistics window's 核对).
+    void addPage(const QString& title, QWidget* page);
+    bool categoryTabShown() const;
 
     QString caption(TicketCategory category) const;
     void setCaption(TicketCategory category, const QString& text);
@@ -38,4 +41,5 @@ private:
 
     QTabBar* m_tabBar;
     std::array<CategoryPanel*, 3> m_panels{};
+    QList<QWidget*> m_pages;
 };

@@ -141,6 +141,13 @@ std::function<void(int, int)> ResultWindow::exportProgress()
     };
 }
 
+void ResultWindow::chooseCriteria(const QString& deptCode, const ReportPeriod& period)
+{
+    m_criteria->setPeriod(period);
+    pickPeriod(PeriodPick::Month);
+    m_criteria->selectDepartment(deptCode);
+}
+
 void ResultWindow::pickPeriod(PeriodPick pick)
 {
     for (TicketCategory category : kAllCategories)

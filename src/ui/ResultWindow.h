@@ -46,6 +46,8 @@ public:
     ButtonBar* buttonBar() const { return m_buttons; }
     PosGroupPanel* posPanel() const { return m_posPanel; }
     const ResultGeometry& geometryTwips() const { return m_geometry; }
+    // A department and month chosen elsewhere (the status board), as if the user picked them.
+    void chooseCriteria(const QString& deptCode, const ReportPeriod& period);
 
 protected:
     enum class RunOrigin { RunButton, PosPanel };

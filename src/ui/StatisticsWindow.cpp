@@ -5,9 +5,11 @@
 #include "export/ExportJob.h"
 #include "filing/Confirmation.h"
 #include "session/SessionInfo.h"
+#include "filing/MonthCheck.h"
 #include "filing/StatisticsRun.h"
 #include "filing/UnreadableDates.h"
 #include "ui/ButtonBar.h"
+#include "ui/CheckPanel.h"
 #include "ui/CategoryPanel.h"
 #include "ui/CriteriaPanel.h"
 #include "ui/WaitCursor.h"
@@ -52,8 +54,9 @@ StatisticsWindow::StatisticsWindow(Database& db, const SessionInfo& session, Pro
 StatisticsWindow::StatisticsWindow(Database& db, const SessionInfo& session, Prompts& prompts,
                                    std::unique_ptr<StatisticsRun> run, QWidget* parent)
     : ResultWindow(db, session, prompts, statisticsTexts(), gridsOf(*run), parent), m_run(std::move(run)),
-      m_waitPanel(new WaitPanel(this))
+      m_waitPanel(new WaitPanel(this)), m_checkPanel(new CheckPanel(this))
 {
+    tabs()->addPage(QStringLiteral("核对"), m_checkPanel);
     connect(tabs(), &ResultTabs::navigate, this, &StatisticsWindow::navigate);
     connect(buttonBar()->confirmButton(), &QPushButton::clicked, this, &StatisticsWindow::confirmListed);
 }
@@ -75,6 +78,8 @@ void StatisticsWindow::runQueries(const Criteria& criteria, RunOrigin)
     }
     const auto hideWaitPanel = qScopeGuard([this] { m_waitPanel->hide(); });
     m_waitPanel->showNow();
+    m_checkPanel->clear();
+    summaryBand()->showCheckMark(QString());
     try {
         m_run->run(db(), criteria);
         summaryBand()->showResult(m_run->due());
@@ -89,6 +94,20 @@ void StatisticsWindow::runQueries(const Criteria& criteria, RunOrigin)
     }
     showPageLabels();
     buttonBar()->confirmButton()->setEnabled(m_run->hasListedRows());
+    checkMonthOf(criteria);
+}
+
+void StatisticsWindow::checkMonthOf(const Criteria& criteria)
+{
+    try {
+        const MonthCheckReport report = checkMonth(db(), criteria);
+        m_checkPanel->showReport(report);
+        summaryBand()->showCheckMark(checkMarkText(report));
+    } catch (const DbError& error) {
+        m_checkPanel->showFailure(error.text());
+    } catch (const CheckImbalance& error) {
+        m_checkPanel->showFailure(QString::fromStdString(error.what()));
+    }
 }
 
 void StatisticsWindow::navigate(TicketCategory category, int index)
@@ -140,6 +159,10 @@ void StatisticsWindow::exportResults()
 {
     if (!runIsCurrent())
         return;
+    if (!tabs()->categoryTabShown()) {
+        inform(systemMessage(QStringLiteral("请先选择要导出的类别：本月未开票、本月已开票或本月补开票。")));
+        return;
+    }
     // Only the selected tab's category is written, every page of it, with the run's captions.
     const Criteria& ran = *m_run->criteria();
     const TicketCategory category = tabs()->currentCategory();

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class CheckPanel;
 class StatisticsRun;
 class WaitPanel;
 
@@ -21,6 +22,7 @@ public:
 
     StatisticsRun& statistics() const { return *m_run; }
     WaitPanel* waitPanel() const { return m_waitPanel; }
+    CheckPanel* checkPanel() const { return m_checkPanel; }
 
 protected:
     void runQueries(const Criteria& criteria, RunOrigin origin) override;
@@ -35,7 +37,9 @@ private:
     void showPageLabels();
     void navigate(TicketCategory category, int index);
     void confirmListed();
+    void checkMonthOf(const Criteria& criteria);
 
     std::unique_ptr<StatisticsRun> m_run;
     WaitPanel* m_waitPanel;
+    CheckPanel* m_checkPanel;
 };

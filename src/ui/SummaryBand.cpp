@@ -8,7 +8,8 @@
 
 SummaryBand::SummaryBand(const QString& title, QWidget* parent)
     : QFrame(parent), m_result(new QLabel(this)),
-      m_criteriaNote(new QLabel(QStringLiteral("条件已改变，请重新统计"), this)), m_note(new QLabel(this))
+      m_criteriaNote(new QLabel(QStringLiteral("条件已改变，请重新统计"), this)), m_note(new QLabel(this)),
+      m_checkMark(new QLabel(this))
 {
     setObjectName(QStringLiteral("Picture5"));
     setFrameShape(QFrame::StyledPanel);
@@ -44,6 +45,10 @@ SummaryBand::SummaryBand(const QString& title, QWidget* parent)
     m_note->setWordWrap(true);
     layout->addSpacing(16);
     layout->addWidget(m_note, 1);
+    m_checkMark->setObjectName(QStringLiteral("LabelCheckMark"));
+    m_checkMark->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); font-weight: bold;"));
+    m_checkMark->hide();
+    layout->addWidget(m_checkMark);
     layout->addStretch(1);
 }
 
@@ -66,4 +71,10 @@ void SummaryBand::showResult(const Money& due)
 void SummaryBand::clearResult()
 {
     m_result->setText(QStringLiteral("=结果"));
+}
+
+void SummaryBand::showCheckMark(const QString& text)
+{
+    m_checkMark->setText(text);
+    m_checkMark->setVisible(!text.isEmpty());
 }

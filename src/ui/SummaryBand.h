@@ -18,9 +18,13 @@ public:
     void showCriteriaChanged(bool changed);
     // A warning beside the result (unreadable data of the run); empty hides it.
     void setNote(const QString& note);
+    QLabel* criteriaNote() const { return m_criteriaNote; }
+    // The month check's mark after a run: what is left to solve; hidden for an empty text.
+    void showCheckMark(const QString& text);
 
 private:
     QLabel* m_result;
     QLabel* m_criteriaNote;
     QLabel* m_note;
+    QLabel* m_checkMark;
 };

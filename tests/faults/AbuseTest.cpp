@@ -4,6 +4,8 @@
 #include "db/Schema.h"
 #include "filing/Confirmation.h"
 #include "filing/FiledReport.h"
+#include "filing/FilingStatus.h"
+#include "filing/MonthCheck.h"
 #include "filing/StatisticsRun.h"
 #include "session/Login.h"
 #include "settings/PosGroups.h"
@@ -82,7 +84,9 @@ TEST_F(Abuse, CriteriaFromTheWindowsAndTheCommandLine)
             FiledReport filed;
             filed.run(f.db(), c);
             EXPECT_EQ(filed.grid(TicketCategory::Uninvoiced).gridRowCount(), 1);
+            EXPECT_EQ(checkMonth(f.db(), c).scope.receipts, 0);
         }
+        EXPECT_TRUE(loadFilingStatus(f.db(), *statusRange(QStringLiteral("202004"), 12), hostile).rows.empty());
         const LoginOutcome login = loginOnConnection(f.db(), hostile, hostile, {QStringLiteral("qz"), QStringLiteral("x")},
                                                      QStringLiteral("quorant"));
         EXPECT_EQ(login.result, LoginOutcome::Result::Refused);
@@ -121,6 +125,7 @@ TEST_F(Abuse, ValuesReadFromTheDatabaseTravelAsValues)
         run.run(f.db(), c);
         ASSERT_EQ(run.pages(TicketCategory::Uninvoiced).rows().dataRowCount(), 1);
         EXPECT_EQ(run.pages(TicketCategory::Uninvoiced).rows().rows[0].payer, hostile);
+        EXPECT_EQ(checkMonth(f.db(), c).at(CheckLine::Uninvoiced).tally.receipts, 1);
 
         const ConfirmationResult result = confirmFiling(f.db(), listedReceiptIds(run.lists()),
                                                         {hostile, QStringLiteral("202004"), QDateTime::currentDateTime()});

@@ -5,8 +5,11 @@
 #include "ui/BackgroundArea.h"
 #include "ui/Banner.h"
 #include "ui/LoginDialog.h"
+#include "ui/CriteriaPanel.h"
+#include "ui/FilingStatusWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/ProgramWindows.h"
+#include "ui/StatisticsWindow.h"
 
 #include <QAction>
 #include <QDialog>
@@ -16,6 +19,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <map>
 
@@ -195,6 +199,34 @@ TEST_F(MainWindowFixture, TheProgramsEntriesOpenTheRealWindows)
             opened->close();
     }
     EXPECT_EQ(window.childWindows().size(), 4);
+}
+
+TEST_F(MainWindowFixture, TheBoardsDoubleClickOpensTheStatisticsOnThatDepartmentAndMonth)
+{
+    MainWindow window(*app, programWindows(*app), noBackground());
+    window.show();
+    window.menuAction(QStringLiteral("报税进度"))->trigger();
+    auto* board = window.findChild<FilingStatusWindow*>(QStringLiteral("frm报税进度"));
+    ASSERT_TRUE(board);
+    EXPECT_TRUE(board->isVisible());
+    board->setRange(*statusRange(QStringLiteral("202004"), 3));
+    QTableWidget* grid = board->grid();
+    int row = -1;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        row = grid->item(r, 0)->text() == QStringLiteral("100 财务部") ? r : row;
+    ASSERT_GE(row, 0);
+
+    emit grid->cellDoubleClicked(row, 2);
+    auto* statistics = window.findChild<StatisticsWindow*>(QStringLiteral("frm报税统计月报"));
+    ASSERT_TRUE(statistics);
+    EXPECT_TRUE(statistics->isVisible());
+    EXPECT_EQ(statistics->criteriaPanel()->period(), (ReportPeriod{QStringLiteral("2020"), QStringLiteral("03")}));
+    EXPECT_EQ(statistics->criteriaPanel()->dept().code, QStringLiteral("100"));
+
+    // The open window is reused and takes the next cell's month.
+    emit grid->cellDoubleClicked(row, 3);
+    EXPECT_EQ(window.findChildren<StatisticsWindow*>().size(), 1);
+    EXPECT_EQ(statistics->criteriaPanel()->period().month, QStringLiteral("04"));
 }
 
 TEST_F(MainWindowFixture, SwitchingUserClosesTheWindowsAndLogsInAgain)

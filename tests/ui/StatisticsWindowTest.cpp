@@ -293,8 +293,9 @@ TEST_F(StatisticsWindowTest, TabsShowOnlyTheirOwnPanel)
 {
     auto window = open();
     auto* tabs = control<QTabBar>(*window, QStringLiteral("SSTab1Tabs"));
-    ASSERT_EQ(tabs->count(), 3);
+    ASSERT_EQ(tabs->count(), 4);
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("本月补开票"));
+    EXPECT_EQ(tabs->tabText(3), QStringLiteral("核对"));
     const QString panels[] = {QStringLiteral("Picture2"), QStringLiteral("Picture6"), QStringLiteral("Picture8")};
     for (int tab : {1, 2, 0}) {
         tabs->setCurrentIndex(tab);

@@ -1,0 +1,118 @@
+// check: the month check of a department's month, as the 核对 tab shows it. Exit code 3 when a
+// problem reason has receipts or the backlog is not empty, so that a script can stop a filing.
+#include "cli/CliFormat.h"
+#include "cli/Commands.h"
+#include "cli/CriteriaOptions.h"
+#include "filing/MonthCheck.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+constexpr int kNotClean = 3;
+
+QJsonObject tallyJson(const CheckTally& tally)
+{
+    return {{QStringLiteral("receipts"), tally.receipts},
+            {QStringLiteral("lines"), tally.lines},
+            {QStringLiteral("tax"), tally.tax.toString()}};
+}
+
+QJsonObject unlistedJson(const CheckLineResult& result)
+{
+    QJsonObject object = tallyJson(result.tally);
+    QJsonArray examples;
+    for (const CheckExample& example : result.examples) {
+        examples.append(QJsonObject{{QStringLiteral("ID"), example.id},
+                                    {QStringLiteral("入库单编号"), example.batchNo},
+                                    {QStringLiteral("票据编号"), example.receiptNo}});
+    }
+    object.insert(QStringLiteral("examples"), examples);
+    return object;
+}
+
+QJsonObject checkJson(const MonthCheckReport& report)
+{
+    QJsonObject listed;
+    QJsonObject unlisted;
+    for (int i = 0; i < int(CheckLine::Count); ++i) {
+        const CheckLine line = CheckLine(i);
+        if (isListed(line))
+            listed.insert(checkLineKey(line), tallyJson(report.at(line).tally));
+        else if (isUnlisted(line))
+            unlisted.insert(checkLineKey(line), unlistedJson(report.at(line)));
+    }
+    return {{QStringLiteral("dept"), report.deptCode},
+            {QStringLiteral("period"), report.period},
+            {QStringLiteral("scope"), tallyJson(report.scope)},
+            {QStringLiteral("filed_this_month"), tallyJson(report.at(CheckLine::FiledThisMonth).tally)},
+            {QStringLiteral("filed_other_month"), tallyJson(report.at(CheckLine::FiledOtherMonth).tally)},
+            {QStringLiteral("listed"), listed},
+            {QStringLiteral("unlisted"), unlisted},
+            {QStringLiteral("earlier_exchanged"), tallyJson(report.earlierExchanged)},
+            {QStringLiteral("backlog"), QJsonObject{{QStringLiteral("receipts"), report.backlog.receipts},
+                                                    {QStringLiteral("tax"), report.backlog.tax.toString()},
+                                                    {QStringLiteral("oldest"), report.backlog.oldest}}}};
+}
+
+void printLine(QTextStream& out, const QString& key, const CheckTally& tally, const QString& mark = QString())
+{
+    out << QStringLiteral("%1%2%3%4%5\n")
+               .arg(key, -28)
+               .arg(tally.receipts, 10)
+               .arg(tally.lines, 10)
+               .arg(tally.tax.toString(), 16)
+               .arg(mark);
+}
+
+void printCheckTable(QTextStream& out, const MonthCheckReport& report)
+{
+    out << QStringLiteral("部门 %1  报税年月 %2\n").arg(report.deptCode, report.period);
+    out << QStringLiteral("%1%2%3%4\n").arg(QStringLiteral("line"), -28).arg(QStringLiteral("receipts"), 10)
+               .arg(QStringLiteral("lines"), 10).arg(QStringLiteral("tax"), 16);
+    printLine(out, QStringLiteral("scope"), report.scope);
+    for (int i = 0; i < int(CheckLine::Count); ++i) {
+        const CheckLine line = CheckLine(i);
+        const CheckLineResult& result = report.at(line);
+        const bool problem = isProblem(line) && result.tally.receipts > 0;
+        printLine(out, checkLineKey(line), result.tally, problem ? QStringLiteral("  !") : QString());
+        for (const CheckExample& example : result.examples)
+            out << QStringLiteral("    ID %1  %2 %3\n").arg(example.id).arg(example.batchNo, example.receiptNo);
+    }
+    printLine(out, QStringLiteral("earlier_exchanged"), report.earlierExchanged);
+    out << QStringLiteral("%1%2%3%4  oldest %5%6\n")
+               .arg(QStringLiteral("backlog"), -28)
+               .arg(report.backlog.receipts, 10)
+               .arg(QString(), 10)
+               .arg(report.backlog.tax.toString(), 16)
+               .arg(report.backlog.oldest)
+               .arg(report.backlog.receipts > 0 ? QStringLiteral("  !") : QString());
+}
+
+void declare(QCommandLineParser& parser)
+{
+    declareCriteria(parser);
+    declareFormat(parser);
+}
+
+int run(CliContext& context, const QCommandLineParser& parser)
+{
+    const bool json = readFormat(parser) == OutputFormat::Json;
+    const Criteria criteria = completeCriteria(context, readCriteria(parser, QueryMode::Pending));
+    const MonthCheckReport report = checkMonth(context.db(), criteria);
+    if (json)
+        context.out() << compactJson(checkJson(report)) << '\n';
+    else
+        printCheckTable(context.out(), report);
+    context.out().flush();
+    return report.clean() ? 0 : kNotClean;
+}
+
+} // namespace
+
+CliCommand checkCommand()
+{
+    return {QStringLiteral("check"), QStringLiteral("核对部门某月的含税票据：已报、列入统计或未列入的原因（有问题时退出码 3）"),
+            declare, run};
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The filing status board: for each department and month of a range, whether its taxed
+// receipts (of the types configured for filing) are filed: all, some or none. One grouped
+// statement over the whole range.
+#include "db/Database.h"
+#include "db/Money.h"
+#include "filing/CriteriaDeptTree.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+enum class FilingState { Empty, Filed, Partly, Unfiled };   // 空, 已报, 部分, 待报
+
+QString filingStateKey(FilingState state);    // "empty", "filed", "partly", "unfiled"
+QString filingStateText(FilingState state);   // "", "已报", "部分", "待报"
+
+struct StatusCell {
+    qint64 receipts = 0;   // taxed receipts issued in the month
+    qint64 filed = 0;      // of them filed
+    Money tax;             // 税额 of their taxed lines
+    Money filedTax;
+    QString lastFiler;     // 报税人 of the latest filing
+    QString lastFiledOn;   // "yyyy-mm-dd hh:mm:ss" of the latest filing
+    FilingState state() const;
+};
+
+struct StatusRange {
+    QString endMonth;   // yyyymm
+    int months = 12;
+    QStringList periods() const;   // oldest first
+};
+// The range ending with `endMonth` ("yyyymm", 1996–2079), 1 to 120 months; nothing otherwise.
+std::optional<StatusRange> statusRange(const QString& endMonth, int months);
+// The last 12 months up to the month before today.
+StatusRange defaultStatusRange(const QDate& today);
+
+struct StatusRow {
+    QString deptCode;
+    QString deptName;
+    std::vector<StatusCell> cells;   // one per period of the range
+};
+
+struct StatusBoard {
+    QStringList periods;
+    std::vector<StatusRow> rows;   // the departments in the tree's order
+};
+
+// Empty deptCode: every department.
+SqlText filingStatusStatement(const StatusRange& range, const QString& deptCode = QString());
+// The departments of the tree (all, or the one given) by the months of the range. Throws
+// DbError.
+StatusBoard loadFilingStatus(Database& db, const StatusRange& range, const QString& deptCode = QString());
+// The same from departments already read (tree order) and the statement's result.
+StatusBoard buildStatusBoard(const std::vector<DeptTreeEntry>& departments, const StatusRange& range, Rows& rows);

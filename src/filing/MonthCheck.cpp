@@ -1,0 +1,171 @@
+#include "filing/MonthCheck.h"
+
+#include "filing/MonthCheckStatements.h"
+
+#include <algorithm>
+
+namespace {
+
+struct LineText {
+    const char* key;
+    const char* title;
+    const char* advice;
+};
+
+// In CheckLine order.
+const LineText kLineTexts[] = {
+    {"filed_this_month", "已按本月报税", ""},
+    {"filed_other_month", "已按其他月份报税", ""},
+    {"uninvoiced", "列入本月未开票", ""},
+    {"invoiced", "列入本月已开票", ""},
+    {"supplementary", "列入本月补开票", ""},
+    {"unreadable_date", "日期无法识别", "票据的开票日期或内换日期不是有效日期：请在票据管理中更正日期。"},
+    {"batch_or_type_missing", "入库单或票据类型缺失", "票据的入库单不在票据入库单中，或其票据类型不存在：请补录入库单及其票据类型。"},
+    {"type_not_in_filter", "票据类型未选", "票据类型不在所选报税票据类型中：如需报税，请在报税票据类型中勾选该类型（或在“报税票据类型设置”中添加）。"},
+    {"device_in_other_group", "POS机属于其他分组", "收款POS机属于其他分组：请按该分组统计。"},
+    {"device_in_no_group", "POS机未分组", "收款POS机不在任何分组中：请在“POS机分组设置”中把该POS机加入分组。"},
+    {"replaced_receipt_not_found", "被换票据未找到", "被换票据不是本部门本月或以前月份的含税票据：请核对被换票入库单编号和被换票票据编号。"},
+    {"replacement_exchanged", "换开票据又被内换", "换开的票据本身又被内换：请核对该票据的内换记录。"},
+    {"exchanged_without_number", "内换缺少票据编号", "本月内换但没有内换票据编号：请补录内换票据编号。"},
+    {"other", "其他", "未归入任何已知原因：请将票据ID告知系统维护人员。"},
+};
+static_assert(std::size(kLineTexts) == std::size_t(CheckLine::Count));
+
+const LineText& textsOf(CheckLine line)
+{
+    return kLineTexts[std::size_t(line)];
+}
+
+void addExample(CheckLineResult& result, CheckExample example)
+{
+    auto& examples = result.examples;
+    const auto place = std::lower_bound(examples.begin(), examples.end(), example.id,
+                                        [](const CheckExample& e, qint64 id) { return e.id < id; });
+    if (place - examples.begin() >= kCheckExamples)
+        return;
+    examples.insert(place, std::move(example));
+    if (int(examples.size()) > kCheckExamples)
+        examples.pop_back();
+}
+
+void readReceipts(Database& db, const Criteria& criteria, MonthCheckReport& report)
+{
+    Rows rows = db.select(monthCheckStatement(criteria));
+    while (rows.next()) {
+        const QString key = rows.text(QStringLiteral("核对"));
+        const std::optional<CheckLine> line = checkLineFromKey(key);
+        if (!line)
+            throw CheckImbalance("unknown check line " + key.toStdString());
+        CheckLineResult& result = report.lines[std::size_t(*line)];
+        result.tally.add({1, rows.value(QStringLiteral("行数")).toLongLong(),
+                          Money::fromVariant(rows.value(QStringLiteral("税额合计")))});
+        if (isUnlisted(*line)) {
+            addExample(result, {rows.value(QStringLiteral("ID")).toLongLong(), rows.text(QStringLiteral("入库单编号")),
+                                rows.text(QStringLiteral("票据编号"))});
+        }
+    }
+}
+
+void readTotals(Database& db, const Criteria& criteria, MonthCheckReport& report)
+{
+    Rows rows = db.select(monthTotalsStatement(criteria));
+    while (rows.next()) {
+        const QString part = rows.text(QStringLiteral("部分"));
+        const CheckTally tally{rows.value(QStringLiteral("张数")).toLongLong(),
+                               rows.value(QStringLiteral("行数")).toLongLong(),
+                               Money::fromVariant(rows.value(QStringLiteral("税额合计")))};
+        if (part == QLatin1String("scope"))
+            report.scope = tally;
+        else if (part == QLatin1String("earlier_exchanged"))
+            report.earlierExchanged = tally;
+        else
+            report.backlog = {tally.receipts, tally.tax, rows.text(QStringLiteral("最早月份"))};
+    }
+}
+
+// The scope is counted by its own statement; the lines must give it back.
+void checkBalance(const MonthCheckReport& report)
+{
+    CheckTally sum;
+    for (const CheckLineResult& line : report.lines)
+        sum.add(line.tally);
+    if (sum.receipts != report.scope.receipts || sum.lines != report.scope.lines)
+        throw CheckImbalance(QStringLiteral("核对不平：范围 %1 张 %2 行，各项合计 %3 张 %4 行")
+                                 .arg(report.scope.receipts).arg(report.scope.lines)
+                                 .arg(sum.receipts).arg(sum.lines).toStdString());
+}
+
+} // namespace
+
+QString checkLineKey(CheckLine line)
+{
+    return QString::fromLatin1(textsOf(line).key);
+}
+
+std::optional<CheckLine> checkLineFromKey(const QString& key)
+{
+    for (int i = 0; i < int(CheckLine::Count); ++i) {
+        if (key == QLatin1String(kLineTexts[i].key))
+            return CheckLine(i);
+    }
+    return std::nullopt;
+}
+
+bool isFiled(CheckLine line)
+{
+    return line == CheckLine::FiledThisMonth || line == CheckLine::FiledOtherMonth;
+}
+
+bool isListed(CheckLine line)
+{
+    return line == CheckLine::Uninvoiced || line == CheckLine::Invoiced || line == CheckLine::Supplementary;
+}
+
+bool isUnlisted(CheckLine line)
+{
+    return !isFiled(line) && !isListed(line) && line != CheckLine::Count;
+}
+
+bool isProblem(CheckLine line)
+{
+    return isUnlisted(line) && line != CheckLine::TypeNotInFilter && line != CheckLine::DeviceInOtherGroup;
+}
+
+QString checkLineTitle(CheckLine line)
+{
+    return QString::fromUtf8(textsOf(line).title);
+}
+
+QString checkLineAdvice(CheckLine line)
+{
+    return QString::fromUtf8(textsOf(line).advice);
+}
+
+void CheckTally::add(const CheckTally& other)
+{
+    receipts += other.receipts;
+    lines += other.lines;
+    tax += other.tax;
+}
+
+qint64 MonthCheckReport::problemReceipts() const
+{
+    qint64 count = 0;
+    for (int i = 0; i < int(CheckLine::Count); ++i) {
+        if (isProblem(CheckLine(i)))
+            count += lines[std::size_t(i)].tally.receipts;
+    }
+    return count;
+}
+
+MonthCheckReport checkMonth(Database& db, const Criteria& criteria)
+{
+    MonthCheckReport report;
+    report.deptCode = criteria.deptCode;
+    report.period = criteria.period();
+    report.posGroupDept = posGroups::usesDeviceFilter(criteria.deptCode);
+    readReceipts(db, criteria, report);
+    readTotals(db, criteria, report);
+    checkBalance(report);
+    return report;
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The month check: every taxed receipt of a department's month accounted for once, as filed,
+// listed in a category of the run with the same criteria, or left out for a named reason; and,
+// outside the month, the 补开票 main receipts and the unfiled backlog of earlier months.
+// Read-only; two set-based statements.
+#include "db/Database.h"
+#include "db/Money.h"
+#include "filing/Criteria.h"
+
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+// The lines of the check, in report order: each receipt of the month lands on exactly one.
+enum class CheckLine {
+    FiledThisMonth, FiledOtherMonth,
+    Uninvoiced, Invoiced, Supplementary,
+    UnreadableDate, BatchOrTypeMissing, TypeNotInFilter, DeviceInOtherGroup, DeviceInNoGroup,
+    ReplacedReceiptNotFound, ReplacementExchanged, ExchangedWithoutNumber, Other,
+    Count
+};
+
+// "filed_this_month", "uninvoiced", "type_not_in_filter", …
+QString checkLineKey(CheckLine line);
+std::optional<CheckLine> checkLineFromKey(const QString& key);
+bool isFiled(CheckLine line);
+bool isListed(CheckLine line);
+bool isUnlisted(CheckLine line);
+// An unlisted reason that is a fault to correct, not a choice the clerk made.
+bool isProblem(CheckLine line);
+// What the line means, and for an unlisted reason what to do about it, for the 核对 tab.
+QString checkLineTitle(CheckLine line);
+QString checkLineAdvice(CheckLine line);
+
+struct CheckTally {
+    qint64 receipts = 0;
+    qint64 lines = 0;   // taxed lines
+    Money tax;          // 税额 of those lines
+    void add(const CheckTally& other);
+    bool operator==(const CheckTally&) const = default;
+};
+
+struct CheckExample {
+    qint64 id = 0;
+    QString batchNo;     // 入库单编号
+    QString receiptNo;   // 票据编号
+};
+
+inline constexpr int kCheckExamples = 20;
+
+struct CheckLineResult {
+    CheckTally tally;
+    std::vector<CheckExample> examples;   // up to kCheckExamples, lowest IDs first
+};
+
+struct Backlog {
+    qint64 receipts = 0;
+    Money tax;
+    QString oldest;   // yyyymm of the oldest, empty when none
+};
+
+struct MonthCheckReport {
+    QString deptCode;
+    QString period;
+    bool posGroupDept = false;
+    CheckTally scope;
+    std::array<CheckLineResult, std::size_t(CheckLine::Count)> lines;
+    CheckTally earlierExchanged;
+    Backlog backlog;
+
+    const CheckLineResult& at(CheckLine line) const { return lines[std::size_t(line)]; }
+    // Receipts under a problem reason.
+    qint64 problemReceipts() const;
+    // Nothing to solve: no problem reason has receipts and the backlog is empty.
+    bool clean() const { return problemReceipts() == 0 && backlog.receipts == 0; }
+};
+
+// Thrown when the lines do not add up to the scope: a bug, never a state of the data.
+class CheckImbalance : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// The criteria are the run's: department, period, type filter and, for 210002, device filter.
+MonthCheckReport checkMonth(Database& db, const Criteria& criteria);

@@ -1,0 +1,199 @@
+#include "filing/MonthCheckStatements.h"
+
+#include <stdexcept>
+
+
+namespace {
+
+const QString kLineJoin = QStringLiteral(
+    " From 票据 Inner Join 票据开票数据 On 票据.票据编号 = 票据开票数据.票据编号"
+    " And 票据.入库单编号 = 票据开票数据.入库单编号");
+
+SqlText& issueMonth(SqlText& s)
+{
+    return s.yearMonth(QStringLiteral("Convert(Char(6),票据.开票日期,112)"));
+}
+
+SqlText& exchangeMonth(SqlText& s)
+{
+    return s.yearMonth(QStringLiteral("Convert(Char(6),票据.内换日期,112)"));
+}
+
+// True or false, never unknown: the receipt's batch has a type row; with names, a type of those
+// names. The batches are one set, read once, not one look-up per receipt.
+void batchTyped(SqlText& s, const QStringList* names)
+{
+    s.sql(QStringLiteral("(票据.入库单编号 Is Not Null And 票据.入库单编号 In (Select 票据入库单.入库单编号 From 票据入库单"
+                         " Inner Join 票据类型 On 票据入库单.票据类型编号 = 票据类型.票据类型代号"
+                         " Where 票据入库单.入库单编号 Is Not Null"));
+    if (names)
+        s.sql(QStringLiteral(" And 票据类型.票据类型 In (")).textList(*names).sql(QStringLiteral(")"));
+    s.sql(QStringLiteral("))"));
+}
+
+// True or false, never unknown: the receipt's device is one of the chosen group's, as the
+// statistics test it (a filter holding 空 also admits receipts without a device).
+void deviceInFilter(SqlText& s, const Criteria& c)
+{
+    s.sql(QStringLiteral("((票据.收款设备编号 Is Not Null And 票据.收款设备编号 In ("))
+        .textList(c.deviceSerials)
+        .sql(QStringLiteral("))"));
+    if (posGroups::admitsNoDevice(c.deviceSerials))
+        s.sql(QStringLiteral(" Or 票据.收款设备编号 Is Null"));
+    s.sql(QStringLiteral(")"));
+}
+
+void deviceInSomeGroup(SqlText& s, const Criteria& c)
+{
+    s.sql(QStringLiteral("Exists (Select 1 From POS机分组设置 Where POS机分组设置.部门代号 = "))
+        .text(c.deptCode)
+        .sql(QStringLiteral(" And (POS机分组设置.POS机SN = 票据.收款设备编号 Or (票据.收款设备编号 Is Null And POS机分组设置.POS机SN = "))
+        .text(posGroups::kNoDevice)
+        .sql(QStringLiteral(")))"));
+}
+
+// The replaced receipt is a taxed receipt of the department issued in the month, or before it.
+// Looked up by its two keys for each replacement receipt: a set of every earlier receipt's keys
+// would be built for a handful of replacements. (The replacement statements compare the two keys
+// joined into one text; keys whose joined texts collide, B1 + 23 and B12 + 3, differ here.)
+void replacedReceiptIssued(SqlText& s, const Criteria& c, const QString& comparison)
+{
+    s.sql(QStringLiteral("Exists (Select 1 From 票据 被换 Inner Join 票据开票数据 被换行 On 被换.票据编号 = 被换行.票据编号"
+                         " And 被换.入库单编号 = 被换行.入库单编号"
+                         " Where 被换.入库单编号 = 票据.被换票入库单编号 And 被换.票据编号 = 票据.被换票票据编号"
+                         " And 被换.开票部门编号 = "))
+        .text(c.deptCode)
+        .sql(QStringLiteral(" And "))
+        .yearMonth(QStringLiteral("Convert(Char(6),被换.开票日期,112)"))
+        .sql(comparison)
+        .text(c.period())
+        .sql(QStringLiteral(" And 被换行.税率<>0)"));
+}
+
+void when(SqlText& s, const QString& key)
+{
+    s.sql(QStringLiteral(" Then '") + key + QStringLiteral("' When "));
+}
+
+// The first rule that applies: filed, then unreadable dates, then what keeps a receipt out of
+// every category, then the categories' own conditions (those of the five pending statements),
+// then why a receipt met none of them.
+void checkLineCase(SqlText& s, const Criteria& c)
+{
+    s.sql(QStringLiteral("Case When 票据.报税日期 Is Not Null And 票据.报税年月 = ")).text(c.period());
+    when(s, QStringLiteral("filed_this_month"));
+    s.sql(QStringLiteral("票据.报税日期 Is Not Null"));
+    when(s, QStringLiteral("filed_other_month"));
+    issueMonth(s).sql(QStringLiteral(" Is Null Or (票据.内换日期 Is Not Null And "));
+    exchangeMonth(s).sql(QStringLiteral(" Is Null)"));
+    when(s, QStringLiteral("unreadable_date"));
+    s.sql(QStringLiteral("Not "));
+    batchTyped(s, nullptr);
+    when(s, QStringLiteral("batch_or_type_missing"));
+    s.sql(QStringLiteral("Not "));
+    batchTyped(s, &c.typeNames);
+    when(s, QStringLiteral("type_not_in_filter"));
+    if (posGroups::usesDeviceFilter(c.deptCode)) {
+        s.sql(QStringLiteral("Not "));
+        deviceInFilter(s, c);
+        s.sql(QStringLiteral(" And "));
+        deviceInSomeGroup(s, c);
+        when(s, QStringLiteral("device_in_other_group"));
+        s.sql(QStringLiteral("Not "));
+        deviceInFilter(s, c);
+        when(s, QStringLiteral("device_in_no_group"));
+    }
+    s.sql(QStringLiteral("票据.被换票票据编号 Is Null And (票据.内换日期 Is Null Or "));
+    exchangeMonth(s).sql(QStringLiteral(" <> ")).text(c.period()).sql(QStringLiteral(")"));
+    when(s, QStringLiteral("uninvoiced"));
+    s.sql(QStringLiteral("票据.被换票票据编号 Is Null And 票据.内换票据编号 Is Not Null And "));
+    exchangeMonth(s).sql(QStringLiteral(" = ")).text(c.period());
+    when(s, QStringLiteral("invoiced"));
+    s.sql(QStringLiteral("票据.被换票入库单编号 Is Not Null And 票据.内换日期 Is Null And "));
+    replacedReceiptIssued(s, c, QStringLiteral(" = "));
+    when(s, QStringLiteral("invoiced"));
+    s.sql(QStringLiteral("票据.被换票入库单编号 Is Not Null And 票据.内换日期 Is Null And "));
+    replacedReceiptIssued(s, c, QStringLiteral(" < "));
+    when(s, QStringLiteral("supplementary"));
+    s.sql(QStringLiteral("票据.被换票票据编号 Is Not Null And 票据.内换日期 Is Not Null"));
+    when(s, QStringLiteral("replacement_exchanged"));
+    s.sql(QStringLiteral("票据.被换票票据编号 Is Not Null"));
+    when(s, QStringLiteral("replaced_receipt_not_found"));
+    s.sql(QStringLiteral("票据.内换票据编号 Is Null Then 'exchanged_without_number' Else 'other' End"));
+}
+
+// The month's taxed lines of the department; a receipt whose issue date can't be read belongs
+// to no month, so every month's check shows it until it is corrected (once filed it is left).
+void monthScope(SqlText& s, const Criteria& c)
+{
+    s.sql(QStringLiteral("("));
+    issueMonth(s).sql(QStringLiteral(" = ")).text(c.period()).sql(QStringLiteral(" Or ("));
+    issueMonth(s).sql(QStringLiteral(" Is Null And 票据.报税日期 Is Null))"));
+}
+
+void deptTaxedLines(SqlText& s, const Criteria& c)
+{
+    s.sql(kLineJoin)
+        .sql(QStringLiteral(" Where 票据.开票部门编号 = "))
+        .text(c.deptCode)
+        .sql(QStringLiteral(" And 票据开票数据.税率<>0"));
+}
+
+// scope, or for an unfiled receipt of an earlier month of the filter: the 补开票 main receipts
+// (exchanged in the month with a number, as the supplementary statement lists them) and the rest.
+void totalsPart(SqlText& s, const Criteria& c)
+{
+    s.sql(QStringLiteral("Case When "));
+    monthScope(s, c);
+    s.sql(QStringLiteral(" Then 'scope' When 票据.内换票据编号 Is Not Null And "));
+    exchangeMonth(s).sql(QStringLiteral(" = ")).text(c.period());
+    s.sql(QStringLiteral(" Then 'earlier_exchanged' Else 'backlog' End"));
+}
+
+// An empty IN list is never sent, as in the run.
+void requireFilters(const Criteria& c)
+{
+    if (c.typeNames.isEmpty() || (posGroups::usesDeviceFilter(c.deptCode) && c.deviceSerials.isEmpty()))
+        throw std::invalid_argument("the month check needs the run's type filter and device filter");
+}
+
+} // namespace
+
+SqlText monthCheckStatement(const Criteria& c)
+{
+    requireFilters(c);
+    // The line is computed once per row inside Max: grouped by, it would be computed twice.
+    SqlText s(QStringLiteral("Select ID, Max(入库单编号) As 入库单编号, Max(票据编号) As 票据编号, Max(核对) As 核对,"
+                             " Count(*) As 行数, Sum(税额) As 税额合计 From ("
+                             "Select 票据.ID, 票据.入库单编号, 票据.票据编号, 票据开票数据.税额, "));
+    checkLineCase(s, c);
+    s.sql(QStringLiteral(" As 核对"));
+    deptTaxedLines(s, c);
+    s.sql(QStringLiteral(" And "));
+    monthScope(s, c);
+    s.sql(QStringLiteral(") 行 Group By ID"));
+    return s;
+}
+
+SqlText monthTotalsStatement(const Criteria& c)
+{
+    requireFilters(c);
+    // The lines grouped by receipt first: counting distinct receipts over lines costs more.
+    SqlText s(QStringLiteral("Select 部分, Count(*) As 张数, Sum(行数) As 行数, Sum(税额) As 税额合计,"
+                             " Min(月份) As 最早月份 From (Select 票据.ID, Count(*) As 行数, Sum(票据开票数据.税额) As 税额, Max("));
+    issueMonth(s).sql(QStringLiteral(") As 月份, Max("));
+    totalsPart(s, c);
+    s.sql(QStringLiteral(") As 部分"));
+    deptTaxedLines(s, c);
+    s.sql(QStringLiteral(" And ("));
+    monthScope(s, c);
+    s.sql(QStringLiteral(" Or (票据.报税日期 Is Null And "));
+    issueMonth(s).sql(QStringLiteral(" < ")).text(c.period()).sql(QStringLiteral(" And "));
+    batchTyped(s, &c.typeNames);
+    if (posGroups::usesDeviceFilter(c.deptCode)) {
+        s.sql(QStringLiteral(" And "));
+        deviceInFilter(s, c);
+    }
+    s.sql(QStringLiteral(")) Group By 票据.ID) 行 Group By 部分"));
+    return s;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The two statements of the month check. Both are read-only and set-based: the first gives each
+// receipt of the month (one row per receipt, grouped from its taxed lines) with the line of the
+// check it lands on; the second sums, independently of the first, the month's scope, the
+// exchanged receipts of earlier months and the backlog of earlier months.
+#include "db/SqlText.h"
+#include "filing/Criteria.h"
+
+// Columns: ID, 入库单编号, 票据编号, 核对 (a check line key), 行数, 税额合计.
+SqlText monthCheckStatement(const Criteria& criteria);
+// Columns: 部分 ("scope", "earlier_exchanged" or "backlog"), 张数, 行数, 税额合计, 最早月份.
+SqlText monthTotalsStatement(const Criteria& criteria);

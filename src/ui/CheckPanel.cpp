@@ -1,0 +1,120 @@
+#include "ui/CheckPanel.h"
+
+#include "filing/MonthCheck.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kProblemColour(192, 0, 0);
+const QColor kInformationColour(128, 96, 0);
+
+enum Column { Title, Receipts, Lines, Tax, Advice };
+
+QTreeWidgetItem* addLine(QTreeWidget* tree, const QString& title, const CheckTally& tally, const QString& advice)
+{
+    auto* item = new QTreeWidgetItem(tree, {title, QString::number(tally.receipts), QString::number(tally.lines),
+                                            tally.tax.toString(), advice});
+    for (int column : {Receipts, Lines, Tax})
+        item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+    item->setToolTip(Advice, advice);
+    return item;
+}
+
+void addExamples(QTreeWidgetItem* item, const CheckLineResult& result)
+{
+    for (const CheckExample& example : result.examples) {
+        new QTreeWidgetItem(item, {QStringLiteral("ID %1").arg(example.id),
+                                   QStringLiteral("%1 %2").arg(example.batchNo, example.receiptNo)});
+    }
+}
+
+void colour(QTreeWidgetItem* item, const QColor& colour)
+{
+    for (int column = 0; column < item->columnCount(); ++column)
+        item->setForeground(column, colour);
+}
+
+} // namespace
+
+QString checkMarkText(const MonthCheckReport& report)
+{
+    QStringList parts;
+    if (const qint64 problems = report.problemReceipts())
+        parts << QStringLiteral("%1 张票据未列入统计").arg(problems);
+    if (report.backlog.receipts > 0)
+        parts << QStringLiteral("以前月份 %1 张未报税").arg(report.backlog.receipts);
+    return parts.isEmpty() ? QString() : QStringLiteral("⚠ 核对：") + parts.join(QStringLiteral("，"));
+}
+
+CheckPanel::CheckPanel(QWidget* parent) : QWidget(parent), m_summary(new QLabel(this)), m_lines(new QTreeWidget(this))
+{
+    setObjectName(QStringLiteral("PictureCheck"));
+    m_summary->setObjectName(QStringLiteral("LabelCheck"));
+    m_summary->setWordWrap(true);
+    m_lines->setObjectName(QStringLiteral("TreeCheck"));
+    m_lines->setHeaderLabels({QStringLiteral("项目"), QStringLiteral("张数"), QStringLiteral("行数"),
+                              QStringLiteral("税额"), QStringLiteral("处理")});
+    m_lines->setRootIsDecorated(true);
+    m_lines->setUniformRowHeights(true);
+    m_lines->header()->setStretchLastSection(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(m_summary);
+    layout->addWidget(m_lines, 1);
+    clear();
+}
+
+void CheckPanel::clear()
+{
+    m_lines->clear();
+    m_summary->setText(QStringLiteral("统计后在此核对本月每一张含税票据。"));
+}
+
+void CheckPanel::showFailure(const QString& text)
+{
+    m_lines->clear();
+    m_summary->setText(QStringLiteral("核对未能完成：") + text);
+}
+
+void CheckPanel::showReport(const MonthCheckReport& report)
+{
+    m_lines->clear();
+    qint64 listed = 0;
+    qint64 unlisted = 0;
+    for (int i = 0; i < int(CheckLine::Count); ++i) {
+        const CheckLine line = CheckLine(i);
+        const CheckLineResult& result = report.at(line);
+        listed += isListed(line) ? result.tally.receipts : 0;
+        unlisted += isUnlisted(line) ? result.tally.receipts : 0;
+        if (isUnlisted(line) && result.tally.receipts == 0)
+            continue;
+        QTreeWidgetItem* item = addLine(m_lines, checkLineTitle(line), result.tally,
+                                        result.tally.receipts > 0 ? checkLineAdvice(line) : QString());
+        addExamples(item, result);
+        if (isUnlisted(line))
+            colour(item, isProblem(line) ? kProblemColour : kInformationColour);
+    }
+    addLine(m_lines, QStringLiteral("以前月份本月换票（补开票）"), report.earlierExchanged, QString());
+    QTreeWidgetItem* backlog = addLine(
+        m_lines, QStringLiteral("以前月份未报税"), {report.backlog.receipts, 0, report.backlog.tax},
+        report.backlog.receipts > 0
+            ? QStringLiteral("最早 %1；这些票据不会出现在以后任何月份的统计中：请按其开票月份统计并报税。").arg(report.backlog.oldest)
+            : QString());
+    backlog->setText(Lines, QString());
+    if (report.backlog.receipts > 0)
+        colour(backlog, kProblemColour);
+    m_summary->setText(QStringLiteral("%1 %2 年 %3 月：含税票据 %4 张 = 已报 %5 张 + 列入统计 %6 张 + 未列入 %7 张。%8")
+                           .arg(report.deptCode, report.period.left(4), report.period.mid(4))
+                           .arg(report.scope.receipts)
+                           .arg(report.at(CheckLine::FiledThisMonth).tally.receipts
+                                + report.at(CheckLine::FiledOtherMonth).tally.receipts)
+                           .arg(listed)
+                           .arg(unlisted)
+                           .arg(report.clean() ? QStringLiteral("无需处理。") : checkMarkText(report)));
+    for (int column = 0; column < Advice; ++column)
+        m_lines->resizeColumnToContents(column);
+}

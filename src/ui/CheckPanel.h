@@ -1,0 +1,29 @@
+#pragma once
+// The 核对 tab of the statistics window: the month check of the last run, line by line, with
+// examples of the receipts left out and what to do about each reason.
+#include <QWidget>
+
+struct MonthCheckReport;
+class QLabel;
+class QTreeWidget;
+
+class CheckPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit CheckPanel(QWidget* parent = nullptr);
+
+    void showReport(const MonthCheckReport& report);
+    // The check could not be made: the reason instead of the lines.
+    void showFailure(const QString& text);
+    void clear();
+
+    QLabel* summaryLabel() const { return m_summary; }
+    QTreeWidget* lines() const { return m_lines; }
+
+private:
+    QLabel* m_summary;
+    QTreeWidget* m_lines;
+};
+
+// The summary band's mark after a run: empty when there is nothing to solve.
+QString checkMarkText(const MonthCheckReport& report);

@@ -1,0 +1,295 @@
+// The month check: every taxed receipt of the month lands on one line, the lines add up to the
+// scope, and what the check calls listed is what the run lists.
+#include "db/Connection.h"
+#include "db/DemoDatabase.h"
+#include "db/Schema.h"
+#include "filing/CriteriaSources.h"
+#include "filing/MonthCheck.h"
+#include "filing/MonthCheckStatements.h"
+#include "filing/CategoryQuery.h"
+#include "support/DemoCopy.h"
+#include "support/ReceiptFixture.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+Criteria april(const QString& dept = QStringLiteral("100"))
+{
+    Criteria c;
+    c.year = QStringLiteral("2020");
+    c.month = QStringLiteral("04");
+    c.deptCode = dept;
+    c.typeNames = {QStringLiteral("收据")};
+    return c;
+}
+
+// The receipts each category of the run lists (distinct IDs).
+std::array<QSet<qint64>, 3> runReceipts(Database& db, const Criteria& criteria)
+{
+    std::array<QSet<qint64>, 3> ids;
+    const CategoryLists lists = queryCategories(db, criteria, QueryMode::Pending);
+    for (TicketCategory category : kAllCategories) {
+        for (const ListRow& row : lists[category].rows) {
+            if (!row.isTotals())
+                ids[std::size_t(category)].insert(row.receiptId);
+        }
+    }
+    return ids;
+}
+
+// The run's lists against the check: 未开票 and 已开票 are receipts of the month; 补开票 also
+// lists the earlier receipts exchanged in the month, which the check reports apart.
+void expectListedAsRun(Database& db, const Criteria& criteria, const MonthCheckReport& report)
+{
+    const auto ids = runReceipts(db, criteria);
+    const std::string where = (criteria.deptCode + QLatin1Char('/') + criteria.period()).toStdString();
+    EXPECT_EQ(report.at(CheckLine::Uninvoiced).tally.receipts, ids[0].size()) << where;
+    EXPECT_EQ(report.at(CheckLine::Invoiced).tally.receipts, ids[1].size()) << where;
+    EXPECT_EQ(report.at(CheckLine::Supplementary).tally.receipts + report.earlierExchanged.receipts, ids[2].size())
+        << where;
+}
+
+void expectBalanced(const MonthCheckReport& report)
+{
+    CheckTally sum;
+    for (const CheckLineResult& line : report.lines)
+        sum.add(line.tally);
+    EXPECT_EQ(sum.receipts, report.scope.receipts);
+    EXPECT_EQ(sum.lines, report.scope.lines);
+    EXPECT_EQ(sum.tax, report.scope.tax);
+}
+
+LineSpec line(const char* tax, const char* rate = "0.06")
+{
+    return LineSpec{QStringLiteral("物业费"), QStringLiteral("100.00"), QString::fromLatin1(rate), QString::fromLatin1(tax)};
+}
+
+class MonthCheckFixture : public ::testing::Test {
+protected:
+    MonthCheckFixture()
+    {
+        receipts.addType(QStringLiteral("T2"), QStringLiteral("发票"));
+        receipts.addBatch(QStringLiteral("B3"), QStringLiteral("T2"));
+    }
+
+    qint64 add(const QString& number, const QString& issued, std::function<void(ReceiptSpec&)> change = {})
+    {
+        ReceiptSpec s;
+        s.number = number;
+        s.issued = issued;
+        s.lines = {line("1.00")};
+        if (change)
+            change(s);
+        return receipts.addReceipt(s);
+    }
+
+    FixtureDb f;
+    ReceiptFixture receipts{f};
+};
+
+} // namespace
+
+TEST_F(MonthCheckFixture, EachReceiptLandsUnderItsReasonWithItsExample)
+{
+    struct Case {
+        const char* number;
+        CheckLine line;
+        std::function<void(ReceiptSpec&)> change;
+    };
+    const auto exchange = [](const char* on, QVariant number) {
+        return [on, number](ReceiptSpec& s) { s.exchanged = QString::fromLatin1(on); s.exchangeNo = number; };
+    };
+    const auto replacing = [](const char* batch, const char* number) {
+        return [batch, number](ReceiptSpec& s) {
+            s.replacedBatch = QString::fromLatin1(batch);
+            s.replacedNo = QString::fromLatin1(number);
+        };
+    };
+    add(QStringLiteral("P1"), QStringLiteral("2020-03-01"), exchange("2020-04-02", QStringLiteral("E1")));
+    add(QStringLiteral("M1"), QStringLiteral("2020-04-05"), exchange("2020-04-06", QStringLiteral("E2")));
+    const Case cases[] = {
+        {"U1", CheckLine::Uninvoiced, [](ReceiptSpec& s) { s.lines = {line("1.00"), line("2.00"), line("0.00", "0")}; }},
+        {"I1", CheckLine::Invoiced, exchange("2020-04-12", QStringLiteral("E3"))},
+        {"R2", CheckLine::Invoiced, replacing("B1", "M1")},
+        {"S1", CheckLine::Supplementary, replacing("B1", "P1")},
+        {"F1", CheckLine::FiledThisMonth, [](ReceiptSpec& s) { s.filedOn = "2020-05-01 10:00:00"; s.filedPeriod = "202004"; }},
+        {"F2", CheckLine::FiledOtherMonth, [](ReceiptSpec& s) { s.filedOn = "2020-06-01 10:00:00"; s.filedPeriod = "202005"; }},
+        {"UD", CheckLine::UnreadableDate, [](ReceiptSpec& s) { s.issued = "2020/04/03"; }},
+        {"UX", CheckLine::UnreadableDate, exchange("04-2020", QStringLiteral("E4"))},
+        {"BM", CheckLine::BatchOrTypeMissing, [](ReceiptSpec& s) { s.batch = "B9"; }},
+        {"TN", CheckLine::TypeNotInFilter, [](ReceiptSpec& s) { s.batch = "B3"; }},
+        {"RN", CheckLine::ReplacedReceiptNotFound, replacing("B1", "NOPE")},
+        {"RL", CheckLine::ReplacedReceiptNotFound, replacing("B1", "LATER")},
+        {"RX", CheckLine::ReplacementExchanged, [](ReceiptSpec& s) {
+             s.replacedBatch = "B1"; s.replacedNo = "P1"; s.exchanged = "2020-04-20"; s.exchangeNo = "E5"; }},
+        {"EN", CheckLine::ExchangedWithoutNumber, exchange("2020-04-15", QVariant())},
+    };
+    QHash<QString, qint64> ids;
+    for (const Case& c : cases)
+        ids.insert(QString::fromLatin1(c.number), add(QString::fromLatin1(c.number), QStringLiteral("2020-04-10"), c.change));
+    add(QStringLiteral("LATER"), QStringLiteral("2020-05-02"));
+    add(QStringLiteral("Z1"), QStringLiteral("2020-04-10"), [](ReceiptSpec& s) { s.lines = {line("0.00", "0")}; });
+    add(QStringLiteral("D1"), QStringLiteral("2020-04-10"), [](ReceiptSpec& s) { s.dept = "200"; });
+    add(QStringLiteral("OLD"), QStringLiteral("2020-01-20"));
+    add(QStringLiteral("OLDER"), QStringLiteral("2019-11-20"), [](ReceiptSpec& s) { s.batch = "B3"; });
+
+    const MonthCheckReport report = checkMonth(f.db(), april());
+    for (const Case& c : cases) {
+        const CheckLineResult& result = report.at(c.line);
+        const qint64 id = ids.value(QString::fromLatin1(c.number));
+        if (isUnlisted(c.line)) {
+            const auto found = std::find_if(result.examples.begin(), result.examples.end(),
+                                            [id](const CheckExample& e) { return e.id == id; });
+            ASSERT_NE(found, result.examples.end()) << c.number;
+            EXPECT_EQ(found->receiptNo, QString::fromLatin1(c.number));
+            EXPECT_EQ(found->batchNo, c.line == CheckLine::BatchOrTypeMissing ? "B9" : c.line == CheckLine::TypeNotInFilter ? "B3" : "B1");
+        }
+    }
+    // P1 is an earlier receipt; M1 is listed in 已开票 with I1 and R2.
+    const std::pair<CheckLine, qint64> counts[] = {
+        {CheckLine::FiledThisMonth, 1}, {CheckLine::FiledOtherMonth, 1}, {CheckLine::Uninvoiced, 1},
+        {CheckLine::Invoiced, 3}, {CheckLine::Supplementary, 1}, {CheckLine::UnreadableDate, 2},
+        {CheckLine::BatchOrTypeMissing, 1}, {CheckLine::TypeNotInFilter, 1}, {CheckLine::DeviceInOtherGroup, 0},
+        {CheckLine::DeviceInNoGroup, 0}, {CheckLine::ReplacedReceiptNotFound, 2}, {CheckLine::ReplacementExchanged, 1},
+        {CheckLine::ExchangedWithoutNumber, 1}, {CheckLine::Other, 0},
+    };
+    for (const auto& [checkLine, receiptsExpected] : counts)
+        EXPECT_EQ(report.at(checkLine).tally.receipts, receiptsExpected) << checkLineKey(checkLine).toStdString();
+    EXPECT_EQ(report.at(CheckLine::Uninvoiced).tally, (CheckTally{1, 2, Money::fromCents(300)}));
+    EXPECT_EQ(report.scope, (CheckTally{15, 16, Money::fromCents(1700)}));
+    expectBalanced(report);
+    expectListedAsRun(f.db(), april(), report);
+    EXPECT_EQ(report.earlierExchanged, (CheckTally{1, 1, Money::fromCents(100)}));
+    // OLDER is of a type outside the filter: not part of this filter's backlog.
+    EXPECT_EQ(report.backlog.receipts, 1);
+    EXPECT_EQ(report.backlog.oldest, QStringLiteral("202001"));
+    EXPECT_EQ(report.problemReceipts(), 7);
+    EXPECT_FALSE(report.clean());
+}
+
+TEST_F(MonthCheckFixture, DevicesOfTheGroupOfAnotherGroupOrOfNone)
+{
+    using namespace schema;
+    const QString dept = QStringLiteral("210002");
+    for (const auto& [group, serial] : {std::pair{"商务中心", "D1"}, std::pair{"停车场", "D2"}}) {
+        f.insert(posGroup::table, {{posGroup::dept, dept}, {posGroup::deptName, "Brenmoor管理处"},
+                                   {posGroup::group, group}, {posGroup::serial, serial}});
+    }
+    const std::pair<const char*, QVariant> receiptsByDevice[] = {
+        {"A", QStringLiteral("D1")}, {"B", QStringLiteral("D2")}, {"C", QStringLiteral("D3")}, {"D", QVariant()}};
+    for (const auto& [number, device] : receiptsByDevice) {
+        add(QString::fromLatin1(number), QStringLiteral("2020-04-10"), [&](ReceiptSpec& s) {
+            s.dept = dept;
+            s.device = device;
+        });
+    }
+    Criteria criteria = april(dept);
+    criteria.deviceSerials = loadGroupDevices(f.db(), dept, QStringLiteral("商务中心"));
+    const MonthCheckReport report = checkMonth(f.db(), criteria);
+    EXPECT_EQ(report.at(CheckLine::Uninvoiced).tally.receipts, 1);
+    EXPECT_EQ(report.at(CheckLine::DeviceInOtherGroup).examples.at(0).receiptNo, QStringLiteral("B"));
+    EXPECT_EQ(report.at(CheckLine::DeviceInNoGroup).tally.receipts, 2);
+    EXPECT_EQ(report.problemReceipts(), 2);   // a device of another group is a choice, not a problem
+    expectBalanced(report);
+    expectListedAsRun(f.db(), criteria, report);
+
+    // A group holding 空 admits the receipts taken without a device, as the run does.
+    f.insert(posGroup::table, {{posGroup::dept, dept}, {posGroup::deptName, "Brenmoor管理处"},
+                               {posGroup::group, "商务中心"}, {posGroup::serial, "空"}});
+    criteria.deviceSerials = loadGroupDevices(f.db(), dept, QStringLiteral("商务中心"));
+    const MonthCheckReport withEmpty = checkMonth(f.db(), criteria);
+    EXPECT_EQ(withEmpty.at(CheckLine::Uninvoiced).tally.receipts, 2);
+    expectListedAsRun(f.db(), criteria, withEmpty);
+}
+
+TEST_F(MonthCheckFixture, CleanMonthAndExamplesLimitedToTwenty)
+{
+    add(QStringLiteral("U1"), QStringLiteral("2020-04-10"));
+    EXPECT_TRUE(checkMonth(f.db(), april()).clean());
+
+    for (int i = 0; i < 25; ++i)
+        add(QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("2020-04-11"),
+            [](ReceiptSpec& s) { s.batch = "B9"; });
+    const MonthCheckReport report = checkMonth(f.db(), april());
+    const CheckLineResult& missing = report.at(CheckLine::BatchOrTypeMissing);
+    EXPECT_EQ(missing.tally.receipts, 25);
+    ASSERT_EQ(int(missing.examples.size()), kCheckExamples);
+    EXPECT_EQ(missing.examples.front().receiptNo, QStringLiteral("N00"));
+    EXPECT_EQ(missing.examples.back().receiptNo, QStringLiteral("N19"));
+    EXPECT_FALSE(report.clean());
+}
+
+TEST_F(MonthCheckFixture, ReplacementsNamingThemselvesOrOneReceiptTwice)
+{
+    const auto replacing = [](const char* number) {
+        return [number](ReceiptSpec& s) { s.replacedBatch = "B1"; s.replacedNo = QString::fromLatin1(number); };
+    };
+    add(QStringLiteral("SELF"), QStringLiteral("2020-04-10"), replacing("SELF"));
+    add(QStringLiteral("P1"), QStringLiteral("2020-03-10"));
+    add(QStringLiteral("X1"), QStringLiteral("2020-04-11"), replacing("P1"));
+    add(QStringLiteral("X2"), QStringLiteral("2020-04-12"), replacing("P1"));
+    const MonthCheckReport report = checkMonth(f.db(), april());
+    EXPECT_EQ(report.at(CheckLine::Invoiced).tally.receipts, 1);
+    EXPECT_EQ(report.at(CheckLine::Supplementary).tally.receipts, 2);
+    expectBalanced(report);
+    expectListedAsRun(f.db(), april(), report);
+}
+
+TEST(MonthCheckStatements, NeedTheRunsFilters)
+{
+    Criteria noTypes = april();
+    noTypes.typeNames.clear();
+    EXPECT_THROW(monthCheckStatement(noTypes), std::invalid_argument);
+    EXPECT_THROW(monthTotalsStatement(april(QStringLiteral("210002"))), std::invalid_argument);
+    // Values are bound: the executed text holds none of them.
+    Criteria quoted = april(QStringLiteral("1' Or '1'='1"));
+    const SqlText::Prepared prepared = monthCheckStatement(quoted).prepared(Dialect::SQLite);
+    EXPECT_FALSE(prepared.sql.contains(QStringLiteral("'1'='1")));
+    EXPECT_TRUE(prepared.values.contains(quoted.deptCode));
+    // The SQL Server text uses Convert and +, the SQLite one strftime and ||.
+    const QString server = monthCheckStatement(april()).display(Dialect::SqlServer);
+    EXPECT_TRUE(server.contains(QStringLiteral("Convert(Char(6),票据.开票日期,112)")));
+    EXPECT_FALSE(server.contains(QStringLiteral("strftime")));
+    EXPECT_FALSE(server.contains(QStringLiteral("||")));
+}
+
+// Every department and month of the demo database: the lines add up to the scope and what is
+// listed is what the run lists.
+TEST(MonthCheckOnDemo, BalancesAndMatchesTheRunEverywhere)
+{
+    DemoOptions options;
+    options.receipts = 3000;
+    options.seed = 7;
+    options.endMonth = QStringLiteral("202410");
+    options.hot = 300;
+    const DemoCopy copy(options);
+    ConnectOutcome outcome = openConnection(QStringLiteral("Provider=SQLite;Data Source='%1'").arg(copy.path()), QString());
+    ASSERT_TRUE(outcome.ok());
+    Database& db = *outcome.db;
+    const QStringList types = loadReceiptTypeNames(db);
+    const QDate end = parseYearMonth(options.endMonth);
+    int checked = 0;
+    qint64 listed = 0;
+    for (const DeptTreeEntry& dept : loadDepartments(db)) {
+        const QStringList groups = posGroups::usesDeviceFilter(dept.code) ? demo::posGroups : QStringList{QString()};
+        for (const QString& group : groups) {
+            for (int m = 0; m < demo::months; ++m) {
+                const QDate month = end.addMonths(-m);
+                Criteria c{month.toString(QStringLiteral("yyyy")), month.toString(QStringLiteral("MM")), dept.code,
+                           dept.name, types, {}};
+                if (!group.isEmpty())
+                    c.deviceSerials = loadGroupDevices(db, dept.code, group);
+                const MonthCheckReport report = checkMonth(db, c);
+                expectBalanced(report);
+                expectListedAsRun(db, c, report);
+                EXPECT_EQ(report.at(CheckLine::Other).tally.receipts, 0);
+                listed += report.at(CheckLine::Uninvoiced).tally.receipts;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 300);
+    EXPECT_GT(listed, 1000);
+}

@@ -1,0 +1,136 @@
+// The 核对 tab of the statistics window and the 报税进度 board.
+#include "filing/MonthCheck.h"
+#include "ui/CheckPanel.h"
+#include "ui/ControlNames.h"
+#include "ui/FilingStatusWindow.h"
+#include "ui/StatisticsWindow.h"
+#include "ResultWindowFixture.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+using namespace resultwindowtest;
+
+namespace {
+
+class MonthCheckTab : public ResultWindowFixture {};
+
+QStringList lineTitles(const QTreeWidget* tree)
+{
+    QStringList titles;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        titles << tree->topLevelItem(i)->text(0);
+    return titles;
+}
+
+} // namespace
+
+TEST_F(MonthCheckTab, EveryRunFillsTheTabAndMarksTheSummaryBand)
+{
+    addApril(QStringLiteral("U1"));
+    StatisticsWindow window(f.db(), session, prompts);
+    window.show();
+    chooseApril(window);
+    click(window, QStringLiteral("Command5"));
+    auto* mark = control<QLabel>(window, QStringLiteral("LabelCheckMark"));
+    EXPECT_FALSE(mark->isVisible()) << mark->text().toStdString();
+    EXPECT_TRUE(labelText(window, QStringLiteral("LabelCheck")).contains(QStringLiteral("含税票据 1 张")));
+    EXPECT_TRUE(labelText(window, QStringLiteral("LabelCheck")).contains(QStringLiteral("无需处理")));
+
+    // A receipt whose batch is missing, and an unfiled one of March.
+    ReceiptSpec missing;
+    missing.number = QStringLiteral("BM");
+    missing.batch = QStringLiteral("B9");
+    missing.issued = QStringLiteral("2020-04-11");
+    receipts.addReceipt(missing);
+    ReceiptSpec march;
+    march.number = QStringLiteral("M1");
+    march.issued = QStringLiteral("2020-03-11");
+    receipts.addReceipt(march);
+    click(window, QStringLiteral("Command5"));
+
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_EQ(mark->text(), QStringLiteral("⚠ 核对：1 张票据未列入统计，以前月份 1 张未报税"));
+    auto* tabs = control<QTabBar>(window, QStringLiteral("SSTab1Tabs"));
+    tabs->setCurrentIndex(3);
+    EXPECT_TRUE(window.checkPanel()->isVisible());
+    EXPECT_FALSE(control(window, QStringLiteral("Picture2"))->isVisible());
+    const QTreeWidget* tree = window.checkPanel()->lines();
+    const QStringList titles = lineTitles(tree);
+    const qsizetype missingLine = titles.indexOf(checkLineTitle(CheckLine::BatchOrTypeMissing));
+    ASSERT_GE(missingLine, 0) << titles.join(',').toStdString();
+    const QTreeWidgetItem* item = tree->topLevelItem(int(missingLine));
+    EXPECT_EQ(item->text(1), QStringLiteral("1"));
+    EXPECT_EQ(item->text(4), checkLineAdvice(CheckLine::BatchOrTypeMissing));
+    ASSERT_EQ(item->childCount(), 1);
+    EXPECT_EQ(item->child(0)->text(1), QStringLiteral("B9 BM"));
+    EXPECT_TRUE(tree->topLevelItem(tree->topLevelItemCount() - 1)->text(4).contains(QStringLiteral("202003")));
+
+    // Export on the 核对 tab asks for a category instead of writing one.
+    prompts.informed.clear();
+    click(window, QStringLiteral("Command2"));
+    ASSERT_EQ(prompts.informed.size(), 1);
+    EXPECT_TRUE(prompts.informedTexts().first().contains(QStringLiteral("请先选择要导出的类别")));
+}
+
+TEST_F(MonthCheckTab, TheBoardColoursItsCellsAndADoubleClickOpensTheStatistics)
+{
+    using namespace schema;
+    ReceiptSpec filed;
+    filed.number = QStringLiteral("F1");
+    filed.issued = QStringLiteral("2020-02-10");
+    filed.filedOn = QStringLiteral("2020-03-02 09:30:00");
+    filed.filedPeriod = QStringLiteral("202002");
+    receipts.addReceipt(filed);
+    filed.number = QStringLiteral("F2");
+    filed.issued = QStringLiteral("2020-03-10");
+    receipts.addReceipt(filed);
+    addApril(QStringLiteral("U1"));
+    ReceiptSpec unfiledMarch;
+    unfiledMarch.number = QStringLiteral("U2");
+    unfiledMarch.issued = QStringLiteral("2020-03-12");
+    receipts.addReceipt(unfiledMarch);
+
+    StatisticsWindow statistics(f.db(), session, prompts);
+    QString openedDept;
+    FilingStatusWindow board(f.db(), prompts, [&](const QString& dept, const ReportPeriod& period) {
+        openedDept = dept;
+        statistics.chooseCriteria(dept, period);
+    });
+    board.setRange(*statusRange(QStringLiteral("202005"), 4));
+    board.show();
+    QTableWidget* grid = board.grid();
+    ASSERT_EQ(grid->columnCount(), 5);
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), QStringLiteral("2020-02"));
+    int row = -1;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        row = grid->item(r, 0)->text() == QStringLiteral("100 财务部") ? r : row;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("1 总部")) << "the tree's order";
+    const std::pair<int, FilingState> cells[] = {
+        {1, FilingState::Filed}, {2, FilingState::Partly}, {3, FilingState::Unfiled}, {4, FilingState::Empty}};
+    for (const auto& [column, state] : cells) {
+        const QTableWidgetItem* item = grid->item(row, column);
+        EXPECT_EQ(item->text(), filingStateText(state)) << column;
+        if (state == FilingState::Empty)
+            EXPECT_EQ(item->background().style(), Qt::NoBrush);
+        else
+            EXPECT_EQ(item->background().color(), filingStateColour(state)) << column;
+    }
+    EXPECT_NE(filingStateColour(FilingState::Filed), filingStateColour(FilingState::Unfiled));
+    EXPECT_TRUE(grid->item(row, 2)->toolTip().contains(QStringLiteral("含税票据 2 张，已报 1 张")));
+    EXPECT_TRUE(grid->item(row, 1)->toolTip().contains(QStringLiteral("2020-03-02 09:30:00")));
+
+    emit grid->cellDoubleClicked(row, 3);
+    EXPECT_EQ(openedDept, QStringLiteral("100"));
+    EXPECT_EQ(statistics.criteriaPanel()->period(), (ReportPeriod{"2020", "04"}));
+    EXPECT_EQ(statistics.criteriaPanel()->dept().code, QStringLiteral("100"));
+    EXPECT_TRUE(labelText(statistics, arrayMember(QStringLiteral("Label1"), 8)).contains(QStringLiteral("财务部")));
+
+    openedDept.clear();
+    emit grid->cellDoubleClicked(row, 0);
+    EXPECT_TRUE(openedDept.isEmpty()) << "the department column opens nothing";
+}
