@@ -2,6 +2,7 @@
 // The one connection to the management database, and how statements travel over it:
 // every statement is a SqlText (values bound), reads are forward-only, writes that belong
 // together run in a Transaction.
+#include "db/Cancel.h"
 #include "db/ConnectionString.h"
 #include "db/SqlText.h"
 
@@ -10,6 +11,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 // A failed statement or connection, carrying the database's own text (never a password).
@@ -32,8 +34,8 @@ class Database;
 // them and must not outlive it.
 class Rows {
 public:
-    Rows(Rows&&) noexcept = default;
-    Rows& operator=(Rows&&) noexcept = default;
+    Rows(Rows&& other) noexcept;
+    Rows& operator=(Rows&& other) noexcept;
     ~Rows();
 
     bool next();
@@ -48,10 +50,13 @@ public:
 
 private:
     friend class Database;
-    Rows(Database& db, QSqlQuery&& query) : m_db(&db), m_query(std::move(query)) {}
+    Rows(Database& db, QSqlQuery&& query, void* statement)
+        : m_db(&db), m_query(std::move(query)), m_statement(statement) {}
+    void release();
 
     Database* m_db;
     QSqlQuery m_query;
+    void* m_statement;   // the driver's statement handle while it may be cancelled
     QHash<QString, int> m_columns;
 };
 
@@ -77,21 +82,37 @@ public:
     StatementStats& stats() { return m_stats; }
 
     QSqlDatabase& handle() { return m_db; }
+    // What it was opened with: a worker opens its own connection from it (a connection
+    // belongs to the thread that opened it).
+    const ConnectionTarget& target() const { return m_target; }
+    // From now on a cancel of the token ends the running statement and fails the next one with
+    // Cancelled (a transaction then rolls back); nullptr stops watching.
+    void watch(CancelToken* token);
     // The database's error text with the password taken out.
     QString scrub(const QString& text) const;
 
 private:
     friend class Rows;
     friend class Transaction;
-    Database(QString connectionName, Dialect dialect, QString secret);
+    Database(QString connectionName, const ConnectionTarget& target);
     QSqlQuery prepare(const SqlText& statement);
     [[noreturn]] void fail(const QSqlError& error);
+    void checkCancelled() const;
+    // The statement that a cancel ends (ODBC: SQLCancel needs the statement handle).
+    void* running(const QSqlQuery& query);
+    void finished(void* statement);
+    void interrupt();
 
     QString m_connectionName;
     QSqlDatabase m_db;
+    ConnectionTarget m_target;
     Dialect m_dialect;
     QString m_secret;
     StatementStats m_stats;
+    CancelToken* m_token = nullptr;
+    void* m_sqlite = nullptr;   // the SQLite connection handle
+    std::mutex m_statementMutex;
+    void* m_runningStatement = nullptr;
 };
 
 // Begins a transaction; commit() ends it, and leaving the scope without commit rolls it back.

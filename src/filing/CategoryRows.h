@@ -36,6 +36,7 @@ struct ListRow {
     qint64 receiptId = 0;          // 票据.ID of the receipt the row stands for; 0 in the totals row
 
     bool isTotals() const { return batchNo == QStringLiteral("合计") && receiptId == 0; }
+    bool operator==(const ListRow&) const = default;
 };
 
 // An amount as it counts in sums: nothing counts 0.

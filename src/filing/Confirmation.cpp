@@ -1,6 +1,7 @@
 #include "filing/Confirmation.h"
 
 #include <QSet>
+#include <algorithm>
 
 QString confirmationPrompt(const QString& deptCaption, const QString& year, const QString& month, Money due)
 {
@@ -39,14 +40,17 @@ static SqlText stampStatement(const FilingStamp& stamp, const QList<qint64>& ids
 }
 
 ConfirmationResult confirmFiling(Database& db, const QList<qint64>& receiptIds, const FilingStamp& stamp,
-                                 int chunkSize)
+                                 int chunkSize, const ConfirmationProgress& progress)
 {
     ConfirmationResult result;
     if (receiptIds.isEmpty())
         return result;
     Transaction transaction(db);
-    for (qsizetype first = 0; first < receiptIds.size(); first += chunkSize)
+    for (qsizetype first = 0; first < receiptIds.size(); first += chunkSize) {
         result.stamped += db.execute(stampStatement(stamp, receiptIds.mid(first, chunkSize)));
+        if (progress)
+            progress(std::min(first + chunkSize, receiptIds.size()), receiptIds.size());
+    }
     transaction.commit();
     result.alreadyFiled = int(receiptIds.size()) - result.stamped;
     return result;

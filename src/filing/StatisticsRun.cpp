@@ -50,17 +50,28 @@ void StatisticsRun::clear()
 
 void StatisticsRun::run(Database& db, const Criteria& criteria)
 {
-    m_taxTotal = {};
-    m_taxDeduction = {};
-    m_criteria = criteria;
-    clear();
+    abandon(criteria);
     CategoryLists lists;
     try {
         lists = queryCategories(db, criteria, QueryMode::Pending);
     } catch (...) {
-        clear();
+        abandon(criteria);
         throw;
     }
+    show(criteria, std::move(lists));
+}
+
+void StatisticsRun::abandon(const Criteria& criteria)
+{
+    m_taxTotal = {};
+    m_taxDeduction = {};
+    m_criteria = criteria;
+    clear();
+}
+
+void StatisticsRun::show(const Criteria& criteria, CategoryLists lists)
+{
+    m_criteria = criteria;
     m_taxTotal = lists.reportTaxTotal();
     m_taxDeduction = lists.reportTaxDeduction();
     for (TicketCategory category : kAllCategories)

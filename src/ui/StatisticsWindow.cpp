@@ -3,29 +3,28 @@
 #include "db/Database.h"
 #include "db/Message.h"
 #include "export/ExportCommand.h"
-#include "filing/Confirmation.h"
+#include "filing/BackgroundJob.h"
+#include "filing/CategoryQuery.h"
 #include "filing/StatisticsRun.h"
 #include "ui/ButtonBar.h"
 #include "ui/CategoryPanel.h"
 #include "ui/CriteriaPanel.h"
-#include "ui/WaitCursor.h"
 #include "ui/PagingBar.h"
 #include "ui/Prompts.h"
 #include "ui/ResultTabs.h"
 #include "ui/SummaryBand.h"
-#include "ui/WaitPanel.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QPushButton>
-#include <QScopeGuard>
+#include <memory>
 
 namespace {
 ResultWindowTexts statisticsTexts()
 {
     return {QStringLiteral("frm报税统计月报"), QStringLiteral("部门报税统计月报"), QStringLiteral("报税统计年月"),
             QStringLiteral("请选择部门报税票据类型"), QStringLiteral("开始统计"), QStringLiteral("Image1"),
-            QueryMode::Pending};
+            QueryMode::Pending, QStringLiteral("Picture13")};
 }
 
 std::array<GridModel*, 3> gridsOf(StatisticsRun& run)
@@ -49,14 +48,16 @@ StatisticsWindow::StatisticsWindow(Database& db, const SessionInfo& session, Pro
 // The run owns the grids the base shows, so it is made before the base.
 StatisticsWindow::StatisticsWindow(Database& db, const SessionInfo& session, Prompts& prompts,
                                    std::unique_ptr<StatisticsRun> run, QWidget* parent)
-    : ResultWindow(db, session, prompts, statisticsTexts(), gridsOf(*run), parent), m_run(std::move(run)),
-      m_waitPanel(new WaitPanel(this))
+    : ResultWindow(db, session, prompts, statisticsTexts(), gridsOf(*run), parent), m_run(std::move(run))
 {
     connect(tabs(), &ResultTabs::navigate, this, &StatisticsWindow::navigate);
     connect(buttonBar()->confirmButton(), &QPushButton::clicked, this, &StatisticsWindow::confirmListed);
 }
 
-StatisticsWindow::~StatisticsWindow() = default;
+StatisticsWindow::~StatisticsWindow()
+{
+    stopWork();
+}
 
 void StatisticsWindow::showPageLabels()
 {
@@ -66,25 +67,32 @@ void StatisticsWindow::showPageLabels()
 
 void StatisticsWindow::runQueries(const Criteria& criteria, RunOrigin)
 {
-    const WaitCursor hourglass;
     for (TicketCategory category : kAllCategories) {
         m_run->grid(category).setGridRowCount(1);
         tabs()->panel(category)->pagingBar()->setLabel(kEmptyPageLabel);
     }
-    const auto hideWaitPanel = qScopeGuard([this] { m_waitPanel->hide(); });
-    m_waitPanel->showNow();
-    try {
-        m_run->run(db(), criteria);
+    buttonBar()->confirmButton()->setEnabled(false);
+    auto lists = std::make_shared<CategoryLists>();
+    startWork(
+        QStringLiteral("正在统计 未开票…"),
+        [criteria, lists](Database& db, WorkProgress& progress) {
+            *lists = queryCategories(db, criteria, QueryMode::Pending, LookupStrategy::SetBased, &progress);
+        },
+        [this, criteria, lists](WorkEnd end) { runFinished(criteria, end, std::move(*lists)); });
+}
+
+void StatisticsWindow::runFinished(const Criteria& criteria, WorkEnd end, CategoryLists lists)
+{
+    if (end == WorkEnd::Done) {
+        m_run->show(criteria, std::move(lists));
         summaryBand()->showResult(m_run->due());
-    } catch (const DbError& error) {
+    } else {
+        m_run->abandon(criteria);
         summaryBand()->clearResult();
-        showPageLabels();
-        buttonBar()->confirmButton()->setEnabled(false);
-        showDatabaseError(error);
-        return;
     }
     showPageLabels();
     buttonBar()->confirmButton()->setEnabled(m_run->hasListedRows());
+    tellUnfinished(end, QStringLiteral("已取消统计"));
 }
 
 void StatisticsWindow::navigate(TicketCategory category, int index)
@@ -115,21 +123,29 @@ void StatisticsWindow::confirmListed()
                            MessageIcon::Question};
     if (!prompts().ask(this, question))
         return;
-    QPushButton* confirm = buttonBar()->confirmButton();
-    confirm->setEnabled(false);
-    ConfirmationResult result;
-    try {
-        const WaitCursor hourglass;
-        const FilingStamp stamp{session().filer(), ran.period(), QDateTime::currentDateTime()};
-        result = confirmFiling(db(), listedReceiptIds(m_run->lists()), stamp);
-    } catch (const DbError& error) {
-        // Nothing was stamped (one transaction): the user may try again.
-        confirm->setEnabled(true);
-        showDatabaseError(error);
+    buttonBar()->confirmButton()->setEnabled(false);
+    const FilingStamp stamp{session().filer(), ran.period(), QDateTime::currentDateTime()};
+    auto result = std::make_shared<ConfirmationResult>();
+    startWork(
+        QStringLiteral("正在报税确认…"),
+        [ids = listedReceiptIds(m_run->lists()), stamp, result](Database& db, WorkProgress& progress) {
+            *result = confirmFiling(db, ids, stamp, kConfirmChunk,
+                                    [&progress](qsizetype sent, qsizetype total) { progress.set(sent, total); });
+        },
+        [this, result](WorkEnd end) { confirmationFinished(end, *result); });
+}
+
+void StatisticsWindow::confirmationFinished(WorkEnd end, const ConfirmationResult& result)
+{
+    const Criteria& ran = *m_run->criteria();
+    if (end == WorkEnd::Done) {
+        inform(Message{QString(), confirmationDoneMessage(runCaptions().dept, ran.year, ran.month, result),
+                       MessageIcon::Information});
         return;
     }
-    inform(Message{QString(), confirmationDoneMessage(caption, ran.year, ran.month, result),
-                   MessageIcon::Information});
+    // Nothing was stamped (one transaction): the user may try again.
+    buttonBar()->confirmButton()->setEnabled(true);
+    tellUnfinished(end, QStringLiteral("已取消报税确认"));
 }
 
 void StatisticsWindow::exportResults()
@@ -151,7 +167,3 @@ void StatisticsWindow::exportResults()
     runExportJob(categoryExportJob(input, ran.period(), exportProgress()));
 }
 
-void StatisticsWindow::arrangeOwn(const ResultGeometry& geometry, const TwipsScale& scale)
-{
-    scale.place(*m_waitPanel, geometry.waitPanel);
-}

@@ -2,13 +2,15 @@
 // frm报税统计月报: the monthly statistics window. A run lists the department's receipts of the
 // month in three paged grids; 报税确认 stamps them as filed; 导出Excel writes the selected
 // tab's category. The rules are in filing/ and export/; the window shows and collects.
+#include "filing/Confirmation.h"
 #include "filing/PageModel.h"
 #include "ui/ResultWindow.h"
 
 #include <memory>
 
+struct CategoryLists;
 class StatisticsRun;
-class WaitPanel;
+enum class WorkEnd;
 
 class StatisticsWindow : public ResultWindow {
     Q_OBJECT
@@ -20,12 +22,10 @@ public:
     ~StatisticsWindow() override;
 
     StatisticsRun& statistics() const { return *m_run; }
-    WaitPanel* waitPanel() const { return m_waitPanel; }
 
 protected:
     void runQueries(const Criteria& criteria, RunOrigin origin) override;
     void exportResults() override;
-    void arrangeOwn(const ResultGeometry& geometry, const TwipsScale& scale) override;
     const std::optional<Criteria>& ranCriteria() const override;
     void runCriteriaChanged() override;
 
@@ -35,7 +35,9 @@ private:
     void showPageLabels();
     void navigate(TicketCategory category, int index);
     void confirmListed();
+    // The end of a run: the lists it read (Done), or nothing to show (Cancelled, Failed).
+    void runFinished(const Criteria& criteria, WorkEnd end, CategoryLists lists);
+    void confirmationFinished(WorkEnd end, const ConfirmationResult& result);
 
     std::unique_ptr<StatisticsRun> m_run;
-    WaitPanel* m_waitPanel;
 };
