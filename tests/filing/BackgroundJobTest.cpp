@@ -46,6 +46,9 @@ TEST_F(BackgroundJobTest, ACancelEndsTheRunningStatement)
     });
     while (job.progress().snapshot().step.isEmpty())
         QThread::yieldCurrentThread();
+    // Let the count get going: the cancel must end a statement inside the driver, not only
+    // refuse the next one (without the interrupt this test runs for minutes).
+    QThread::msleep(100);
     job.cancel();
     EXPECT_EQ(endOf(job), WorkEnd::Cancelled);
     EXPECT_FALSE(sameThread) << "the work has a thread of its own";

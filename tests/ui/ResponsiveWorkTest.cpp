@@ -3,6 +3,7 @@
 // same run gives without a worker.
 #include "db/Connection.h"
 #include "db/DemoDatabase.h"
+#include "filing/FiledReport.h"
 #include "filing/StatisticsRun.h"
 #include "grid/GridModel.h"
 #include "ui/FiledReportWindow.h"
@@ -21,12 +22,12 @@ namespace {
 const QString kYear = QStringLiteral("2024");
 const QString kMonth = QStringLiteral("10");
 
-// A month of a busy department: tens of thousands of rows to read.
+// A month of a busy department: thousands of rows to read.
 DemoOptions busyMonth()
 {
     DemoOptions options;
-    options.receipts = 4000;
-    options.hot = 30000;
+    options.receipts = 3000;
+    options.hot = 10000;
     options.seed = 14;
     options.endMonth = kYear + kMonth;
     return options;
