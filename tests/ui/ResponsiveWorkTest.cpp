@@ -13,6 +13,7 @@
 #include "support/DemoCopy.h"
 
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 using namespace resultwindowtest;
@@ -103,26 +104,44 @@ TEST_F(ResponsiveWorkTest, TheWindowsTimersKeepFiringDuringARun)
     EXPECT_TRUE(control<QPushButton>(*window, QStringLiteral("Command3"))->isEnabled());
 }
 
+// 取消 on the wait panel, or Esc.
+void cancelWith(ResultWindow& window, const QString& way)
+{
+    if (way == QStringLiteral("CancelWork")) {
+        click(window, way);
+        return;
+    }
+    for (QShortcut* shortcut : window.findChildren<QShortcut*>()) {
+        if (shortcut->key() == QKeySequence(Qt::Key_Escape))
+            emit shortcut->activated();
+    }
+    waitUntilIdle(window);
+}
+
 TEST_F(ResponsiveWorkTest, ACancelMidStatementLeavesTheIdleWindowWithEmptyGrids)
 {
     auto window = openChosen();
-    startRun(*window);
-    waitForRowsRead(*window);
-    ASSERT_TRUE(window->isWorking()) << "the run must still be reading to be cancelled";
-    click(*window, QStringLiteral("CancelWork"));
+    for (const QString& way : {QStringLiteral("CancelWork"), QStringLiteral("Esc")}) {
+        SCOPED_TRACE(way.toStdString());
+        prompts.informed.clear();
+        startRun(*window);
+        waitForRowsRead(*window);
+        ASSERT_TRUE(window->isWorking()) << "the run must still be reading to be cancelled";
+        cancelWith(*window, way);
 
-    EXPECT_FALSE(window->isWorking());
-    EXPECT_EQ(prompts.informedTexts(), QStringList{QStringLiteral("已取消统计")});
-    for (TicketCategory category : kAllCategories) {
-        EXPECT_EQ(window->statistics().grid(category).gridRowCount(), 1);
-        EXPECT_FALSE(window->statistics().pages(category).rows().found());
+        EXPECT_FALSE(window->isWorking());
+        EXPECT_EQ(prompts.informedTexts(), QStringList{QStringLiteral("已取消统计")});
+        for (TicketCategory category : kAllCategories) {
+            EXPECT_EQ(window->statistics().grid(category).gridRowCount(), 1);
+            EXPECT_FALSE(window->statistics().pages(category).rows().found());
+        }
+        EXPECT_EQ(labelText(*window, QStringLiteral("Label19")), QStringLiteral("第 00 页 共 00 页"));
+        EXPECT_FALSE(control<QPushButton>(*window, QStringLiteral("Command3"))->isEnabled());
+        EXPECT_TRUE(control<QPushButton>(*window, QStringLiteral("Command5"))->isEnabled());
+        EXPECT_TRUE(control(*window, QStringLiteral("TreeView1"))->isEnabled());
+        EXPECT_FALSE(window->waitPanel()->isVisible());
+        EXPECT_EQ(labelText(*window, QStringLiteral("Label4")), QStringLiteral("=结果"));
     }
-    EXPECT_EQ(labelText(*window, QStringLiteral("Label19")), QStringLiteral("第 00 页 共 00 页"));
-    EXPECT_FALSE(control<QPushButton>(*window, QStringLiteral("Command3"))->isEnabled());
-    EXPECT_TRUE(control<QPushButton>(*window, QStringLiteral("Command5"))->isEnabled());
-    EXPECT_TRUE(control(*window, QStringLiteral("TreeView1"))->isEnabled());
-    EXPECT_FALSE(window->waitPanel()->isVisible());
-    EXPECT_EQ(labelText(*window, QStringLiteral("Label4")), QStringLiteral("=结果"));
 
     // The next run goes through as usual.
     click(*window, QStringLiteral("Command5"));
