@@ -62,11 +62,28 @@ TEST_F(BackgroundJobTest, ACancelEndsTheRunningStatement)
 
 TEST_F(BackgroundJobTest, AFailureCarriesTheDatabasesText)
 {
-    BackgroundJob job;
-    job.startOnDatabase(f.db().target(), [](Database& db) { db.select(SqlText(QStringLiteral("select * from 没有的表"))); });
-    EXPECT_EQ(endOf(job), WorkEnd::Failed);
-    ASSERT_TRUE(job.error().has_value());
-    EXPECT_TRUE(job.error()->text().contains(QStringLiteral("没有的表"))) << job.error()->text().toStdString();
+    ConnectionTarget gone = f.db().target();
+    gone.sqliteFile = f.folder() + QStringLiteral("/removed/quorant.sqlite");
+    gone.odbcString.replace(f.path(), gone.sqliteFile);
+    struct Case {
+        const char* name;
+        ConnectionTarget target;
+        QString statement;
+        QString mentioned;   // in the error text; empty: any text
+    };
+    const Case cases[] = {
+        {"a statement fails", f.db().target(), QStringLiteral("select * from 没有的表"), QStringLiteral("没有的表")},
+        {"the worker's connection does not open", gone, QStringLiteral("select 1"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BackgroundJob job;
+        job.startOnDatabase(c.target, [&c](Database& db) { db.select(SqlText(c.statement)).next(); });
+        EXPECT_EQ(endOf(job), WorkEnd::Failed);
+        ASSERT_TRUE(job.error().has_value());
+        EXPECT_FALSE(job.error()->text().isEmpty());
+        EXPECT_TRUE(job.error()->text().contains(c.mentioned)) << job.error()->text().toStdString();
+    }
 }
 
 TEST_F(BackgroundJobTest, DestroyingTheJobCancelsAndWaits)
