@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class GridModel;
+struct GridRows;
 
 // The design-time format string of a category's grid: 12 columns for Uninvoiced, 15 for the
 // exchange grids; the last column, without header, holds the receipt ID at width 0.
@@ -30,8 +31,11 @@ AmountColumns amountColumns(TicketCategory category);
 // Filed: each amount empty only when NULL; the totals row without number, 税率 and ID.
 QStringList categoryCells(const ListRow& row, int number, TicketCategory category, QueryMode mode);
 
+// The grid rows of the list's rows [first, last), each with its number in the list; made on
+// any thread, for a category grid to take in.
+GridRows categoryGridRows(const CategoryRows& rows, int first, int last, QueryMode mode);
 // Writes the list's rows [first, last) into the grid (emptied first) from grid row 1, each with
-// its number in the list, fitting the columns row by row, with repainting held until the end.
+// its number in the list, fitting the columns to them, in one repaint.
 void showRowRange(GridModel& grid, const CategoryRows& rows, int first, int last, QueryMode mode);
 // Every row of the list (the filed grids have no row limit).
 inline void showAllRows(GridModel& grid, const CategoryRows& rows, QueryMode mode)

@@ -16,7 +16,18 @@ int pageCountFor(int rowCount, int pageSize)
     return rowCount / pageSize + (rowCount % pageSize != 0 ? 1 : 0);
 }
 
+GridRows firstPage(const CategoryRows& rows, int pageSize)
+{
+    return categoryGridRows(rows, 0, std::min(rows.rowCount(), pageSize), QueryMode::Pending);
+}
+
 void PageModel::setRows(CategoryRows rows)
+{
+    GridRows page = firstPage(rows, m_pageSize);
+    setRows(std::move(rows), std::move(page));
+}
+
+void PageModel::setRows(CategoryRows rows, GridRows firstPage)
 {
     m_rows = std::move(rows);
     m_grid.setGridRowCount(1);
@@ -26,7 +37,8 @@ void PageModel::setRows(CategoryRows rows)
     }
     m_pageCount = pageCountFor(m_rows.rowCount(), m_pageSize);
     m_currentPage = 1;
-    showPage(1);
+    m_grid.takeRows(std::move(firstPage));
+    m_label = pageLabel(1, m_pageCount);
 }
 
 void PageModel::showPage(int page)

@@ -27,6 +27,14 @@ std::optional<Message> checkPosPanelRun(bool groupChosen);
 // group may hold no device.
 std::optional<Message> checkFilters(const Criteria& criteria);
 
+// What a run read, with page 1 of each category already written for its grid: made on the
+// worker, so that showing it costs the window little.
+struct ReadRun {
+    CategoryLists lists;
+    std::array<GridRows, 3> firstPages;
+};
+ReadRun prepareRun(CategoryLists lists, int pageSize);
+
 class StatisticsRun {
 public:
     explicit StatisticsRun(int pageSize = kDefaultPageSize);
@@ -38,7 +46,9 @@ public:
     // The same in two halves, for lists read elsewhere (on a worker's connection): show what a
     // run read, or leave everything empty after a failed or cancelled one.
     void show(const Criteria& criteria, CategoryLists lists);
+    void show(const Criteria& criteria, ReadRun read);
     void abandon(const Criteria& criteria);
+    int pageSize() const { return m_pages[0]->pageSize(); }
 
     PageModel& pages(TicketCategory category) { return *m_pages[index(category)]; }
     const PageModel& pages(TicketCategory category) const { return *m_pages[index(category)]; }

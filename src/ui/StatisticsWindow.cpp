@@ -72,19 +72,20 @@ void StatisticsWindow::runQueries(const Criteria& criteria, RunOrigin)
         tabs()->panel(category)->pagingBar()->setLabel(kEmptyPageLabel);
     }
     buttonBar()->confirmButton()->setEnabled(false);
-    auto lists = std::make_shared<CategoryLists>();
+    auto read = std::make_shared<ReadRun>();
     startWork(
         QStringLiteral("正在统计 未开票…"),
-        [criteria, lists](Database& db, WorkProgress& progress) {
-            *lists = queryCategories(db, criteria, QueryMode::Pending, LookupStrategy::SetBased, &progress);
+        [criteria, read, pageSize = m_run->pageSize()](Database& db, WorkProgress& progress) {
+            *read = prepareRun(queryCategories(db, criteria, QueryMode::Pending, LookupStrategy::SetBased, &progress),
+                               pageSize);
         },
-        [this, criteria, lists](WorkEnd end) { runFinished(criteria, end, std::move(*lists)); });
+        [this, criteria, read](WorkEnd end) { runFinished(criteria, end, std::move(*read)); });
 }
 
-void StatisticsWindow::runFinished(const Criteria& criteria, WorkEnd end, CategoryLists lists)
+void StatisticsWindow::runFinished(const Criteria& criteria, WorkEnd end, ReadRun read)
 {
     if (end == WorkEnd::Done) {
-        m_run->show(criteria, std::move(lists));
+        m_run->show(criteria, std::move(read));
         summaryBand()->showResult(m_run->due());
     } else {
         m_run->abandon(criteria);

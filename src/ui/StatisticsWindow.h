@@ -8,8 +8,8 @@
 
 #include <memory>
 
-struct CategoryLists;
 class StatisticsRun;
+struct ReadRun;
 enum class WorkEnd;
 
 class StatisticsWindow : public ResultWindow {
@@ -36,7 +36,7 @@ private:
     void navigate(TicketCategory category, int index);
     void confirmListed();
     // The end of a run: the lists it read (Done), or nothing to show (Cancelled, Failed).
-    void runFinished(const Criteria& criteria, WorkEnd end, CategoryLists lists);
+    void runFinished(const Criteria& criteria, WorkEnd end, ReadRun read);
     void confirmationFinished(WorkEnd end, const ConfirmationResult& result);
 
     std::unique_ptr<StatisticsRun> m_run;
