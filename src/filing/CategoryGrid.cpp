@@ -2,6 +2,8 @@
 
 #include "grid/GridModel.h"
 
+#include <algorithm>
+
 QString categoryGridFormat(TicketCategory category)
 {
     if (category == TicketCategory::Uninvoiced) {
@@ -67,6 +69,17 @@ GridRows categoryGridRows(const CategoryRows& rows, int first, int last, QueryMo
     for (int index = first; index < last; ++index)
         grid.append(categoryCells(rows.rows[std::size_t(index)], index + 1, rows.category, mode));
     return grid;
+}
+
+ReadLists prepareLists(CategoryLists lists, QueryMode mode, int shownRows)
+{
+    ReadLists read;
+    for (TicketCategory category : kAllCategories) {
+        const CategoryRows& list = lists[category];
+        read.shown[std::size_t(category)] = categoryGridRows(list, 0, std::min(list.rowCount(), shownRows), mode);
+    }
+    read.lists = std::move(lists);
+    return read;
 }
 
 void showRowRange(GridModel& grid, const CategoryRows& rows, int first, int last, QueryMode mode)

@@ -23,15 +23,18 @@ void FiledReport::run(Database& db, const Criteria& criteria)
 
 void FiledReport::show(const Criteria& criteria, CategoryLists lists)
 {
+    show(criteria, prepareLists(std::move(lists), QueryMode::Filed, kAllRows));
+}
+
+void FiledReport::show(const Criteria& criteria, ReadLists read)
+{
     m_criteria = criteria;
-    if (!lists.lastFiledDate.isEmpty())
-        m_lastFiledDate = lists.lastFiledDate;
-    m_lists = std::move(lists);
+    if (!read.lists.lastFiledDate.isEmpty())
+        m_lastFiledDate = read.lists.lastFiledDate;
+    m_lists = std::move(read.lists);
     m_lists.lastFiledDate = m_lastFiledDate;
-    for (TicketCategory category : kAllCategories) {
-        grid(category).setGridRowCount(1);
-        showAllRows(grid(category), m_lists[category], QueryMode::Filed);
-    }
+    for (TicketCategory category : kAllCategories)
+        grid(category).takeRows(std::move(read.shown[std::size_t(category)]));
 }
 
 void FiledReport::abandon(const Criteria& criteria)

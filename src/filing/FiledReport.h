@@ -3,6 +3,7 @@
 // the same typed lists as the statistics run, each shown whole in its grid (no paging, no row
 // limit), with the criteria they were listed for and LastFiledDate.
 #include "db/Database.h"
+#include "filing/CategoryGrid.h"
 #include "filing/Criteria.h"
 #include "grid/GridModel.h"
 
@@ -21,6 +22,9 @@ public:
     // The same in two halves, for lists read elsewhere (on a worker's connection): show what a
     // run read, or leave everything empty after a failed or cancelled one.
     void show(const Criteria& criteria, CategoryLists lists);
+    // read: prepareLists(…, QueryMode::Filed, kAllRows).
+    void show(const Criteria& criteria, ReadLists read);
+    static constexpr int kAllRows = std::numeric_limits<int>::max();
     void abandon(const Criteria& criteria);
 
     GridModel& grid(TicketCategory category) { return *m_grids[std::size_t(category)]; }

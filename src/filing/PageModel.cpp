@@ -16,14 +16,9 @@ int pageCountFor(int rowCount, int pageSize)
     return rowCount / pageSize + (rowCount % pageSize != 0 ? 1 : 0);
 }
 
-GridRows firstPage(const CategoryRows& rows, int pageSize)
-{
-    return categoryGridRows(rows, 0, std::min(rows.rowCount(), pageSize), QueryMode::Pending);
-}
-
 void PageModel::setRows(CategoryRows rows)
 {
-    GridRows page = firstPage(rows, m_pageSize);
+    GridRows page = categoryGridRows(rows, 0, std::min(rows.rowCount(), m_pageSize), QueryMode::Pending);
     setRows(std::move(rows), std::move(page));
 }
 

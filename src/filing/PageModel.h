@@ -13,8 +13,7 @@ inline const QString kEmptyPageLabel = QStringLiteral("第 00 页 共 00 页");
 
 // Pages of rowCount rows (the totals row included).
 int pageCountFor(int rowCount, int pageSize);
-// The grid rows of page 1.
-GridRows firstPage(const CategoryRows& rows, int pageSize);
+
 
 class PageModel {
 public:
@@ -23,7 +22,7 @@ public:
     // After a run: the category's new rows. Found rows set PageCount and show page 1;
     // an empty list leaves PageCount and CurrentPage as they were (the grid is empty then).
     void setRows(CategoryRows rows);
-    // The same with page 1 written elsewhere (firstPage(rows, pageSize()), on a worker).
+    // The same with page 1 written elsewhere (prepareLists, on a worker).
     void setRows(CategoryRows rows, GridRows firstPage);
     const CategoryRows& rows() const { return m_rows; }
 

@@ -69,27 +69,18 @@ void StatisticsRun::abandon(const Criteria& criteria)
     clear();
 }
 
-ReadRun prepareRun(CategoryLists lists, int pageSize)
-{
-    ReadRun read;
-    for (TicketCategory category : kAllCategories)
-        read.firstPages[std::size_t(category)] = firstPage(lists[category], pageSize);
-    read.lists = std::move(lists);
-    return read;
-}
-
 void StatisticsRun::show(const Criteria& criteria, CategoryLists lists)
 {
-    show(criteria, prepareRun(std::move(lists), pageSize()));
+    show(criteria, prepareLists(std::move(lists), QueryMode::Pending, pageSize()));
 }
 
-void StatisticsRun::show(const Criteria& criteria, ReadRun read)
+void StatisticsRun::show(const Criteria& criteria, ReadLists read)
 {
     m_criteria = criteria;
     m_taxTotal = read.lists.reportTaxTotal();
     m_taxDeduction = read.lists.reportTaxDeduction();
     for (TicketCategory category : kAllCategories)
-        pages(category).setRows(std::move(read.lists[category]), std::move(read.firstPages[std::size_t(category)]));
+        pages(category).setRows(std::move(read.lists[category]), std::move(read.shown[std::size_t(category)]));
 }
 
 bool StatisticsRun::hasListedRows() const

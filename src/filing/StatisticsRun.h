@@ -4,6 +4,7 @@
 // confirmation and the exports.
 #include "db/Database.h"
 #include "db/Message.h"
+#include "filing/CategoryGrid.h"
 #include "filing/Criteria.h"
 #include "filing/PageModel.h"
 
@@ -27,14 +28,6 @@ std::optional<Message> checkPosPanelRun(bool groupChosen);
 // group may hold no device.
 std::optional<Message> checkFilters(const Criteria& criteria);
 
-// What a run read, with page 1 of each category already written for its grid: made on the
-// worker, so that showing it costs the window little.
-struct ReadRun {
-    CategoryLists lists;
-    std::array<GridRows, 3> firstPages;
-};
-ReadRun prepareRun(CategoryLists lists, int pageSize);
-
 class StatisticsRun {
 public:
     explicit StatisticsRun(int pageSize = kDefaultPageSize);
@@ -46,7 +39,8 @@ public:
     // The same in two halves, for lists read elsewhere (on a worker's connection): show what a
     // run read, or leave everything empty after a failed or cancelled one.
     void show(const Criteria& criteria, CategoryLists lists);
-    void show(const Criteria& criteria, ReadRun read);
+    // read: prepareLists(…, QueryMode::Pending, pageSize()).
+    void show(const Criteria& criteria, ReadLists read);
     void abandon(const Criteria& criteria);
     int pageSize() const { return m_pages[0]->pageSize(); }
 

@@ -45,19 +45,20 @@ FiledReportWindow::~FiledReportWindow()
 
 void FiledReportWindow::runQueries(const Criteria& criteria, RunOrigin)
 {
-    auto lists = std::make_shared<CategoryLists>();
+    auto read = std::make_shared<ReadLists>();
     startWork(
         QStringLiteral("正在查询 未开票…"),
-        [criteria, lists](Database& db, WorkProgress& progress) {
-            *lists = queryCategories(db, criteria, QueryMode::Filed, LookupStrategy::SetBased, &progress);
+        [criteria, read](Database& db, WorkProgress& progress) {
+            *read = prepareLists(queryCategories(db, criteria, QueryMode::Filed, LookupStrategy::SetBased, &progress),
+                                 QueryMode::Filed, FiledReport::kAllRows);
         },
-        [this, criteria, lists](WorkEnd end) { runFinished(criteria, end, std::move(*lists)); });
+        [this, criteria, read](WorkEnd end) { runFinished(criteria, end, std::move(*read)); });
 }
 
-void FiledReportWindow::runFinished(const Criteria& criteria, WorkEnd end, CategoryLists lists)
+void FiledReportWindow::runFinished(const Criteria& criteria, WorkEnd end, ReadLists read)
 {
     if (end == WorkEnd::Done)
-        m_report->show(criteria, std::move(lists));
+        m_report->show(criteria, std::move(read));
     else
         m_report->abandon(criteria);
     tellUnfinished(end, QStringLiteral("已取消统计"));

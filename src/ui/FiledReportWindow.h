@@ -6,7 +6,7 @@
 
 #include <memory>
 
-struct CategoryLists;
+struct ReadLists;
 class FiledReport;
 enum class WorkEnd;
 
@@ -27,7 +27,7 @@ protected:
 private:
     FiledReportWindow(Database& db, const SessionInfo& session, Prompts& prompts, std::unique_ptr<FiledReport> report,
                       QWidget* parent);
-    void runFinished(const Criteria& criteria, WorkEnd end, CategoryLists lists);
+    void runFinished(const Criteria& criteria, WorkEnd end, ReadLists read);
 
     std::unique_ptr<FiledReport> m_report;
 };

@@ -72,17 +72,17 @@ void StatisticsWindow::runQueries(const Criteria& criteria, RunOrigin)
         tabs()->panel(category)->pagingBar()->setLabel(kEmptyPageLabel);
     }
     buttonBar()->confirmButton()->setEnabled(false);
-    auto read = std::make_shared<ReadRun>();
+    auto read = std::make_shared<ReadLists>();
     startWork(
         QStringLiteral("正在统计 未开票…"),
         [criteria, read, pageSize = m_run->pageSize()](Database& db, WorkProgress& progress) {
-            *read = prepareRun(queryCategories(db, criteria, QueryMode::Pending, LookupStrategy::SetBased, &progress),
-                               pageSize);
+            *read = prepareLists(queryCategories(db, criteria, QueryMode::Pending, LookupStrategy::SetBased, &progress),
+                                 QueryMode::Pending, pageSize);
         },
         [this, criteria, read](WorkEnd end) { runFinished(criteria, end, std::move(*read)); });
 }
 
-void StatisticsWindow::runFinished(const Criteria& criteria, WorkEnd end, ReadRun read)
+void StatisticsWindow::runFinished(const Criteria& criteria, WorkEnd end, ReadLists read)
 {
     if (end == WorkEnd::Done) {
         m_run->show(criteria, std::move(read));

@@ -9,7 +9,7 @@
 #include <memory>
 
 class StatisticsRun;
-struct ReadRun;
+struct ReadLists;
 enum class WorkEnd;
 
 class StatisticsWindow : public ResultWindow {
@@ -36,7 +36,7 @@ private:
     void navigate(TicketCategory category, int index);
     void confirmListed();
     // The end of a run: the lists it read (Done), or nothing to show (Cancelled, Failed).
-    void runFinished(const Criteria& criteria, WorkEnd end, ReadRun read);
+    void runFinished(const Criteria& criteria, WorkEnd end, ReadLists read);
     void confirmationFinished(WorkEnd end, const ConfirmationResult& result);
 
     std::unique_ptr<StatisticsRun> m_run;
