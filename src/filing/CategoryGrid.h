@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <array>
-#include <limits>
 
 // The design-time format string of a category's grid: 12 columns for Uninvoiced, 15 for the
 // exchange grids; the last column, without header, holds the receipt ID at width 0.

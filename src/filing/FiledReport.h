@@ -8,6 +8,7 @@
 #include "grid/GridModel.h"
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <optional>
 
