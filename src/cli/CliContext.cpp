@@ -33,6 +33,7 @@ Database& CliContext::db()
         throw CommandError(texts.join(QLatin1Char(' ')));
     }
     m_db = std::move(outcome.db);
+    m_db->watch(&m_cancel);
     return *m_db;
 }
 

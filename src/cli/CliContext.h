@@ -34,6 +34,8 @@ public:
 
     // The connection: --sqlite, else --connection, else the settings store. Throws CommandError.
     Database& db();
+    // Cancelled by Ctrl-C while a command's work runs (CancelOnInterrupt); the connection watches it.
+    CancelToken& cancelToken() { return m_cancel; }
     bool hasConnectionOption() const { return !m_sqliteFile.isEmpty() || !m_connectionString.isEmpty(); }
     QTextStream& out() { return m_out; }
     QTextStream& err() { return m_err; }
@@ -43,6 +45,7 @@ private:
     QString m_connectionString;
     QTextStream& m_out;
     QTextStream& m_err;
+    CancelToken m_cancel;
     std::unique_ptr<Database> m_db;
 };
 

@@ -3,6 +3,7 @@
 // (unless --yes) and stamps every listed receipt in one transaction.
 #include "cli/Commands.h"
 #include "cli/CriteriaOptions.h"
+#include "cli/Interrupt.h"
 #include "db/SettingsStore.h"
 #include "filing/Confirmation.h"
 #include "filing/StatisticsRun.h"
@@ -11,6 +12,7 @@
 #include <QDateTime>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #ifdef Q_OS_WIN
@@ -123,7 +125,10 @@ int runConfirm(CliContext& context, const QCommandLineParser& parser)
     const QString caption = departmentCaption(context.db(), criteria, options.group);
 
     StatisticsRun run;
+    std::optional<CancelOnInterrupt> interrupts(std::in_place, context.cancelToken());
     run.run(context.db(), criteria);
+    // The question is answered at leisure: Ctrl-C there ends the program, nothing written.
+    interrupts.reset();
     if (!run.hasListedRows()) {
         context.out() << QStringLiteral("%1%2年%3月没有待报税的票据。").arg(caption, criteria.year, criteria.month) << '\n';
         return 0;
@@ -132,7 +137,9 @@ int runConfirm(CliContext& context, const QCommandLineParser& parser)
         throw CommandError(QStringLiteral("已取消报税确认"));
 
     const FilingStamp stamp{session.filer(), criteria.period(), QDateTime::currentDateTime()};
+    interrupts.emplace(context.cancelToken());
     const ConfirmationResult result = confirmFiling(context.db(), listedReceiptIds(run.lists()), stamp);
+    interrupts.reset();
     context.out() << confirmationDoneMessage(caption, criteria.year, criteria.month, result, QStringLiteral("\n")) << '\n';
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "cli/CriteriaOptions.h"
 #include "export/ExportJob.h"
 #include "export/QuietLibrary.h"
+#include "cli/Interrupt.h"
 #include "filing/CategoryGrid.h"
 #include "filing/CriteriaSources.h"
 #include "filing/CategoryQuery.h"
@@ -85,6 +86,12 @@ QString reportDeptName(Database& db, const QString& deptCode)
     return requireDepartment(db, deptCode).name;
 }
 
+// The writer stops at its next row once Ctrl-C cancelled the command; its file is removed.
+WorkbookProgress stopOnCancel(CliContext& context)
+{
+    return [&token = context.cancelToken()](int, int) { token.check(); };
+}
+
 // Writes the job's workbook at --out and prints its path; a failure is exit 1 with its message.
 int finish(CliContext& context, const ExportJob& job, const QString& out)
 {
@@ -130,7 +137,7 @@ int exportCategory(CliContext& context, const QCommandLineParser& parser, const 
     input.reportDeptName = reportDeptName(db, criteria.deptCode);
     input.columns = report::gridColumns(grid);
     input.reportDate = today;
-    return finish(context, categoryExportJob(input, criteria.period()), out);
+    return finish(context, categoryExportJob(input, criteria.period(), stopOnCancel(context)), out);
 }
 
 int exportMonthly(CliContext& context, const QCommandLineParser& parser, const QString& out)
@@ -156,7 +163,7 @@ int exportMonthly(CliContext& context, const QCommandLineParser& parser, const Q
     input.departmentCaption = deptCaption;
     input.lastFiledDate = filed.lastFiledDate();
     input.today = today;
-    return finish(context, monthlyExportJob(input, criteria.period()), out);
+    return finish(context, monthlyExportJob(input, criteria.period(), stopOnCancel(context)), out);
 }
 
 int run(CliContext& context, const QCommandLineParser& parser)
@@ -164,6 +171,7 @@ int run(CliContext& context, const QCommandLineParser& parser)
     const QString out = requiredValue(parser, kOut);
     if (out.isEmpty())
         throw UsageError(QStringLiteral("--out 需要一个文件名"));
+    const CancelOnInterrupt interrupts(context.cancelToken());
     return parser.isSet(kFiled) ? exportMonthly(context, parser, out) : exportCategory(context, parser, out);
 }
 

@@ -2,6 +2,7 @@
 // statistics window (pending) and the filed-report window (filed) compute it.
 #include "cli/Commands.h"
 #include "cli/CriteriaOptions.h"
+#include "cli/Interrupt.h"
 #include "cli/StatsOutput.h"
 #include "filing/CriteriaSources.h"
 #include "filing/CategoryQuery.h"
@@ -41,7 +42,10 @@ int runReport(CliContext& context, const QCommandLineParser& parser, QueryMode m
 {
     const bool json = choice(parser, kFormat, {QStringLiteral("json"), QStringLiteral("table")}) == QLatin1String("json");
     const Criteria criteria = completeCriteria(context, readCriteria(parser, mode));
-    const CategoryLists lists = queryCategories(context.db(), criteria, mode);
+    const CategoryLists lists = [&] {
+        const CancelOnInterrupt interrupts(context.cancelToken());
+        return queryCategories(context.db(), criteria, mode);
+    }();
     const StatsReport report{criteria.deptCode, criteria.period(), mode, lists};
     if (json)
         writeStatsJson(context.out(), report);

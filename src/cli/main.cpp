@@ -120,6 +120,9 @@ int main(int argc, char** argv)
             return options.help ? 0 : 2;
         }
         return runCommand(options, out, err);
+    } catch (const Cancelled&) {
+        err << QStringLiteral("已取消") << Qt::endl;
+        return 1;
     } catch (const UsageError& error) {
         return failWith(err, error.text(), 2);
     } catch (const CommandError& error) {

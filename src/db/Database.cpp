@@ -3,10 +3,15 @@
 #include <QAtomicInt>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QSqlError>
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlResult>
 #include <QSqlRecord>
 #include <QUrl>
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
+#include <utility>
 
 namespace {
 QAtomicInt connectionCounter;
@@ -33,10 +38,37 @@ QString errorText(const QSqlError& error)
 }
 } // namespace
 
-Rows::~Rows() = default;
+Rows::Rows(Rows&& other) noexcept
+    : m_db(other.m_db), m_query(std::move(other.m_query)), m_wide(std::move(other.m_wide)),
+      m_statement(std::exchange(other.m_statement, nullptr)), m_columns(std::move(other.m_columns))
+{
+}
+
+Rows& Rows::operator=(Rows&& other) noexcept
+{
+    release();
+    m_db = other.m_db;
+    m_query = std::move(other.m_query);
+    m_wide = std::move(other.m_wide);
+    m_statement = std::exchange(other.m_statement, nullptr);
+    m_columns = std::move(other.m_columns);
+    return *this;
+}
+
+Rows::~Rows()
+{
+    release();
+}
+
+void Rows::release()
+{
+    if (m_statement)
+        m_db->finished(std::exchange(m_statement, nullptr));
+}
 
 bool Rows::next()
 {
+    m_db->checkCancelled();
     StatementClock clock(m_db->m_stats);
     if (m_wide) {
         try {
@@ -52,6 +84,7 @@ bool Rows::next()
         return true;
     if (m_query.lastError().isValid() && m_query.lastError().type() != QSqlError::NoError)
         m_db->fail(m_query.lastError());
+    release();
     m_query.finish();
     return false;
 }
@@ -96,20 +129,21 @@ QVariant Rows::value(const QString& column)
 
 void Rows::finish()
 {
+    release();
     if (m_wide)
         m_wide->finish();
     m_query.finish();
 }
 
-Database::Database(QString connectionName, Dialect dialect)
-    : m_connectionName(std::move(connectionName)), m_dialect(dialect)
+Database::Database(QString connectionName, const ConnectionTarget& target)
+    : m_connectionName(std::move(connectionName)), m_target(target), m_dialect(target.dialect)
 {
 }
 
 std::unique_ptr<Database> Database::open(const ConnectionTarget& target)
 {
     const QString name = QStringLiteral("quorant-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
-    std::unique_ptr<Database> db(new Database(name, target.dialect));
+    std::unique_ptr<Database> db(new Database(name, target));
     if (target.engine == ConnectionTarget::Engine::SQLite) {
         db->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         // Opened read-write but never created: a mistyped path must not become an empty database.
@@ -131,6 +165,9 @@ std::unique_ptr<Database> Database::open(const ConnectionTarget& target)
         // SQLite opens anything lazily; read the schema now so that a file that is not a
         // database fails here, as a connection failure.
         db->select(SqlText(QStringLiteral("select count(*) from sqlite_master"))).next();
+        const QVariant handle = db->m_db.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            db->m_sqlite = *static_cast<sqlite3* const*>(handle.constData());
     } else {
         db->detectNarrowText();
     }
@@ -174,6 +211,7 @@ void Database::runWide(odbc::Statement& statement, const SqlText::Prepared& prep
 
 Database::~Database()
 {
+    watch(nullptr);
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -186,11 +224,59 @@ QString Database::scrub(const QString& text) const
 
 void Database::fail(const QSqlError& error)
 {
+    // An interrupted statement fails; the cause is the cancel, not the database.
+    checkCancelled();
     throw DbError(scrub(errorText(error)), error.nativeErrorCode());
+}
+
+void Database::checkCancelled() const
+{
+    if (m_token)
+        m_token->check();
+}
+
+void Database::watch(CancelToken* token)
+{
+    if (m_token)
+        m_token->setInterrupter({});
+    m_token = token;
+    if (m_token)
+        m_token->setInterrupter([this] { interrupt(); });
+}
+
+void Database::interrupt()
+{
+    if (m_sqlite) {
+        sqlite3_interrupt(static_cast<sqlite3*>(m_sqlite));
+        return;
+    }
+    const std::lock_guard lock(m_statementMutex);
+    if (m_runningStatement)
+        SQLCancel(static_cast<SQLHSTMT>(m_runningStatement));
+}
+
+void* Database::running(const QSqlQuery& query)
+{
+    if (m_target.engine != ConnectionTarget::Engine::Odbc || !query.result())
+        return nullptr;
+    const QVariant handle = query.result()->handle();
+    if (!handle.isValid() || handle.metaType() != QMetaType::fromType<SQLHANDLE>())
+        return nullptr;
+    const std::lock_guard lock(m_statementMutex);
+    m_runningStatement = *static_cast<const SQLHANDLE*>(handle.constData());
+    return m_runningStatement;
+}
+
+void Database::finished(void* statement)
+{
+    const std::lock_guard lock(m_statementMutex);
+    if (m_runningStatement == statement)
+        m_runningStatement = nullptr;
 }
 
 QSqlQuery Database::prepare(const SqlText::Prepared& prepared)
 {
+    checkCancelled();
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -210,12 +296,15 @@ Rows Database::select(const SqlText& statement)
     }
     QSqlQuery query = prepare(prepared);
     ++m_stats.statements;
+    void* handle = running(query);
     {
         StatementClock clock(m_stats);
-        if (!query.exec())
+        if (!query.exec()) {
+            finished(handle);
             fail(query.lastError());
+        }
     }
-    return Rows(*this, std::move(query));
+    return Rows(*this, std::move(query), handle);
 }
 
 int Database::execute(const SqlText& statement)
@@ -228,7 +317,10 @@ int Database::execute(const SqlText& statement)
     QSqlQuery query = prepare(prepared);
     ++m_stats.statements;
     StatementClock clock(m_stats);
-    if (!query.exec())
+    void* handle = running(query);
+    const bool done = query.exec();
+    finished(handle);
+    if (!done)
         fail(query.lastError());
     const int changed = query.numRowsAffected();
     query.finish();
@@ -256,6 +348,8 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
+    // A cancel up to this point undoes everything; after it the work stands.
+    m_db.checkCancelled();
     if (!m_db.m_db.commit())
         m_db.fail(m_db.m_db.lastError());
     m_open = false;

@@ -2,6 +2,7 @@
 // The one connection to the management database, and how statements travel over it:
 // every statement is a SqlText (values bound), reads are forward-only, writes that belong
 // together run in a Transaction.
+#include "db/Cancel.h"
 #include "db/ConnectionString.h"
 #include "db/OdbcStatement.h"
 #include "db/SqlText.h"
@@ -11,6 +12,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 // A failed statement or connection, carrying the database's own text (never a password).
@@ -33,8 +35,8 @@ class Database;
 // them and must not outlive it.
 class Rows {
 public:
-    Rows(Rows&&) noexcept = default;
-    Rows& operator=(Rows&&) noexcept = default;
+    Rows(Rows&& other) noexcept;
+    Rows& operator=(Rows&& other) noexcept;
     ~Rows();
 
     bool next();
@@ -49,13 +51,16 @@ public:
 
 private:
     friend class Database;
-    Rows(Database& db, QSqlQuery&& query) : m_db(&db), m_query(std::move(query)) {}
+    Rows(Database& db, QSqlQuery&& query, void* statement)
+        : m_db(&db), m_query(std::move(query)), m_statement(statement) {}
     Rows(Database& db, std::unique_ptr<odbc::Statement> wide) : m_db(&db), m_wide(std::move(wide)) {}
     QStringList columnNames();
+    void release();
 
     Database* m_db;
     QSqlQuery m_query;
     std::unique_ptr<odbc::Statement> m_wide;   // a statement whose text had to travel as UTF-16
+    void* m_statement = nullptr;               // the driver's statement handle while it may be cancelled
     QHash<QString, int> m_columns;
 };
 
@@ -81,26 +86,42 @@ public:
     StatementStats& stats() { return m_stats; }
 
     QSqlDatabase& handle() { return m_db; }
+    // What it was opened with: a worker opens its own connection from it (a connection
+    // belongs to the thread that opened it).
+    const ConnectionTarget& target() const { return m_target; }
+    // From now on a cancel of the token ends the running statement and fails the next one with
+    // Cancelled (a transaction then rolls back); nullptr stops watching.
+    void watch(CancelToken* token);
     // The database's error text with the connection string's password value hidden.
     QString scrub(const QString& text) const;
 
 private:
     friend class Rows;
     friend class Transaction;
-    Database(QString connectionName, Dialect dialect);
+    Database(QString connectionName, const ConnectionTarget& target);
     QSqlQuery prepare(const SqlText::Prepared& prepared);
     // A statement for the ODBC API's own UTF-16 binding, when its text values need it (else null).
     std::unique_ptr<odbc::Statement> wideStatement(const SqlText::Prepared& prepared);
     void runWide(odbc::Statement& statement, const SqlText::Prepared& prepared);
     void detectNarrowText();
     [[noreturn]] void fail(const QSqlError& error);
+    void checkCancelled() const;
+    // The statement that a cancel ends (ODBC: SQLCancel needs the statement handle).
+    void* running(const QSqlQuery& query);
+    void finished(void* statement);
+    void interrupt();
 
     QString m_connectionName;
     QSqlDatabase m_db;
+    ConnectionTarget m_target;
     Dialect m_dialect;
     StatementStats m_stats;
     // Qt binds text in the server's code page (FreeTDS), and that page can't hold all of it.
     bool m_narrowText = false;
+    CancelToken* m_token = nullptr;
+    void* m_sqlite = nullptr;   // the SQLite connection handle
+    std::mutex m_statementMutex;
+    void* m_runningStatement = nullptr;
 };
 
 // Begins a transaction; commit() ends it, and leaving the scope without commit rolls it back.

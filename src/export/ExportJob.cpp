@@ -10,21 +10,31 @@ Message exportFailureMessage(const WorkbookError& error)
     return systemMessage(QStringLiteral("导出失败：") + error.description());
 }
 
-ExportOutcome runExport(const ExportJob& job, const AskExportPath& askPath)
+ExportStart beginExport(const ExportJob& job, const AskExportPath& askPath)
 {
-    ExportOutcome outcome;
-    if (!job.hasRows)
-        return outcome;
+    ExportStart start;
+    if (!job.hasRows) {
+        start.ended = ExportOutcome();
+        return start;
+    }
     const QString chosen = askPath(job.proposedName);
     if (chosen.isEmpty()) {
-        outcome.status = ExportStatus::Cancelled;
-        outcome.message = systemMessage(kExportCancelledText);
-        return outcome;
+        start.ended = cancelledExport();
+        return start;
     }
+    start.path = workbookPathFor(chosen);
+    if (start.path.isEmpty()) {
+        start.ended = ExportOutcome{ExportStatus::Failed, QString(),
+                                    job.failure(WorkbookError(int(QFileDevice::OpenError),
+                                                              QStringLiteral("“%1”不是文件名").arg(chosen)))};
+    }
+    return start;
+}
+
+ExportOutcome writeExport(const ExportJob& job, const QString& path)
+{
+    ExportOutcome outcome;
     try {
-        const QString path = workbookPathFor(chosen);
-        if (path.isEmpty())
-            throw WorkbookError(int(QFileDevice::OpenError), QStringLiteral("“%1”不是文件名").arg(chosen));
         outcome.message = job.write(path);
         outcome.status = ExportStatus::Written;
         outcome.path = path;
@@ -33,6 +43,17 @@ ExportOutcome runExport(const ExportJob& job, const AskExportPath& askPath)
         outcome.message = job.failure(error);
     }
     return outcome;
+}
+
+ExportOutcome cancelledExport()
+{
+    return ExportOutcome{ExportStatus::Cancelled, QString(), systemMessage(kExportCancelledText)};
+}
+
+ExportOutcome runExport(const ExportJob& job, const AskExportPath& askPath)
+{
+    const ExportStart start = beginExport(job, askPath);
+    return start.ended ? *start.ended : writeExport(job, start.path);
 }
 
 ExportJob categoryExportJob(const CategoryWorkbookInput& input, const QString& period, const WorkbookProgress& progress)

@@ -39,6 +39,18 @@ using AskExportPath = std::function<QString(const QString& proposedName)>;
 // replaced by ".xlsx".
 ExportOutcome runExport(const ExportJob& job, const AskExportPath& askPath);
 
+// runExport in two halves, so that the writing may run on another thread than the dialog.
+struct ExportStart {
+    std::optional<ExportOutcome> ended;   // nothing to write: nothing to export, cancelled, no file name
+    QString path;                         // else the workbook to write
+};
+ExportStart beginExport(const ExportJob& job, const AskExportPath& askPath);
+// Writes the workbook; a writer's failure is the outcome Failed with its message. A progress
+// function that throws Cancelled stops it: the exception passes, and no file is left.
+ExportOutcome writeExport(const ExportJob& job, const QString& path);
+// What a cancelled export tells the user: "您取消了导出操作！".
+ExportOutcome cancelledExport();
+
 // The statistics window's export of one category (the input's rows must outlive the job).
 // period: the year and month texts together, "202004".
 ExportJob categoryExportJob(const CategoryWorkbookInput& input, const QString& period,

@@ -2,6 +2,8 @@
 
 #include "grid/GridModel.h"
 
+#include <algorithm>
+
 QString categoryGridFormat(TicketCategory category)
 {
     if (category == TicketCategory::Uninvoiced) {
@@ -66,17 +68,27 @@ QStringList categoryCells(const ListRow& row, int number, TicketCategory categor
     return cells;
 }
 
+GridRows categoryGridRows(const CategoryRows& rows, int first, int last, QueryMode mode)
+{
+    GridRows grid(isExchangeCategory(rows.category) ? 15 : 12);
+    grid.cells.reserve(std::size_t(std::max(0, last - first)) * std::size_t(grid.columns));
+    for (int index = first; index < last; ++index)
+        grid.append(categoryCells(rows.rows[std::size_t(index)], index + 1, rows.category, mode));
+    return grid;
+}
+
+ReadLists prepareLists(CategoryLists lists, QueryMode mode, int shownRows)
+{
+    ReadLists read;
+    for (TicketCategory category : kAllCategories) {
+        const CategoryRows& list = lists[category];
+        read.shown[std::size_t(category)] = categoryGridRows(list, 0, std::min(list.rowCount(), shownRows), mode);
+    }
+    read.lists = std::move(lists);
+    return read;
+}
+
 void showRowRange(GridModel& grid, const CategoryRows& rows, int first, int last, QueryMode mode)
 {
-    grid.setGridRowCount(1);
-    if (last <= first)
-        return;
-    grid.suspendRepaint();
-    grid.setGridRowCount(last - first + 1);
-    for (int index = first; index < last; ++index) {
-        const int gridRow = index - first + 1;
-        grid.setRowTexts(gridRow, categoryCells(rows.rows[std::size_t(index)], index + 1, rows.category, mode));
-        grid.fitColumnsToRow(gridRow);
-    }
-    grid.resumeRepaint();
+    grid.takeRows(categoryGridRows(rows, first, last, mode));
 }

@@ -2,11 +2,12 @@
 // The layout of the three category grids, which the statistics and filed-report windows share,
 // and how a list row reads in them.
 #include "filing/CategoryRows.h"
+#include "grid/GridModel.h"
 
 #include <QString>
 #include <QStringList>
 
-class GridModel;
+#include <array>
 
 // The design-time format string of a category's grid: 12 columns for Uninvoiced, 15 for the
 // exchange grids; the last column, without header, holds the receipt ID at width 0.
@@ -30,9 +31,21 @@ AmountColumns amountColumns(TicketCategory category);
 // Filed: each amount empty only when NULL; the totals row without number, 税率 and ID.
 QStringList categoryCells(const ListRow& row, int number, TicketCategory category, QueryMode mode);
 
+// The grid rows of the list's rows [first, last), each with its number in the list; made on
+// any thread, for a category grid to take in.
+GridRows categoryGridRows(const CategoryRows& rows, int first, int last, QueryMode mode);
 // Writes the list's rows [first, last) into the grid (emptied first) from grid row 1, each with
-// its number in the list, fitting the columns row by row, with repainting held until the end.
+// its number in the list, fitting the columns to them, in one repaint.
 void showRowRange(GridModel& grid, const CategoryRows& rows, int first, int last, QueryMode mode);
+// The three lists a run read, with the rows each grid shows first already written: made on the
+// worker, so that showing them costs the window little.
+struct ReadLists {
+    CategoryLists lists;
+    std::array<GridRows, 3> shown;
+};
+// shownRows: the page size (pending), or every row (filed).
+ReadLists prepareLists(CategoryLists lists, QueryMode mode, int shownRows);
+
 // Every row of the list (the filed grids have no row limit).
 inline void showAllRows(GridModel& grid, const CategoryRows& rows, QueryMode mode)
 {

@@ -2,6 +2,7 @@
 
 #include "filing/RowValues.h"
 #include "filing/Statements.h"
+#include "filing/WorkProgress.h"
 
 #include <QSet>
 
@@ -10,13 +11,17 @@ namespace {
 class CategoryReader {
 public:
     CategoryReader(Database& db, const Criteria& criteria, QueryMode mode, LookupStrategy strategy,
-                   QString* lastFiledDate)
-        : m_db(db), m_criteria(criteria), m_mode(mode), m_strategy(strategy), m_lastFiledDate(lastFiledDate)
+                   QString* lastFiledDate, WorkProgress* progress)
+        : m_db(db), m_criteria(criteria), m_mode(mode), m_strategy(strategy), m_lastFiledDate(lastFiledDate),
+          m_progress(progress)
     {
     }
 
     CategoryRows read(TicketCategory category)
     {
+        if (m_progress)
+            m_progress->step((m_mode == QueryMode::Pending ? QStringLiteral("正在统计 %1…") : QStringLiteral("正在查询 %1…"))
+                                 .arg(categoryTerm(category)));
         CategoryRows result;
         result.category = category;
         readMainRows(category, result.rows);
@@ -43,6 +48,12 @@ private:
         if (m_mode == QueryMode::Pending)
             return valueOf(value);
         return value;
+    }
+
+    void rowRead()
+    {
+        if (m_progress)
+            m_progress->advance();
     }
 
     void noteFiledDate(ResultRows& rows)
@@ -74,6 +85,7 @@ private:
             row.receiptId = rows.receiptId();
             list.push_back(std::move(row));
             noteFiledDate(rows);
+            rowRead();
         }
     }
 
@@ -88,6 +100,7 @@ private:
                           rows.date(ResultColumn::IssuedOn), rows.text(ResultColumn::BatchNo),
                           rows.text(ResultColumn::ReceiptNo), rows.receiptId()};
             noteFiledDate(rows);
+            rowRead();
             // The rows of one receipt's lines come together (the order ends on its keys).
             if (!replacements.empty() && replacements.back() == r)
                 continue;
@@ -154,6 +167,7 @@ private:
     QueryMode m_mode;
     LookupStrategy m_strategy;
     QString* m_lastFiledDate;
+    WorkProgress* m_progress;
 };
 
 } // namespace
@@ -161,15 +175,16 @@ private:
 CategoryRows queryCategory(Database& db, const Criteria& criteria, TicketCategory category, QueryMode mode,
                            LookupStrategy strategy, QString* lastFiledDate)
 {
-    return CategoryReader(db, criteria, mode, strategy, lastFiledDate).read(category);
+    return CategoryReader(db, criteria, mode, strategy, lastFiledDate, nullptr).read(category);
 }
 
-CategoryLists queryCategories(Database& db, const Criteria& criteria, QueryMode mode, LookupStrategy strategy)
+CategoryLists queryCategories(Database& db, const Criteria& criteria, QueryMode mode, LookupStrategy strategy,
+                              WorkProgress* progress)
 {
     for (StatementName name : runOrder(mode))
         buildStatement(name, criteria);   // refuses empty filters before anything is read
     CategoryLists result;
-    CategoryReader reader(db, criteria, mode, strategy, &result.lastFiledDate);
+    CategoryReader reader(db, criteria, mode, strategy, &result.lastFiledDate, progress);
     for (TicketCategory category : kAllCategories)
         result[category] = reader.read(category);
     return result;

@@ -6,6 +6,8 @@
 #include "filing/Criteria.h"
 #include "filing/ReplacedLines.h"
 
+class WorkProgress;
+
 // Runs the category's main statement (U, IM, SM or their filed counterparts) and, for Invoiced
 // and Supplementary, its replacement statement with the look-up of the replaced receipts' lines.
 // In filed mode lastFiledDate, when given, takes the 报税日期 of every row read.
@@ -14,6 +16,6 @@ CategoryRows queryCategory(Database& db, const Criteria& criteria, TicketCategor
                            LookupStrategy strategy = LookupStrategy::SetBased, QString* lastFiledDate = nullptr);
 
 // The three categories in order: Uninvoiced, Invoiced, Supplementary. Refuses empty filters
-// before any statement is sent.
+// before any statement is sent. progress, when given, names each category and counts the rows read.
 CategoryLists queryCategories(Database& db, const Criteria& criteria, QueryMode mode,
-                              LookupStrategy strategy = LookupStrategy::SetBased);
+                              LookupStrategy strategy = LookupStrategy::SetBased, WorkProgress* progress = nullptr);

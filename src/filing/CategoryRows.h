@@ -40,6 +40,7 @@ struct ListRow {
                                    // kNoReceiptId when the database holds no number there
 
     bool isTotals() const { return batchNo == QStringLiteral("合计") && receiptId == 0; }
+    bool operator==(const ListRow&) const = default;
 };
 
 // An amount as it counts in sums: nothing counts 0.

@@ -66,14 +66,17 @@ static int stampChunk(Database& db, const QList<qint64>& ids, const FilingStamp&
 }
 
 ConfirmationResult confirmFiling(Database& db, const QList<qint64>& receiptIds, const FilingStamp& stamp,
-                                 int chunkSize)
+                                 int chunkSize, const ConfirmationProgress& progress)
 {
     ConfirmationResult result;
     if (receiptIds.isEmpty())
         return result;
     Transaction transaction(db);
-    for (qsizetype first = 0; first < receiptIds.size(); first += chunkSize)
+    for (qsizetype first = 0; first < receiptIds.size(); first += chunkSize) {
         result.stamped += stampChunk(db, receiptIds.mid(first, chunkSize), stamp);
+        if (progress)
+            progress(std::min(first + chunkSize, receiptIds.size()), receiptIds.size());
+    }
     transaction.commit();
     result.alreadyFiled = int(receiptIds.size()) - result.stamped;
     return result;

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <functional>
 
 // The question before stamping: department caption, period, the amount due (two decimals), "元".
 QString confirmationPrompt(const QString& deptCaption, const QString& year, const QString& month, Money due);
@@ -28,10 +29,14 @@ struct ConfirmationResult {
 
 inline constexpr int kConfirmChunk = 2000;
 
+// After each chunk: the receipts sent so far, of all.
+using ConfirmationProgress = std::function<void(qsizetype sent, qsizetype total)>;
+
 // Stamps the receipts in one transaction, in chunked updates that touch only receipts still
-// unfiled. Any failure rolls everything back and throws DbError.
+// unfiled. Any failure rolls everything back and throws DbError; a cancel of the token the
+// database watches, up to the commit, rolls back and throws Cancelled.
 ConfirmationResult confirmFiling(Database& db, const QList<qint64>& receiptIds, const FilingStamp& stamp,
-                                 int chunkSize = kConfirmChunk);
+                                 int chunkSize = kConfirmChunk, const ConfirmationProgress& progress = {});
 
 // The final message: caption, period, "月报税确认完成！", then the counts on a new line.
 QString confirmationDoneMessage(const QString& deptCaption, const QString& year, const QString& month,

@@ -2,7 +2,6 @@
 
 #include "filing/CategoryGrid.h"
 #include "filing/CategoryQuery.h"
-#include "filing/Statements.h"
 
 FiledReport::FiledReport()
 {
@@ -14,19 +13,35 @@ FiledReport::FiledReport()
 
 void FiledReport::run(Database& db, const Criteria& criteria)
 {
-    for (StatementName name : runOrder(QueryMode::Filed))
-        buildStatement(name, criteria);   // refuses empty filters while everything is as it was
+    try {
+        show(criteria, queryCategories(db, criteria, QueryMode::Filed));
+    } catch (const DbError&) {
+        abandon(criteria);
+        throw;
+    }
+}
+
+void FiledReport::show(const Criteria& criteria, CategoryLists lists)
+{
+    show(criteria, prepareLists(std::move(lists), QueryMode::Filed, kAllRows));
+}
+
+void FiledReport::show(const Criteria& criteria, ReadLists read)
+{
+    m_criteria = criteria;
+    if (!read.lists.lastFiledDate.isEmpty())
+        m_lastFiledDate = read.lists.lastFiledDate;
+    m_lists = std::move(read.lists);
+    m_lists.lastFiledDate = m_lastFiledDate;
+    for (TicketCategory category : kAllCategories)
+        grid(category).takeRows(std::move(read.shown[std::size_t(category)]));
+}
+
+void FiledReport::abandon(const Criteria& criteria)
+{
     m_criteria = criteria;
     m_lists = CategoryLists();
+    m_lists.lastFiledDate = m_lastFiledDate;
     for (TicketCategory category : kAllCategories)
         grid(category).setGridRowCount(1);
-    QString lastFiledDate;
-    for (TicketCategory category : kAllCategories) {
-        m_lists[category] = queryCategory(db, criteria, category, QueryMode::Filed, LookupStrategy::SetBased,
-                                          &lastFiledDate);
-        showAllRows(grid(category), m_lists[category], QueryMode::Filed);
-    }
-    if (!lastFiledDate.isEmpty())
-        m_lastFiledDate = lastFiledDate;
-    m_lists.lastFiledDate = m_lastFiledDate;
 }

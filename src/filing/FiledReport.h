@@ -3,10 +3,12 @@
 // the same typed lists as the statistics run, each shown whole in its grid (no paging, no row
 // limit), with the criteria they were listed for and LastFiledDate.
 #include "db/Database.h"
+#include "filing/CategoryGrid.h"
 #include "filing/Criteria.h"
 #include "grid/GridModel.h"
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -14,10 +16,17 @@ class FiledReport {
 public:
     FiledReport();
 
-    // Replaces the three lists, Uninvoiced, Invoiced, Supplementary, each shown as soon as it is
-    // read. Empty filters are refused (std::invalid_argument) before anything changes; after a
-    // DbError the categories read before it stay shown and the rest are empty.
+    // Replaces the three lists, Uninvoiced, Invoiced, Supplementary, each shown whole. Empty
+    // filters are refused (std::invalid_argument) before anything changes; after a DbError every
+    // grid is empty.
     void run(Database& db, const Criteria& criteria);
+    // The same in two halves, for lists read elsewhere (on a worker's connection): show what a
+    // run read, or leave everything empty after a failed or cancelled one.
+    void show(const Criteria& criteria, CategoryLists lists);
+    // read: prepareLists(…, QueryMode::Filed, kAllRows).
+    void show(const Criteria& criteria, ReadLists read);
+    static constexpr int kAllRows = std::numeric_limits<int>::max();
+    void abandon(const Criteria& criteria);
 
     GridModel& grid(TicketCategory category) { return *m_grids[std::size_t(category)]; }
     const GridModel& grid(TicketCategory category) const { return *m_grids[std::size_t(category)]; }

@@ -18,6 +18,12 @@ int pageCountFor(int rowCount, int pageSize)
 
 void PageModel::setRows(CategoryRows rows)
 {
+    GridRows page = categoryGridRows(rows, 0, std::min(rows.rowCount(), m_pageSize), QueryMode::Pending);
+    setRows(std::move(rows), std::move(page));
+}
+
+void PageModel::setRows(CategoryRows rows, GridRows firstPage)
+{
     m_rows = std::move(rows);
     m_grid.setGridRowCount(1);
     if (!m_rows.found()) {
@@ -26,7 +32,8 @@ void PageModel::setRows(CategoryRows rows)
     }
     m_pageCount = pageCountFor(m_rows.rowCount(), m_pageSize);
     m_currentPage = 1;
-    showPage(1);
+    m_grid.takeRows(std::move(firstPage));
+    m_label = pageLabel(1, m_pageCount);
 }
 
 void PageModel::showPage(int page)

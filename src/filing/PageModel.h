@@ -14,6 +14,7 @@ inline const QString kEmptyPageLabel = QStringLiteral("第 00 页 共 00 页");
 // Pages of rowCount rows (the totals row included).
 int pageCountFor(int rowCount, int pageSize);
 
+
 class PageModel {
 public:
     PageModel(GridModel& grid, int pageSize = kDefaultPageSize) : m_grid(grid), m_pageSize(pageSize) {}
@@ -21,6 +22,8 @@ public:
     // After a run: the category's new rows. Found rows set PageCount and show page 1;
     // an empty list leaves PageCount and CurrentPage as they were (the grid is empty then).
     void setRows(CategoryRows rows);
+    // The same with page 1 written elsewhere (prepareLists, on a worker).
+    void setRows(CategoryRows rows, GridRows firstPage);
     const CategoryRows& rows() const { return m_rows; }
 
     // Puts page p into the grid (emptied first), fitting the columns row by row.

@@ -50,21 +50,37 @@ void StatisticsRun::clear()
 
 void StatisticsRun::run(Database& db, const Criteria& criteria)
 {
-    m_taxTotal = m_taxDeduction = m_due = {};
-    m_criteria = criteria;
-    clear();
+    abandon(criteria);
     CategoryLists lists;
     try {
         lists = queryCategories(db, criteria, QueryMode::Pending);
     } catch (...) {
-        clear();
+        abandon(criteria);
         throw;
     }
-    m_taxTotal = lists.reportTaxTotal();
-    m_taxDeduction = lists.reportTaxDeduction();
-    m_due = lists.due();
+    show(criteria, std::move(lists));
+}
+
+void StatisticsRun::abandon(const Criteria& criteria)
+{
+    m_taxTotal = m_taxDeduction = m_due = {};
+    m_criteria = criteria;
+    clear();
+}
+
+void StatisticsRun::show(const Criteria& criteria, CategoryLists lists)
+{
+    show(criteria, prepareLists(std::move(lists), QueryMode::Pending, pageSize()));
+}
+
+void StatisticsRun::show(const Criteria& criteria, ReadLists read)
+{
+    m_criteria = criteria;
+    m_taxTotal = read.lists.reportTaxTotal();
+    m_taxDeduction = read.lists.reportTaxDeduction();
+    m_due = read.lists.due();
     for (TicketCategory category : kAllCategories)
-        pages(category).setRows(std::move(lists[category]));
+        pages(category).setRows(std::move(read.lists[category]), std::move(read.shown[std::size_t(category)]));
 }
 
 bool StatisticsRun::hasListedRows() const

@@ -4,6 +4,7 @@
 // confirmation and the exports.
 #include "db/Database.h"
 #include "db/Message.h"
+#include "filing/CategoryGrid.h"
 #include "filing/Criteria.h"
 #include "filing/PageModel.h"
 
@@ -35,6 +36,13 @@ public:
     // when found, and keeps the criteria they were listed for. On a database error every grid is
     // left empty (nothing half-run can be confirmed) and the DbError is rethrown.
     void run(Database& db, const Criteria& criteria);
+    // The same in two halves, for lists read elsewhere (on a worker's connection): show what a
+    // run read, or leave everything empty after a failed or cancelled one.
+    void show(const Criteria& criteria, CategoryLists lists);
+    // read: prepareLists(…, QueryMode::Pending, pageSize()).
+    void show(const Criteria& criteria, ReadLists read);
+    void abandon(const Criteria& criteria);
+    int pageSize() const { return m_pages[0]->pageSize(); }
 
     PageModel& pages(TicketCategory category) { return *m_pages[index(category)]; }
     const PageModel& pages(TicketCategory category) const { return *m_pages[index(category)]; }

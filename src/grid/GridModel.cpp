@@ -180,6 +180,33 @@ void GridModel::fitColumnsToRow(int row)
     }
 }
 
+void GridRows::append(const QStringList& texts)
+{
+    const std::size_t first = cells.size();
+    cells.resize(first + std::size_t(columns));
+    const int count = std::min(int(texts.size()), columns);
+    for (int column = 0; column < count; ++column) {
+        cells[first + std::size_t(column)] = texts[column];
+        if (column < columns - 1)
+            widths[std::size_t(column)] = std::max(widths[std::size_t(column)], grid::textWidthTwips(texts[column]) + 90);
+    }
+}
+
+void GridModel::takeRows(GridRows rows)
+{
+    if (rows.columns != m_columns)
+        throw std::invalid_argument("GridModel: rows of another column count");
+    suspendRepaint();
+    m_rows = std::size_t(rows.rowCount());
+    m_cells = std::move(rows.cells);
+    m_styles.clear();
+    resumeRepaint();
+    for (int column = 0; column < m_columns - 1; ++column) {
+        if (rows.widths[std::size_t(column)] > m_widths[column])
+            setColumnWidth(column, rows.widths[std::size_t(column)]);
+    }
+}
+
 int GridModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows);

@@ -8,6 +8,19 @@
 #include <QStringList>
 #include <vector>
 
+// Data rows written apart from a model, on any thread, and taken in by it at once.
+struct GridRows {
+    GridRows() = default;
+    explicit GridRows(int columnCount) : columns(columnCount), widths(std::size_t(columnCount), 0) {}
+    int columns = 0;
+    std::vector<QString> cells;   // row-major
+    std::vector<int> widths;      // twips each column needs to fit its cells; the last stays 0
+    int rowCount() const { return columns > 0 ? int(cells.size() / std::size_t(columns)) : 0; }
+    // Appends a row (columns beyond the list stay empty), fitting the widths as
+    // GridModel::fitColumnsToRow does.
+    void append(const QStringList& texts);
+};
+
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -42,6 +55,9 @@ public:
     bool repaintSuspended() const { return m_suspended > 0; }
     // Widens every column but the last (hidden) one to fit the row: text width + 90 twips.
     void fitColumnsToRow(int row);
+    // Replaces the data rows with rows written elsewhere and widens the columns to fit them;
+    // the same as writing and fitting them row by row, in one step.
+    void takeRows(GridRows rows);
 
     // --- QAbstractTableModel: the data rows (view row r = grid row r + 1) ---
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -2,19 +2,21 @@
 
 #include "db/Database.h"
 #include "export/ExportJob.h"
+#include "filing/BackgroundJob.h"
+#include "filing/CategoryQuery.h"
 #include "filing/FiledReport.h"
 #include "ui/CriteriaPanel.h"
-#include "ui/WaitCursor.h"
 #include "ui/ResultTabs.h"
 
-#include <QCoreApplication>
 #include <QDate>
+#include <memory>
 
 namespace {
 ResultWindowTexts filedTexts()
 {
     return {QStringLiteral("frm报税月报查询"), QStringLiteral("部门报税月报查询"), QStringLiteral("报税查询年月"),
-            QStringLiteral("报税票据类型"), QStringLiteral("开始查询"), QStringLiteral("Image2"), QueryMode::Filed};
+            QStringLiteral("报税票据类型"), QStringLiteral("开始查询"), QStringLiteral("Image2"), QueryMode::Filed,
+            QStringLiteral("WaitPanel")};
 }
 
 std::array<GridModel*, 3> gridsOf(FiledReport& report)
@@ -36,19 +38,30 @@ FiledReportWindow::FiledReportWindow(Database& db, const SessionInfo& session, P
 {
 }
 
-FiledReportWindow::~FiledReportWindow() = default;
-
-void FiledReportWindow::runQueries(const Criteria& criteria, RunOrigin origin)
+FiledReportWindow::~FiledReportWindow()
 {
-    // The closed POS panel is painted away before the window stops answering.
-    if (origin == RunOrigin::PosPanel)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    try {
-        const WaitCursor hourglass;
-        m_report->run(db(), criteria);
-    } catch (const DbError& error) {
-        showDatabaseError(error);
-    }
+    stopWork();
+}
+
+void FiledReportWindow::runQueries(const Criteria& criteria, RunOrigin)
+{
+    auto read = std::make_shared<ReadLists>();
+    startWork(
+        QStringLiteral("正在查询 未开票…"),
+        [criteria, read](Database& db, WorkProgress& progress) {
+            *read = prepareLists(queryCategories(db, criteria, QueryMode::Filed, LookupStrategy::SetBased, &progress),
+                                 QueryMode::Filed, FiledReport::kAllRows);
+        },
+        [this, criteria, read](WorkEnd end) { runFinished(criteria, end, std::move(*read)); });
+}
+
+void FiledReportWindow::runFinished(const Criteria& criteria, WorkEnd end, ReadLists read)
+{
+    if (end == WorkEnd::Done)
+        m_report->show(criteria, std::move(read));
+    else
+        m_report->abandon(criteria);
+    tellUnfinished(end, QStringLiteral("已取消统计"));
 }
 
 void FiledReportWindow::departmentChosen()

@@ -6,7 +6,9 @@
 
 #include <memory>
 
+struct ReadLists;
 class FiledReport;
+enum class WorkEnd;
 
 class FiledReportWindow : public ResultWindow {
     Q_OBJECT
@@ -25,6 +27,7 @@ protected:
 private:
     FiledReportWindow(Database& db, const SessionInfo& session, Prompts& prompts, std::unique_ptr<FiledReport> report,
                       QWidget* parent);
+    void runFinished(const Criteria& criteria, WorkEnd end, ReadLists read);
 
     std::unique_ptr<FiledReport> m_report;
 };

@@ -4,6 +4,7 @@
 #include "db/Message.h"
 #include "export/ExportJob.h"
 #include "filing/CategoryGrid.h"
+#include "filing/BackgroundJob.h"
 #include "filing/CriteriaSources.h"
 #include "filing/StatisticsRun.h"
 #include "grid/GridModel.h"
@@ -15,13 +16,15 @@
 #include "ui/PanelStatusBar.h"
 #include "ui/SummaryBand.h"
 #include "ui/WaitCursor.h"
+#include "ui/WaitPanel.h"
 
-#include <QCoreApplication>
+#include <QCloseEvent>
 #include <QDate>
-#include <QElapsedTimer>
+#include <QFileDevice>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <memory>
 
 ResultWindow::ResultWindow(Database& db, const SessionInfo& session, Prompts& prompts, const ResultWindowTexts& texts,
@@ -33,7 +36,8 @@ ResultWindow::ResultWindow(Database& db, const SessionInfo& session, Prompts& pr
       m_buttons(new ButtonBar(texts.runCaption, texts.mode == QueryMode::Pending, this)),
       m_posPanel(new PosGroupPanel(texts.mode, texts.runCaption, texts.posCloseImage, this)),
       m_statusBar(new PanelStatusBar(sessionPanelTexts(session) << QStringLiteral("Quorant 报税"),
-                                     PanelStatusBar::Clock::Iso, this))
+                                     PanelStatusBar::Clock::Iso, this)),
+      m_waitPanel(new WaitPanel(texts.waitPanelName, this)), m_job(new BackgroundJob(this))
 {
     setObjectName(texts.objectName);
     setWindowTitle(texts.title);
@@ -58,6 +62,18 @@ ResultWindow::ResultWindow(Database& db, const SessionInfo& session, Prompts& pr
     });
     connect(m_posPanel, &PosGroupPanel::runRequested, this, &ResultWindow::runFromPosPanel);
     connect(m_posPanel, &PosGroupPanel::closeRequested, this, &ResultWindow::closePosPanel);
+    connect(m_waitPanel, &WaitPanel::cancelRequested, this, &ResultWindow::cancelWork);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &ResultWindow::cancelWork);
+    connect(m_job, &BackgroundJob::ended, this, &ResultWindow::endWork);
+    connect(m_job, &BackgroundJob::progressed, this, [this](const WorkProgress::Snapshot& progress) {
+        m_waitPanel->setText(progressText(progress));
+        QProgressBar* bar = m_buttons->progressBar();
+        if (m_barProgress && progress.total > 0) {
+            bar->setRange(0, int(progress.total));
+            bar->setValue(int(progress.done));
+            bar->show();
+        }
+    });
 
     for (GridModel* grid : grids)
         setUpCategoryGrid(*grid);
@@ -96,7 +112,9 @@ Criteria ResultWindow::criteria() const
 
 void ResultWindow::inform(const Message& message)
 {
-    m_prompts.inform(this, message);
+    // A window being closed during work tells nothing of that work.
+    if (!m_closing)
+        m_prompts.inform(this, message);
 }
 
 void ResultWindow::showDatabaseError(const DbError& error)
@@ -106,17 +124,31 @@ void ResultWindow::showDatabaseError(const DbError& error)
 
 void ResultWindow::runExportJob(const ExportJob& job)
 {
-    ExportJob writing = job;
-    writing.write = [write = job.write](const QString& path) {
-        const WaitCursor hourglass;
-        return write(path);
-    };
-    const ExportOutcome outcome = runExport(writing, [this](const QString& proposedName) {
+    const ExportStart start = beginExport(job, [this](const QString& proposedName) {
         m_buttons->hideForExport();
         return m_prompts.saveFileName(this, QStringLiteral("导出Excel"), proposedName, kExportFileFilter);
     });
-    if (outcome.status == ExportStatus::NothingToExport)
+    if (start.ended) {
+        if (start.ended->status != ExportStatus::NothingToExport)
+            exportEnded(*start.ended);
         return;
+    }
+    auto outcome = std::make_shared<ExportOutcome>();
+    m_barProgress = true;
+    beginWork(QStringLiteral("正在写入工作簿…"), [this, outcome](WorkEnd end) {
+        m_barProgress = false;
+        if (end == WorkEnd::Cancelled)
+            *outcome = cancelledExport();
+        else if (end == WorkEnd::Failed)
+            *outcome = {ExportStatus::Failed, QString(),
+                        exportFailureMessage(WorkbookError(int(QFileDevice::WriteError), m_job->error()->text()))};
+        exportEnded(*outcome);
+    });
+    m_job->start([job, path = start.path, outcome] { *outcome = writeExport(job, path); });
+}
+
+void ResultWindow::exportEnded(const ExportOutcome& outcome)
+{
     // Also after a failure or a cancel: the window goes back to a usable state.
     m_buttons->progressBar()->hide();
     m_buttons->showAfterExport();
@@ -125,19 +157,9 @@ void ResultWindow::runExportJob(const ExportJob& job)
 
 std::function<void(int, int)> ResultWindow::exportProgress()
 {
-    auto painted = std::make_shared<QElapsedTimer>();
-    return [this, painted](int value, int maximum) {
-        QProgressBar* bar = m_buttons->progressBar();
-        if (bar->isHidden() || bar->maximum() != maximum) {
-            bar->setRange(0, maximum);
-            bar->show();
-        }
-        bar->setValue(value);
-        // A few paints a second keep the bar moving without slowing the writer down.
-        if (!painted->isValid() || painted->elapsed() > 100 || value == maximum) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            painted->start();
-        }
+    return [job = m_job](int value, int maximum) {
+        job->checkCancelled();
+        job->progress().set(value, maximum);
     };
 }
 
@@ -146,6 +168,78 @@ void ResultWindow::chooseCriteria(const QString& deptCode, const ReportPeriod& p
     m_criteria->setPeriod(period);
     pickPeriod(PeriodPick::Month);
     m_criteria->selectDepartment(deptCode);
+}
+
+bool ResultWindow::isWorking() const
+{
+    return m_job->isRunning();
+}
+
+void ResultWindow::cancelWork()
+{
+    if (m_job->isRunning())
+        m_job->cancel();
+}
+
+void ResultWindow::startWork(const QString& step, DatabaseWork work, WorkEnded ended)
+{
+    beginWork(step, std::move(ended));
+    m_job->startOnDatabase(m_db.target(), [work = std::move(work), progress = &m_job->progress()](Database& db) {
+        work(db, *progress);
+    });
+}
+
+void ResultWindow::beginWork(const QString& step, WorkEnded ended)
+{
+    m_workEnded = std::move(ended);
+    setInputBlocked(true);
+    m_waitPanel->start(step);
+}
+
+void ResultWindow::endWork(WorkEnd end)
+{
+    setInputBlocked(false);
+    m_waitPanel->hide();
+    if (const WorkEnded ended = std::exchange(m_workEnded, {}))
+        ended(end);
+}
+
+// Disabled, not hidden: the window keeps painting what it shows, and nothing can change the
+// criteria or start other work.
+void ResultWindow::setInputBlocked(bool blocked)
+{
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != m_waitPanel && child != m_statusBar)
+            child->setEnabled(!blocked);
+    }
+    if (blocked)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
+void ResultWindow::tellUnfinished(WorkEnd end, const QString& cancelText)
+{
+    if (end == WorkEnd::Cancelled)
+        inform(systemMessage(cancelText));
+    else if (end == WorkEnd::Failed && m_job->error())
+        showDatabaseError(*m_job->error());
+}
+
+void ResultWindow::stopWork()
+{
+    m_closing = true;
+    if (m_job->isRunning()) {
+        m_job->cancel();
+        m_job->wait();
+    }
+}
+
+void ResultWindow::closeEvent(QCloseEvent* event)
+{
+    stopWork();
+    m_closing = false;
+    QWidget::closeEvent(event);
 }
 
 void ResultWindow::pickPeriod(PeriodPick pick)
@@ -257,6 +351,7 @@ void ResultWindow::arrange()
     m_tabs->arrange(m_geometry, scale);
     m_buttons->arrange(m_geometry, scale);
     scale.place(*m_statusBar, m_geometry.statusBar);
+    scale.place(*m_waitPanel, m_geometry.waitPanel);
     arrangeOwn(m_geometry, scale);
 }
 

@@ -11,8 +11,10 @@
 #include <functional>
 #include <optional>
 
+class BackgroundJob;
 class ButtonBar;
 struct ExportJob;
+struct ExportOutcome;
 class CriteriaPanel;
 class Database;
 class DbError;
@@ -24,6 +26,9 @@ class PanelStatusBar;
 class SummaryBand;
 struct Message;
 struct SessionInfo;
+class WaitPanel;
+class WorkProgress;
+enum class WorkEnd;
 
 struct ResultWindowTexts {
     QString objectName;
@@ -33,6 +38,7 @@ struct ResultWindowTexts {
     QString runCaption;     // Command5 and Command6
     QString posCloseImage;  // "Image1" or "Image2"
     QueryMode mode = QueryMode::Pending;
+    QString waitPanelName;  // "Picture13" in the statistics window
 };
 
 class ResultWindow : public QWidget {
@@ -48,6 +54,10 @@ public:
     const ResultGeometry& geometryTwips() const { return m_geometry; }
     // A department and month chosen elsewhere (the status board), as if the user picked them.
     void chooseCriteria(const QString& deptCode, const ReportPeriod& period);
+    WaitPanel* waitPanel() const { return m_waitPanel; }
+    // Work started by the window runs on its worker; until it ends only 取消 and Esc answer.
+    bool isWorking() const;
+    void cancelWork();
 
 protected:
     enum class RunOrigin { RunButton, PosPanel };
@@ -80,13 +90,25 @@ protected:
     // 导出Excel: the buttons hidden while the user names the file and the workbook is written,
     // the progress bar moving, then the outcome told.
     void runExportJob(const ExportJob& job);
-    // Moves the progress bar, painting it now and then while the writer works.
+    // The writer's progress, for the progress bar; it also stops the writer on a cancel.
     std::function<void(int value, int maximum)> exportProgress();
     // The database's own text; the window stays usable.
     void showDatabaseError(const DbError& error);
 
+    using DatabaseWork = std::function<void(Database& db, WorkProgress& progress)>;
+    using WorkEnded = std::function<void(WorkEnd end)>;
+    // Runs work off the window's thread, on a connection of its own opened from the window's
+    // connection parameters, with the wait panel showing step and progress. ended runs on the
+    // window's thread when the work is over, the window usable again.
+    void startWork(const QString& step, DatabaseWork work, WorkEnded ended);
+    // Work that did not finish: a cancel says cancelText, a failure the database's text.
+    void tellUnfinished(WorkEnd end, const QString& cancelText);
+    // Cancels running work and waits for its end, telling the user nothing (closing).
+    void stopWork();
+
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void loadCriteria();
@@ -100,6 +122,10 @@ private:
     void closePosPanel();
     void runChecked(const Criteria& criteria, RunOrigin origin);
     void checkCriteriaChange();
+    void beginWork(const QString& step, WorkEnded ended);
+    void endWork(WorkEnd end);
+    void setInputBlocked(bool blocked);
+    void exportEnded(const ExportOutcome& outcome);
 
     Database& m_db;
     const SessionInfo& m_session;
@@ -110,6 +136,11 @@ private:
     ButtonBar* m_buttons;
     PosGroupPanel* m_posPanel;
     PanelStatusBar* m_statusBar;
+    WaitPanel* m_waitPanel;
+    BackgroundJob* m_job;
+    WorkEnded m_workEnded;
+    bool m_barProgress = false;   // the work moves the progress bar (exports)
+    bool m_closing = false;
     QStringList m_deviceSerials;   // DeviceFilter, set by the POS panel's run
     QString m_posGroup;            // the group of the POS panel's run
     QString m_pickedGroup;         // the group last picked in the POS panel

@@ -3,33 +3,33 @@
 #include "db/Database.h"
 #include "db/Message.h"
 #include "export/ExportJob.h"
+#include "filing/BackgroundJob.h"
+#include "filing/CategoryQuery.h"
 #include "filing/Confirmation.h"
-#include "session/SessionInfo.h"
 #include "filing/MonthCheck.h"
+#include "session/SessionInfo.h"
 #include "filing/StatisticsRun.h"
 #include "filing/UnreadableDates.h"
 #include "ui/ButtonBar.h"
 #include "ui/CheckPanel.h"
 #include "ui/CategoryPanel.h"
 #include "ui/CriteriaPanel.h"
-#include "ui/WaitCursor.h"
 #include "ui/PagingBar.h"
 #include "ui/Prompts.h"
 #include "ui/ResultTabs.h"
 #include "ui/SummaryBand.h"
-#include "ui/WaitPanel.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QPushButton>
-#include <QScopeGuard>
+#include <memory>
 
 namespace {
 ResultWindowTexts statisticsTexts()
 {
     return {QStringLiteral("frm报税统计月报"), QStringLiteral("部门报税统计月报"), QStringLiteral("报税统计年月"),
             QStringLiteral("请选择部门报税票据类型"), QStringLiteral("开始统计"), QStringLiteral("Image1"),
-            QueryMode::Pending};
+            QueryMode::Pending, QStringLiteral("Picture13")};
 }
 
 std::array<GridModel*, 3> gridsOf(StatisticsRun& run)
@@ -54,14 +54,17 @@ StatisticsWindow::StatisticsWindow(Database& db, const SessionInfo& session, Pro
 StatisticsWindow::StatisticsWindow(Database& db, const SessionInfo& session, Prompts& prompts,
                                    std::unique_ptr<StatisticsRun> run, QWidget* parent)
     : ResultWindow(db, session, prompts, statisticsTexts(), gridsOf(*run), parent), m_run(std::move(run)),
-      m_waitPanel(new WaitPanel(this)), m_checkPanel(new CheckPanel(this))
+      m_checkPanel(new CheckPanel(this))
 {
     tabs()->addPage(QStringLiteral("核对"), m_checkPanel);
     connect(tabs(), &ResultTabs::navigate, this, &StatisticsWindow::navigate);
     connect(buttonBar()->confirmButton(), &QPushButton::clicked, this, &StatisticsWindow::confirmListed);
 }
 
-StatisticsWindow::~StatisticsWindow() = default;
+StatisticsWindow::~StatisticsWindow()
+{
+    stopWork();
+}
 
 void StatisticsWindow::showPageLabels()
 {
@@ -71,43 +74,61 @@ void StatisticsWindow::showPageLabels()
 
 void StatisticsWindow::runQueries(const Criteria& criteria, RunOrigin)
 {
-    const WaitCursor hourglass;
     for (TicketCategory category : kAllCategories) {
         m_run->grid(category).setGridRowCount(1);
         tabs()->panel(category)->pagingBar()->setLabel(kEmptyPageLabel);
     }
-    const auto hideWaitPanel = qScopeGuard([this] { m_waitPanel->hide(); });
-    m_waitPanel->showNow();
+    buttonBar()->confirmButton()->setEnabled(false);
     m_checkPanel->clear();
     summaryBand()->showCheckMark(QString());
+    auto read = std::make_shared<RunRead>();
+    startWork(
+        QStringLiteral("正在统计 未开票…"),
+        [criteria, read, pageSize = m_run->pageSize()](Database& db, WorkProgress& progress) {
+            read->lists = prepareLists(queryCategories(db, criteria, QueryMode::Pending, LookupStrategy::SetBased, &progress),
+                                       QueryMode::Pending, pageSize);
+            read->unreadableDates = countUnreadableDates(db, criteria.deptCode);
+            read->check = checkOnWorker(db, criteria);
+        },
+        [this, criteria, read](WorkEnd end) { runFinished(criteria, end, std::move(*read)); });
+}
+
+StatisticsWindow::CheckOutcome StatisticsWindow::checkOnWorker(Database& db, const Criteria& criteria)
+{
     try {
-        m_run->run(db(), criteria);
-        summaryBand()->showResult(m_run->due());
-        summaryBand()->setNote(unreadableDatesNote(criteria.deptCode, countUnreadableDates(db(), criteria.deptCode)));
+        return {checkMonth(db, criteria), QString()};
     } catch (const DbError& error) {
+        return {std::nullopt, error.text()};
+    } catch (const CheckImbalance& error) {
+        return {std::nullopt, QString::fromStdString(error.what())};
+    }
+}
+
+void StatisticsWindow::runFinished(const Criteria& criteria, WorkEnd end, RunRead read)
+{
+    if (end == WorkEnd::Done) {
+        m_run->show(criteria, std::move(read.lists));
+        summaryBand()->showResult(m_run->due());
+        summaryBand()->setNote(unreadableDatesNote(criteria.deptCode, read.unreadableDates));
+        showCheck(read.check);
+    } else {
+        m_run->abandon(criteria);
         summaryBand()->clearResult();
         summaryBand()->setNote(QString());
-        showPageLabels();
-        buttonBar()->confirmButton()->setEnabled(false);
-        showDatabaseError(error);
-        return;
     }
     showPageLabels();
     buttonBar()->confirmButton()->setEnabled(m_run->hasListedRows());
-    checkMonthOf(criteria);
+    tellUnfinished(end, QStringLiteral("已取消统计"));
 }
 
-void StatisticsWindow::checkMonthOf(const Criteria& criteria)
+void StatisticsWindow::showCheck(const CheckOutcome& check)
 {
-    try {
-        const MonthCheckReport report = checkMonth(db(), criteria);
-        m_checkPanel->showReport(report);
-        summaryBand()->showCheckMark(checkMarkText(report));
-    } catch (const DbError& error) {
-        m_checkPanel->showFailure(error.text());
-    } catch (const CheckImbalance& error) {
-        m_checkPanel->showFailure(QString::fromStdString(error.what()));
+    if (!check.report) {
+        m_checkPanel->showFailure(check.failure);
+        return;
     }
+    m_checkPanel->showReport(*check.report);
+    summaryBand()->showCheckMark(checkMarkText(*check.report));
 }
 
 void StatisticsWindow::navigate(TicketCategory category, int index)
@@ -138,21 +159,29 @@ void StatisticsWindow::confirmListed()
                            MessageIcon::Question};
     if (!prompts().ask(this, question))
         return;
-    QPushButton* confirm = buttonBar()->confirmButton();
-    confirm->setEnabled(false);
-    ConfirmationResult result;
-    try {
-        const WaitCursor hourglass;
-        const FilingStamp stamp{session().filer(), ran.period(), QDateTime::currentDateTime()};
-        result = confirmFiling(db(), listedReceiptIds(m_run->lists()), stamp);
-    } catch (const DbError& error) {
-        // Nothing was stamped (one transaction): the user may try again.
-        confirm->setEnabled(true);
-        showDatabaseError(error);
+    buttonBar()->confirmButton()->setEnabled(false);
+    const FilingStamp stamp{session().filer(), ran.period(), QDateTime::currentDateTime()};
+    auto result = std::make_shared<ConfirmationResult>();
+    startWork(
+        QStringLiteral("正在报税确认…"),
+        [ids = listedReceiptIds(m_run->lists()), stamp, result](Database& db, WorkProgress& progress) {
+            *result = confirmFiling(db, ids, stamp, kConfirmChunk,
+                                    [&progress](qsizetype sent, qsizetype total) { progress.set(sent, total); });
+        },
+        [this, result](WorkEnd end) { confirmationFinished(end, *result); });
+}
+
+void StatisticsWindow::confirmationFinished(WorkEnd end, const ConfirmationResult& result)
+{
+    const Criteria& ran = *m_run->criteria();
+    if (end == WorkEnd::Done) {
+        inform(Message{QString(), confirmationDoneMessage(runCaptions().dept, ran.year, ran.month, result),
+                       MessageIcon::Information});
         return;
     }
-    inform(Message{QString(), confirmationDoneMessage(caption, ran.year, ran.month, result),
-                   MessageIcon::Information});
+    // Nothing was stamped (one transaction): the user may try again.
+    buttonBar()->confirmButton()->setEnabled(true);
+    tellUnfinished(end, QStringLiteral("已取消报税确认"));
 }
 
 void StatisticsWindow::exportResults()
@@ -178,7 +207,3 @@ void StatisticsWindow::exportResults()
     runExportJob(categoryExportJob(input, ran.period(), exportProgress()));
 }
 
-void StatisticsWindow::arrangeOwn(const ResultGeometry& geometry, const TwipsScale& scale)
-{
-    scale.place(*m_waitPanel, geometry.waitPanel);
-}

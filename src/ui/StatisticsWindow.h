@@ -2,14 +2,18 @@
 // frm报税统计月报: the monthly statistics window. A run lists the department's receipts of the
 // month in three paged grids; 报税确认 stamps them as filed; 导出Excel writes the selected
 // tab's category. The rules are in filing/ and export/; the window shows and collects.
+#include "filing/CategoryGrid.h"
+#include "filing/Confirmation.h"
+#include "filing/MonthCheck.h"
 #include "filing/PageModel.h"
 #include "ui/ResultWindow.h"
 
 #include <memory>
+#include <optional>
 
 class CheckPanel;
 class StatisticsRun;
-class WaitPanel;
+enum class WorkEnd;
 
 class StatisticsWindow : public ResultWindow {
     Q_OBJECT
@@ -21,13 +25,11 @@ public:
     ~StatisticsWindow() override;
 
     StatisticsRun& statistics() const { return *m_run; }
-    WaitPanel* waitPanel() const { return m_waitPanel; }
     CheckPanel* checkPanel() const { return m_checkPanel; }
 
 protected:
     void runQueries(const Criteria& criteria, RunOrigin origin) override;
     void exportResults() override;
-    void arrangeOwn(const ResultGeometry& geometry, const TwipsScale& scale) override;
     const std::optional<Criteria>& ranCriteria() const override;
     void runCriteriaChanged() override;
 
@@ -37,9 +39,22 @@ private:
     void showPageLabels();
     void navigate(TicketCategory category, int index);
     void confirmListed();
-    void checkMonthOf(const Criteria& criteria);
+    // What a run reads on the worker: the lists, the unreadable dates, the month check.
+    struct CheckOutcome {
+        std::optional<MonthCheckReport> report;
+        QString failure;   // why there is no report
+    };
+    struct RunRead {
+        ReadLists lists;
+        int unreadableDates = 0;
+        CheckOutcome check;
+    };
+    static CheckOutcome checkOnWorker(Database& db, const Criteria& criteria);
+    // The end of a run: what it read (Done), or nothing to show (Cancelled, Failed).
+    void runFinished(const Criteria& criteria, WorkEnd end, RunRead read);
+    void showCheck(const CheckOutcome& check);
+    void confirmationFinished(WorkEnd end, const ConfirmationResult& result);
 
     std::unique_ptr<StatisticsRun> m_run;
-    WaitPanel* m_waitPanel;
     CheckPanel* m_checkPanel;
 };

@@ -1,13 +1,26 @@
 #pragma once
-// Picture13, the statistics window's wait panel: "正在进行票据信息统计，请稍等......" (Label6),
-// centred over the window while a run queries.
+// The wait panel, centred over a result window while its work runs: what is being done and how
+// far it has come (Label6), and 取消. In the statistics window it is Picture13.
 #include <QFrame>
+
+class QLabel;
+class QPushButton;
 
 class WaitPanel : public QFrame {
     Q_OBJECT
 public:
-    explicit WaitPanel(QWidget* window);
+    WaitPanel(const QString& objectName, QWidget* window);
 
-    // Shows the panel in front and paints it before the window stops answering.
-    void showNow();
+    // Shows the panel in front with its first text.
+    void start(const QString& text);
+    void setText(const QString& text);
+    QString text() const;
+    QPushButton* cancelButton() const { return m_cancel; }
+
+signals:
+    void cancelRequested();
+
+private:
+    QLabel* m_text;
+    QPushButton* m_cancel;
 };

@@ -1,6 +1,7 @@
 #include "export/ExportJob.h"
 #include "export/ExportNaming.h"
 #include "export/SampleRows.h"
+#include "db/Cancel.h"
 #include "filing/CategoryGrid.h"
 #include "grid/GridModel.h"
 #include "support/FileSizeLimit.h"
@@ -59,7 +60,7 @@ class ExportJobTest : public ::testing::Test {
 protected:
     ExportJobTest() : m_rows(sampleRows(TicketCategory::Invoiced)) {}
 
-    ExportJob categoryJob()
+    ExportJob categoryJob(const WorkbookProgress& progress = {})
     {
         GridModel grid(categoryGridFormat(TicketCategory::Invoiced));
         m_input.rows = &m_rows;
@@ -68,7 +69,7 @@ protected:
         m_input.reportDeptName = QStringLiteral("财务部");
         m_input.columns = report::gridColumns(grid);
         m_input.reportDate = QDate(2020, 5, 6);
-        return categoryExportJob(m_input, QStringLiteral("202004"));
+        return categoryExportJob(m_input, QStringLiteral("202004"), progress);
     }
     QStringList filesIn(const QString& folder) const
     {
@@ -192,6 +193,37 @@ TEST_F(ExportJobTest, TheMonthlyExportGoesOnWhenAnyListHasRows)
     ASSERT_TRUE(failed.message.has_value());
     EXPECT_TRUE(failed.message->text.startsWith(QStringLiteral("错误码: "))) << failed.message->text.toStdString();
     EXPECT_TRUE(failed.message->text.contains(QStringLiteral(" 错误描述: ")));
+}
+
+// A cancel reaches the writer through its progress: the writing stops at once and leaves no
+// file, neither the workbook nor its temporary file, and no earlier workbook is touched.
+TEST_F(ExportJobTest, ACancelledWriterLeavesNoFile)
+{
+    m_rows = sampleRows(TicketCategory::Invoiced, 40);
+    const QString earlier = m_dir.filePath(QStringLiteral("报表.xlsx"));
+    QFile file(earlier);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("earlier");
+    file.close();
+    for (const int cancelAt : {0, 3, 40}) {
+        SCOPED_TRACE(cancelAt);
+        int calls = 0;
+        const ExportJob job = categoryJob([&](int value, int) {
+            ++calls;
+            if (value >= cancelAt)
+                throw Cancelled();
+        });
+        const ExportStart start = beginExport(job, [&](const QString&) { return m_dir.filePath(QStringLiteral("报表")); });
+        ASSERT_FALSE(start.ended.has_value());
+        EXPECT_THROW(writeExport(job, start.path), Cancelled);
+        EXPECT_GT(calls, 0);
+        EXPECT_EQ(filesIn(m_dir.path()), QStringList{QStringLiteral("报表.xlsx")});
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("earlier"));
+        file.close();
+    }
+    EXPECT_EQ(cancelledExport().message, systemMessage(QStringLiteral("您取消了导出操作！")));
+    EXPECT_EQ(cancelledExport().status, ExportStatus::Cancelled);
 }
 
 } // namespace

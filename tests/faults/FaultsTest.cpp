@@ -366,7 +366,7 @@ TEST_F(Faults, AFullTemporaryFolderElsewhereDoesNotMatter)
 }
 
 // Ctrl-C, a terminal closed, a service stopped: the export ends at once and leaves nothing in
-// the target folder but what was there.
+// the target folder but what was there (Ctrl-C cancels the work: "已取消", exit 1).
 TEST_F(Faults, AnInterruptedExportLeavesNoTemporaryFile)
 {
     DemoCopy busy(busyMonth(20000));
@@ -384,7 +384,13 @@ TEST_F(Faults, AnInterruptedExportLeavesNoTemporaryFile)
         ASSERT_EQ(folder.entryList(QDir::Files | QDir::Hidden).size(), 1) << "the temporary file while it writes";
         ::kill(pid_t(cli.processId()), signal);
         ASSERT_TRUE(cli.waitForFinished(30000));
-        EXPECT_EQ(cli.exitStatus(), QProcess::CrashExit) << "ended by the signal, before the rename";
+        if (signal == SIGINT) {
+            EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(cli.exitCode(), 1);
+            EXPECT_TRUE(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("已取消")));
+        } else {
+            EXPECT_EQ(cli.exitStatus(), QProcess::CrashExit) << "ended by the signal, before the rename";
+        }
         EXPECT_TRUE(folder.entryList(QDir::Files | QDir::Hidden).isEmpty()) << folder.entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
     }
 }

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -79,10 +80,20 @@ inline QString labelText(const QWidget& window, const QString& name)
     return label ? label->text() : QString();
 }
 
+// Lets the window's work run to its end, as a user waits for it.
+inline void waitUntilIdle(const QWidget& window)
+{
+    const auto* result = qobject_cast<const ResultWindow*>(&window);
+    while (result && result->isWorking())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// A click, and whatever work it starts run to its end.
 inline void click(const QWidget& window, const QString& name)
 {
     if (QAbstractButton* button = control<QAbstractButton>(window, name))
         button->click();
+    waitUntilIdle(window);
 }
 
 // A pick in a list, as the user makes it.

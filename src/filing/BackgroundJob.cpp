@@ -1,0 +1,91 @@
+#include "filing/BackgroundJob.h"
+
+#include <QThread>
+
+BackgroundJob::BackgroundJob(QObject* parent) : QObject(parent)
+{
+    m_poll.setInterval(50);
+    connect(&m_poll, &QTimer::timeout, this, &BackgroundJob::poll);
+}
+
+BackgroundJob::~BackgroundJob()
+{
+    if (!m_thread)
+        return;
+    m_token->cancel();
+    m_thread->wait();
+    delete m_thread;
+}
+
+void BackgroundJob::start(std::function<void()> work)
+{
+    Q_ASSERT(!m_thread);
+    m_token = std::make_shared<CancelToken>();
+    m_progress.reset();
+    m_shown = {};
+    m_end = WorkEnd::Done;
+    m_error.reset();
+    m_thread = QThread::create([this, work = std::move(work)] { run(work); });
+    // A late report of earlier work must not end this one.
+    connect(m_thread, &QThread::finished, this, [this, generation = ++m_generation] { finish(generation); });
+    m_thread->start();
+    m_poll.start();
+}
+
+void BackgroundJob::startOnDatabase(const ConnectionTarget& target, std::function<void(Database& db)> work)
+{
+    start([this, target, work = std::move(work)] {
+        const std::unique_ptr<Database> db = Database::open(target);
+        db->watch(m_token.get());
+        work(*db);
+    });
+}
+
+void BackgroundJob::run(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const Cancelled&) {
+        m_end = WorkEnd::Cancelled;
+    } catch (const DbError& error) {
+        m_end = WorkEnd::Failed;
+        m_error = error;
+    } catch (const std::exception& error) {
+        m_end = WorkEnd::Failed;
+        m_error = DbError(QString::fromUtf8(error.what()));
+    }
+}
+
+void BackgroundJob::cancel()
+{
+    m_token->cancel();
+}
+
+void BackgroundJob::wait()
+{
+    if (!m_thread)
+        return;
+    m_thread->wait();
+    finish(m_generation);
+}
+
+void BackgroundJob::finish(quint64 generation)
+{
+    if (!m_thread || generation != m_generation)
+        return;
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    m_poll.stop();
+    poll();
+    emit ended(m_end);
+}
+
+void BackgroundJob::poll()
+{
+    const WorkProgress::Snapshot now = m_progress.snapshot();
+    if (now == m_shown)
+        return;
+    m_shown = now;
+    emit progressed(now);
+}

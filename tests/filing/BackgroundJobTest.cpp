@@ -1,0 +1,165 @@
+// Work off the window's thread: a connection of its own, a cancel that ends the running
+// statement, progress, and confirmations that a cancel leaves unstamped.
+#include "db/Schema.h"
+#include "filing/BackgroundJob.h"
+#include "filing/CategoryQuery.h"
+#include "filing/Confirmation.h"
+#include "support/ReceiptFixture.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <atomic>
+#include <optional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// One row, after a count that takes minutes: only an interrupt ends it early.
+const QString kEndless = QStringLiteral(
+    "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) AS n FROM (SELECT x FROM c LIMIT 5000000000)");
+
+// Waits for the job's end on this thread's event loop, as a window does.
+WorkEnd endOf(BackgroundJob& job)
+{
+    std::optional<WorkEnd> end;
+    QObject::connect(&job, &BackgroundJob::ended, &job, [&end](WorkEnd e) { end = e; });
+    while (!end)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return *end;
+}
+
+class BackgroundJobTest : public ::testing::Test {
+protected:
+    FixtureDb f;
+    ReceiptFixture receipts{f};
+};
+
+TEST_F(BackgroundJobTest, ACancelEndsTheRunningStatement)
+{
+    BackgroundJob job;
+    std::atomic<bool> sameThread{true};
+    job.startOnDatabase(f.db().target(), [&](Database& db) {
+        sameThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        job.progress().step(QStringLiteral("counting"));
+        db.select(SqlText(kEndless)).next();
+    });
+    while (job.progress().snapshot().step.isEmpty())
+        QThread::yieldCurrentThread();
+    // Let the count get going: the cancel must end a statement inside the driver, not only
+    // refuse the next one (without the interrupt this test runs for minutes).
+    QThread::msleep(100);
+    job.cancel();
+    EXPECT_EQ(endOf(job), WorkEnd::Cancelled);
+    EXPECT_FALSE(sameThread) << "the work has a thread of its own";
+    EXPECT_FALSE(job.isRunning());
+    EXPECT_FALSE(job.error().has_value());
+
+    // The job serves again, with a fresh cancel.
+    job.startOnDatabase(f.db().target(), [](Database& db) { db.select(SqlText(QStringLiteral("select 1"))).next(); });
+    EXPECT_EQ(endOf(job), WorkEnd::Done);
+}
+
+TEST_F(BackgroundJobTest, AFailureCarriesTheDatabasesText)
+{
+    ConnectionTarget gone = f.db().target();
+    gone.sqliteFile = f.folder() + QStringLiteral("/removed/quorant.sqlite");
+    gone.odbcString.replace(f.path(), gone.sqliteFile);
+    struct Case {
+        const char* name;
+        ConnectionTarget target;
+        QString statement;
+        QString mentioned;   // in the error text; empty: any text
+    };
+    const Case cases[] = {
+        {"a statement fails", f.db().target(), QStringLiteral("select * from 没有的表"), QStringLiteral("没有的表")},
+        {"the worker's connection does not open", gone, QStringLiteral("select 1"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BackgroundJob job;
+        job.startOnDatabase(c.target, [&c](Database& db) { db.select(SqlText(c.statement)).next(); });
+        EXPECT_EQ(endOf(job), WorkEnd::Failed);
+        ASSERT_TRUE(job.error().has_value());
+        EXPECT_FALSE(job.error()->text().isEmpty());
+        EXPECT_TRUE(job.error()->text().contains(c.mentioned)) << job.error()->text().toStdString();
+    }
+}
+
+TEST_F(BackgroundJobTest, DestroyingTheJobCancelsAndWaits)
+{
+    std::atomic<bool> ended{false};
+    {
+        BackgroundJob job;
+        job.startOnDatabase(f.db().target(), [&](Database& db) {
+            job.progress().step(QStringLiteral("counting"));
+            try {
+                db.select(SqlText(kEndless)).next();
+            } catch (...) {
+                ended = true;
+                throw;
+            }
+        });
+        while (job.progress().snapshot().step.isEmpty())
+            QThread::yieldCurrentThread();
+    }
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(BackgroundJobTest, TheQueryNamesEachCategoryAndCountsTheRowsRead)
+{
+    for (const char* number : {"U1", "U2", "U3"}) {
+        ReceiptSpec spec;
+        spec.number = QString::fromLatin1(number);
+        spec.issued = QStringLiteral("2020-04-10");
+        receipts.addReceipt(spec);
+    }
+    Criteria criteria;
+    criteria.year = QStringLiteral("2020");
+    criteria.month = QStringLiteral("04");
+    criteria.deptCode = QStringLiteral("100");
+    criteria.typeNames = {QStringLiteral("收据")};
+    WorkProgress progress;
+    const CategoryLists lists = queryCategories(f.db(), criteria, QueryMode::Pending, LookupStrategy::SetBased, &progress);
+    EXPECT_EQ(lists[TicketCategory::Uninvoiced].dataRowCount(), 3);
+    const WorkProgress::Snapshot seen = progress.snapshot();
+    EXPECT_EQ(seen.step, QStringLiteral("正在统计 补开票…"));
+    EXPECT_EQ(seen.done, 3);
+    EXPECT_EQ(progressText(seen), QStringLiteral("正在统计 补开票… 已读 3 行"));
+    EXPECT_EQ(progressText({QStringLiteral("正在报税确认…"), 2000, 4500}), QStringLiteral("正在报税确认… 2000/4500"));
+    EXPECT_EQ(progressText({QStringLiteral("正在统计 未开票…"), 0, 0}), QStringLiteral("正在统计 未开票…"));
+}
+
+// A cancel up to the commit rolls the whole confirmation back; the receipts stay unfiled.
+TEST_F(BackgroundJobTest, ACancelledConfirmationStampsNothing)
+{
+    QList<qint64> ids;
+    for (const char* number : {"U1", "U2", "U3"}) {
+        ReceiptSpec spec;
+        spec.number = QString::fromLatin1(number);
+        spec.issued = QStringLiteral("2020-04-10");
+        ids << receipts.addReceipt(spec);
+    }
+    const FilingStamp stamp{QStringLiteral("1001 张三"), QStringLiteral("202004"), QDateTime::currentDateTime()};
+    struct Case {
+        const char* name;
+        qsizetype cancelAfter;   // receipts sent when the cancel comes
+    };
+    for (const Case& c : {Case{"after the first chunk", 1}, Case{"after the last chunk, before the commit", 3}}) {
+        SCOPED_TRACE(c.name);
+        CancelToken token;
+        f.db().watch(&token);
+        EXPECT_THROW(confirmFiling(f.db(), ids, stamp, 1,
+                                   [&](qsizetype sent, qsizetype) {
+                                       if (sent == c.cancelAfter)
+                                           token.cancel();
+                                   }),
+                     Cancelled);
+        f.db().watch(nullptr);
+        EXPECT_EQ(f.count(schema::receipt::table, QStringLiteral("报税日期 is not null")), 0);
+    }
+    // Without a cancel the same confirmation goes through.
+    EXPECT_EQ(confirmFiling(f.db(), ids, stamp, 1).stamped, 3);
+}
+
+} // namespace
