@@ -35,6 +35,10 @@ public:
     {
         std::fprintf(stderr, "message: %s\n", qPrintable(message.text));
     }
+    void informExported(QWidget* parent, const Message& message, const QString&) override
+    {
+        inform(parent, message);
+    }
     bool ask(QWidget*, const Message& message) override
     {
         std::fprintf(stderr, "question (answered 否): %s\n", qPrintable(message.text));

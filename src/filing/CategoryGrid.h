@@ -18,3 +18,7 @@ struct AmountColumns {
 };
 AmountColumns amountColumns(TicketCategory category);
 
+
+class GridModel;
+// The sums of a category grid's data rows (its totals row left out), read from the amount cells.
+CategorySums gridSums(const GridModel& grid, TicketCategory category);

@@ -3,6 +3,7 @@
 #include "db/Money.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 enum class TicketCategory { Uninvoiced, Invoiced, Supplementary };   // 未开票, 已开票, 补开票
@@ -43,6 +44,21 @@ struct CategoryRows {
     int dataRowCount() const { return rows.empty() ? 0 : int(rows.size()) - 1; }
     const ListRow* totals() const { return rows.empty() ? nullptr : &rows.back(); }
 };
+
+// What a category adds up to, summed from its data rows (all pages), apart from the totals row.
+struct CategorySums {
+    int dataRows = 0;
+    Money amount;   // 金额
+    Money tax;      // 税额
+    Money income;   // 收入
+
+    bool operator==(const CategorySums&) const = default;
+};
+CategorySums sumRows(const CategoryRows& rows);
+
+// The first row from index `from` on (wrapping round to the start) whose payer, batch or
+// receipt number or item holds the text, case-insensitively; its index in rows.
+std::optional<int> findRow(const CategoryRows& rows, const QString& text, int from);
 
 // Caption words of a category: 未开票 / 已开票 / 补开票.
 QString categoryTerm(TicketCategory category);

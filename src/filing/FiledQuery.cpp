@@ -147,6 +147,7 @@ private:
         cells[columns.income] = income.toString();
         const int row = grid.appendRow();
         grid.setRowTexts(row, cells);
+        grid.setRowBold(row);
         grid.fitColumnsToRow(row);
     }
 

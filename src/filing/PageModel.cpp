@@ -55,7 +55,10 @@ void PageModel::showPage(int page)
         m_grid.setGridRowCount(last - first + 1);
     for (int index = first; index < last; ++index) {
         const int gridRow = index - first + 1;
-        m_grid.setRowTexts(gridRow, pendingCells(m_rows.rows[std::size_t(index)], index + 1, m_rows.category));
+        const ListRow& row = m_rows.rows[std::size_t(index)];
+        m_grid.setRowTexts(gridRow, pendingCells(row, index + 1, m_rows.category));
+        if (row.isTotals())
+            m_grid.setRowBold(gridRow);
         m_grid.fitColumnsToRow(gridRow);
     }
     m_grid.resumeRepaint();
@@ -83,4 +86,14 @@ void PageModel::navigate(int index)
         return;
     }
     showPage(m_currentPage);
+}
+
+int PageModel::showRow(int index)
+{
+    const int page = index / m_pageSize + 1;
+    if (page != m_currentPage || m_grid.gridRowCount() <= 1) {
+        m_currentPage = page;
+        showPage(page);
+    }
+    return index % m_pageSize + 1;
 }

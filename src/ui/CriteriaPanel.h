@@ -46,6 +46,10 @@ public:
 
     QFrame* dropDown() const { return m_dropDown; }
     QTreeWidget* tree() const { return m_tree; }
+    // Above the tree: code or name; the tree then shows the matches and their parents.
+    QLineEdit* treeFilter() const { return m_treeFilter; }
+    // Chooses the department as a click on its node would; false when the tree lacks it.
+    bool chooseDepartmentCode(const QString& code);
     void showDropDown();
     // 关闭: the ticked entries become TicketTypeFilter and the display text.
     void applyDropDown();
@@ -60,6 +64,7 @@ private:
     void buildDropDown(QWidget* window);
     void chooseSelectedNode();
     void showTypeText();
+    void filterTree(const QString& text);
 
     CriteriaTexts m_texts;
     QLineEdit* m_typeBox;
@@ -67,6 +72,8 @@ private:
     QComboBox* m_years;
     QComboBox* m_months;
     QTreeWidget* m_tree;
+    QLineEdit* m_treeFilter;
+    DeptTree m_deptTree;
     QFrame* m_dropDown = nullptr;
     QListWidget* m_typeList = nullptr;
     QStringList m_allTypes;

@@ -2,10 +2,14 @@
 
 #include "db/Database.h"
 #include "export/ExportCommand.h"
+#include "filing/CategoryGrid.h"
 #include "filing/FiledQuery.h"
+#include "grid/GridSearch.h"
 #include "ui/CriteriaPanel.h"
 #include "ui/WaitCursor.h"
+#include "ui/CategoryPanel.h"
 #include "ui/ResultTabs.h"
+#include "ui/TotalsLine.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -48,12 +52,30 @@ void FiledReportWindow::runQueries(const Criteria& criteria, RunOrigin origin)
     } catch (const DbError& error) {
         showDatabaseError(error);
     }
+    showTotals();
 }
 
 void FiledReportWindow::departmentChosen()
 {
     m_grids->uninvoiced.setGridRowCount(1);
     m_grids->invoiced.setGridRowCount(1);
+    showTotals();
+}
+
+std::optional<ResultWindow::FoundRow> FiledReportWindow::showMatch(TicketCategory category, const QString& text,
+                                                                   int from)
+{
+    // One page holds every row: the list index is the grid row less one.
+    const std::optional<int> row = findGridRow(m_grids->grid(category), text, from + 1);
+    if (!row)
+        return std::nullopt;
+    return FoundRow{*row - 1, *row};
+}
+
+void FiledReportWindow::showTotals()
+{
+    for (TicketCategory category : kAllCategories)
+        tabs()->panel(category)->totalsLine()->show(gridSums(m_grids->grid(category), category));
 }
 
 void FiledReportWindow::exportResults()

@@ -20,10 +20,12 @@ protected:
     void runQueries(const Criteria& criteria, RunOrigin origin) override;
     void exportResults() override;
     void departmentChosen() override;
+    std::optional<FoundRow> showMatch(TicketCategory category, const QString& text, int from) override;
 
 private:
     FiledReportWindow(Database& db, const SessionInfo& session, Prompts& prompts, std::unique_ptr<FiledGrids> grids,
                       QWidget* parent);
+    void showTotals();
 
     std::unique_ptr<FiledGrids> m_grids;
 };

@@ -8,15 +8,22 @@
 #include "grid/GridModel.h"
 #include "ui/ButtonBar.h"
 #include "ui/CriteriaPanel.h"
+#include "ui/CategoryPanel.h"
+#include "ui/FindBar.h"
+#include "ui/GridView.h"
 #include "ui/PosGroupPanel.h"
 #include "ui/Prompts.h"
 #include "ui/ResultTabs.h"
+#include "ui/ScreenFit.h"
 #include "ui/PanelStatusBar.h"
 #include "ui/SummaryBand.h"
 #include "ui/WaitCursor.h"
 
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
+#include <QAction>
 #include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -39,15 +46,18 @@ ResultWindow::ResultWindow(Database& db, const SessionInfo& session, Prompts& pr
       m_buttons(new ButtonBar(texts.runCaption, texts.mode == QueryMode::Pending, this)),
       m_posPanel(new PosGroupPanel(texts.mode, texts.runCaption, texts.posCloseImage, this)),
       m_statusBar(new PanelStatusBar(sessionPanelTexts(session) << QStringLiteral("Quorant 报税"),
-                                     PanelStatusBar::Clock::Iso, this))
+                                     PanelStatusBar::Clock::Iso, this)),
+      m_findBar(new FindBar(this))
 {
     setObjectName(texts.objectName);
     setWindowTitle(texts.title);
     const TwipsScale scale = TwipsScale::of(*this);
     resize(scale.toPixels(twips::window.width()), scale.toPixels(twips::window.height()));
+    fitToScreen(*this);
     // The floating panels stay in front of the bands created before them.
     m_criteria->dropDown()->raise();
     m_posPanel->raise();
+    addShortcuts();
 
     connect(m_criteria, &CriteriaPanel::periodPicked, this, &ResultWindow::pickPeriod);
     connect(m_criteria, &CriteriaPanel::departmentChosen, this, &ResultWindow::chooseDepartment);
@@ -65,6 +75,120 @@ ResultWindow::ResultWindow(Database& db, const SessionInfo& session, Prompts& pr
     }
     loadCriteria();
     arrange();
+}
+
+void ResultWindow::addShortcuts()
+{
+    // Button shortcuts act only while their button is shown and enabled.
+    m_buttons->runButton()->setShortcut(QKeySequence(Qt::Key_F5));
+    m_buttons->runButton()->setToolTip(m_buttons->runButton()->text() + QStringLiteral(" (F5)"));
+    m_buttons->exportButton()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    m_buttons->exportButton()->setToolTip(QStringLiteral("导出Excel (Ctrl+E)"));
+    if (auto* posRun = m_posPanel->findChild<QPushButton*>(QStringLiteral("Command6"))) {
+        posRun->setShortcut(QKeySequence(Qt::Key_F5));
+        posRun->setToolTip(posRun->text() + QStringLiteral(" (F5)"));
+    }
+    auto* find = new QAction(QStringLiteral("查找"), this);
+    find->setObjectName(QStringLiteral("FindAction"));
+    find->setShortcut(QKeySequence::Find);
+    connect(find, &QAction::triggered, this, &ResultWindow::openFind);
+    auto* next = new QAction(QStringLiteral("查找下一个"), this);
+    next->setObjectName(QStringLiteral("FindNextAction"));
+    next->setShortcut(QKeySequence(Qt::Key_F3));
+    connect(next, &QAction::triggered, this, &ResultWindow::findNext);
+    addActions({find, next});
+    connect(m_findBar, &FindBar::findNext, this, &ResultWindow::findNext);
+}
+
+void ResultWindow::openFind()
+{
+    m_findBar->open();
+}
+
+void ResultWindow::findNext()
+{
+    const QString text = m_findBar->text();
+    if (text.isEmpty()) {
+        openFind();
+        return;
+    }
+    const TicketCategory category = m_tabs->currentCategory();
+    const int from = m_lastFound && m_lastFound->first == category ? m_lastFound->second + 1 : 0;
+    const std::optional<FoundRow> found = showMatch(category, text, from);
+    if (!found) {
+        m_lastFound.reset();
+        inform(systemMessage(QStringLiteral("未找到“%1”。").arg(text)));
+        return;
+    }
+    m_lastFound = std::make_pair(category, found->index);
+    GridView* view = m_tabs->panel(category)->grid();
+    const QModelIndex first = view->model()->index(found->gridRow - 1, 0);
+    view->setCurrentIndex(first);
+    view->selectRow(found->gridRow - 1);
+    view->scrollTo(first);
+}
+
+QString ResultWindow::criteriaKey(const QString& name) const
+{
+    return objectName() + QStringLiteral("/Criteria/") + m_user + QLatin1Char('/') + name;
+}
+
+void ResultWindow::remember(QSettings& store, const QString& user)
+{
+    m_remembered.emplace(store);
+    m_user = user.isEmpty() ? QStringLiteral("_") : user;
+    restoreRemembered();
+}
+
+void ResultWindow::restoreRemembered()
+{
+    const ReportPeriod period{m_remembered->value(criteriaKey(QStringLiteral("Year"))).toString(),
+                              m_remembered->value(criteriaKey(QStringLiteral("Month"))).toString()};
+    if (periodYears().contains(period.year) && periodMonths().contains(period.month)) {
+        m_criteria->setPeriod(period);
+        pickPeriod(PeriodPick::None);
+    }
+    const QString dept = m_remembered->value(criteriaKey(QStringLiteral("Department"))).toString();
+    if (!dept.isEmpty())
+        m_criteria->chooseDepartmentCode(dept);
+    for (TicketCategory category : kAllCategories) {
+        GridView* view = m_tabs->panel(category)->grid();
+        QList<int> widths;
+        for (const QVariant& width : m_remembered->value(objectName() + QLatin1Char('/') + view->objectName()).toList())
+            widths << width.toInt();
+        view->restoreColumnWidthsTwips(widths);
+    }
+}
+
+void ResultWindow::rememberCriteria()
+{
+    if (!m_remembered)
+        return;
+    const ReportPeriod period = m_criteria->period();
+    m_remembered->setValue(criteriaKey(QStringLiteral("Year")), period.year);
+    m_remembered->setValue(criteriaKey(QStringLiteral("Month")), period.month);
+    if (m_criteria->deptChosen())
+        m_remembered->setValue(criteriaKey(QStringLiteral("Department")), m_criteria->dept().code);
+}
+
+void ResultWindow::rememberColumnWidths()
+{
+    if (!m_remembered)
+        return;
+    for (TicketCategory category : kAllCategories) {
+        const GridView* view = m_tabs->panel(category)->grid();
+        QVariantList widths;
+        for (int width : view->columnWidthsTwips())
+            widths << width;
+        m_remembered->setValue(objectName() + QLatin1Char('/') + view->objectName(), widths);
+    }
+}
+
+void ResultWindow::closeEvent(QCloseEvent* event)
+{
+    rememberCriteria();
+    rememberColumnWidths();
+    QWidget::closeEvent(event);
 }
 
 void ResultWindow::loadCriteria()
@@ -116,7 +240,10 @@ void ResultWindow::runExportJob(const ExportJob& job)
         return;
     m_buttons->progressBar()->hide();
     m_buttons->showAfterExport(outcome.status == ExportStatus::Written);
-    inform(*outcome.message);
+    if (outcome.status == ExportStatus::Written)
+        m_prompts.informExported(this, *outcome.message, outcome.path);
+    else
+        inform(*outcome.message);
 }
 
 std::function<void(int, int)> ResultWindow::exportProgress()
@@ -171,6 +298,14 @@ void ResultWindow::openPosPanel()
     m_posPanel->open(ResultLayout::posPanelTopLeft(m_geometry.buttonBar, PosGroupPanel::kSize.height()),
                      TwipsScale::of(*this));
     m_buttons->hide();
+    // The group of the last POS run comes back picked, its devices listed.
+    const QString group = m_remembered ? m_remembered->value(criteriaKey(QStringLiteral("PosGroup"))).toString()
+                                       : QString();
+    auto* groups = m_posPanel->findChild<QComboBox*>(QStringLiteral("Combo3"));
+    if (!group.isEmpty() && groups && groups->findText(group) >= 0) {
+        groups->setCurrentIndex(groups->findText(group));
+        listGroupDevices(group);
+    }
 }
 
 void ResultWindow::listGroupDevices(const QString& group)
@@ -190,6 +325,8 @@ void ResultWindow::runFromPosPanel()
         return;
     }
     m_deviceSerials = m_posPanel->devices();
+    if (m_remembered)
+        m_remembered->setValue(criteriaKey(QStringLiteral("PosGroup")), m_posPanel->groupName());
     m_tabs->setDeptCaptions(deptLabelText(m_criteria->dept().name, m_posPanel->groupName()));
     m_posPanel->hide();
     runChecked(criteria(), RunOrigin::PosPanel);
@@ -209,6 +346,8 @@ void ResultWindow::runChecked(const Criteria& criteria, RunOrigin origin)
         inform(*refusal);
         return;
     }
+    m_lastFound.reset();
+    rememberCriteria();
     runQueries(criteria, origin);
 }
 
@@ -222,6 +361,11 @@ void ResultWindow::arrange()
     m_tabs->arrange(m_geometry, scale);
     m_buttons->arrange(m_geometry, scale);
     scale.place(*m_statusBar, m_geometry.statusBar);
+    // The find bar at the right end of the top band.
+    constexpr QSize kFindBar{5400, 450};
+    scale.place(*m_findBar, QRect(QPoint(std::max(0, m_geometry.topBand.right() - kFindBar.width() - 90),
+                                         (m_geometry.topBand.height() - kFindBar.height()) / 2),
+                                  kFindBar));
     arrangeOwn(m_geometry, scale);
 }
 

@@ -4,17 +4,20 @@
 // ResultLayout; the load of the criteria; the run button's checks and the POS panel's flow.
 // Each window adds what its run does.
 #include "filing/Criteria.h"
+#include "db/UiStateStore.h"
 #include "ui/ResultLayout.h"
 
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class ButtonBar;
 struct ExportJob;
 class CriteriaPanel;
 class Database;
 class DbError;
+class FindBar;
 class GridModel;
 class PosGroupPanel;
 class Prompts;
@@ -44,6 +47,15 @@ public:
     ResultTabs* tabs() const { return m_tabs; }
     ButtonBar* buttonBar() const { return m_buttons; }
     PosGroupPanel* posPanel() const { return m_posPanel; }
+    FindBar* findBar() const { return m_findBar; }
+    // Ctrl+F opens the find bar; F3 and its Enter go to the next row of the shown category that
+    // holds the text, on whatever page it is.
+    void openFind();
+    void findNext();
+    // Remembers, for the user, the department, period and POS group of the last run and the
+    // grids' column widths in the store's own group, and restores them now; a remembered
+    // department that is gone, or a period off the lists, is ignored.
+    void remember(QSettings& store, const QString& user);
     const ResultGeometry& geometryTwips() const { return m_geometry; }
 
 protected:
@@ -52,6 +64,13 @@ protected:
     virtual void runQueries(const Criteria& criteria, RunOrigin origin) = 0;
     virtual void exportResults() = 0;
     virtual void departmentChosen() {}
+    struct FoundRow {
+        int index;     // in the category's list, from 0
+        int gridRow;   // where it now shows
+    };
+    // Finds the text in the category from list index `from` on (wrapping round) and shows the
+    // row's page.
+    virtual std::optional<FoundRow> showMatch(TicketCategory category, const QString& text, int from) = 0;
     // Elements only one window has, placed after the shared ones.
     virtual void arrangeOwn(const ResultGeometry&, const TwipsScale&) {}
 
@@ -70,6 +89,7 @@ protected:
     void showDatabaseError(const DbError& error);
 
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -83,6 +103,11 @@ private:
     void runFromPosPanel();
     void closePosPanel();
     void runChecked(const Criteria& criteria, RunOrigin origin);
+    void addShortcuts();
+    void restoreRemembered();
+    void rememberCriteria();
+    void rememberColumnWidths();
+    QString criteriaKey(const QString& name) const;
 
     Database& m_db;
     const SessionInfo& m_session;
@@ -93,6 +118,10 @@ private:
     ButtonBar* m_buttons;
     PosGroupPanel* m_posPanel;
     PanelStatusBar* m_statusBar;
+    FindBar* m_findBar;
+    std::optional<std::pair<TicketCategory, int>> m_lastFound;
+    std::optional<UiStateStore> m_remembered;
+    QString m_user;
     QStringList m_deviceSerials;   // DeviceFilter, set by the POS panel's run
     ResultGeometry m_geometry;
 };

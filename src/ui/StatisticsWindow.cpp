@@ -13,6 +13,7 @@
 #include "ui/Prompts.h"
 #include "ui/ResultTabs.h"
 #include "ui/SummaryBand.h"
+#include "ui/TotalsLine.h"
 #include "ui/WaitPanel.h"
 
 #include <QDate>
@@ -60,8 +61,11 @@ StatisticsWindow::~StatisticsWindow() = default;
 
 void StatisticsWindow::showPageLabels()
 {
-    for (TicketCategory category : kAllCategories)
-        tabs()->panel(category)->pagingBar()->setLabel(m_run->pages(category).label());
+    for (TicketCategory category : kAllCategories) {
+        CategoryPanel* panel = tabs()->panel(category);
+        panel->pagingBar()->setLabel(m_run->pages(category).label());
+        panel->totalsLine()->show(m_run->pages(category).rows());
+    }
 }
 
 void StatisticsWindow::runQueries(const Criteria& criteria, RunOrigin)
@@ -92,6 +96,18 @@ void StatisticsWindow::navigate(TicketCategory category, int index)
     PageModel& pages = m_run->pages(category);
     pages.navigate(index);
     tabs()->panel(category)->pagingBar()->setLabel(pages.label());
+}
+
+std::optional<ResultWindow::FoundRow> StatisticsWindow::showMatch(TicketCategory category, const QString& text,
+                                                                  int from)
+{
+    PageModel& pages = m_run->pages(category);
+    const std::optional<int> index = findRow(pages.rows(), text, from);
+    if (!index)
+        return std::nullopt;
+    const int gridRow = pages.showRow(*index);
+    tabs()->panel(category)->pagingBar()->setLabel(pages.label());
+    return FoundRow{*index, gridRow};
 }
 
 void StatisticsWindow::confirmListed()

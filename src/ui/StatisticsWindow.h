@@ -26,6 +26,7 @@ protected:
     void runQueries(const Criteria& criteria, RunOrigin origin) override;
     void exportResults() override;
     void arrangeOwn(const ResultGeometry& geometry, const TwipsScale& scale) override;
+    std::optional<FoundRow> showMatch(TicketCategory category, const QString& text, int from) override;
 
 private:
     StatisticsWindow(Database& db, const SessionInfo& session, Prompts& prompts, std::unique_ptr<StatisticsRun> run,
