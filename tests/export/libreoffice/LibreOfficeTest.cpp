@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -108,11 +109,12 @@ TEST(LibreOffice, AReportPrintsOnLandscapePagesWithEveryColumnTheHeaderAndThePag
     EXPECT_NEAR(size[2].toDouble(), 595.3, 1.0);
     for (int page = 1; page <= pages; ++page) {
         SCOPED_TRACE(page);
-        const QString text = pdfPageText(pdf, page);
-        EXPECT_TRUE(text.contains(QStringLiteral("(第01页 共01页)"))) << "the title on every page";
+        // pdftotext spaces the characters as it measures them: compare without blanks.
+        const QString text = pdfPageText(pdf, page).remove(QRegularExpression(QStringLiteral("\\s")));
+        EXPECT_TRUE(text.contains(QStringLiteral("(第01页共01页)"))) << "the title on every page";
         EXPECT_TRUE(text.contains(QStringLiteral("票据入库单"))) << "the header on every page";
         EXPECT_TRUE(text.contains(QStringLiteral("收入"))) << "the last column on the same page width";
-        EXPECT_TRUE(text.contains(QStringLiteral("第 %1 页 共 %2 页").arg(page).arg(pages))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("第%1页共%2页").arg(page).arg(pages))) << text.toStdString();
     }
 }
 
