@@ -367,6 +367,7 @@ TEST_F(StatisticsWindowTest, ExportWritesTheSelectedTabAndKeepsTheConfirmationHi
     EXPECT_EQ(prompts.informed[0].text, QStringLiteral("财务部本月未开票税额报表导出成功！"));
     const QString written = folder.filePath(QStringLiteral("april.xlsx"));
     ASSERT_TRUE(QFileInfo::exists(written));
+    EXPECT_EQ(prompts.exportedPaths, QStringList{written}) << "the message names the file";
     const ReadBackWorkbook workbook = readWorkbook(written);
     EXPECT_EQ(workbook.sheetNames().value(0), QStringLiteral("未开票 第1页"));
     EXPECT_EQ(workbook.sheets[0].cell(5, 3).value(QStringLiteral("v")).toString(), QStringLiteral("U1"));
