@@ -14,13 +14,17 @@ QTranslator* installQtTranslations()
     const QStringList folders = {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
                                  QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
     auto* translator = new QTranslator(QCoreApplication::instance());
+    // "qt" is the catalog windeployqt writes (and Debian's file that loads the module ones);
+    // "qtbase" holds the texts the program shows.
     for (const QString& folder : folders) {
-        if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
-            QCoreApplication::installTranslator(translator);
-            return translator;
+        for (const QString& catalog : {QStringLiteral("qt"), QStringLiteral("qtbase")}) {
+            if (translator->load(chinese, catalog, QStringLiteral("_"), folder)) {
+                QCoreApplication::installTranslator(translator);
+                return translator;
+            }
         }
     }
-    qWarning().noquote() << "Qt's Chinese translations (qtbase_zh_CN.qm) were not found in" << folders.join(", ");
+    qWarning().noquote() << "Qt's Chinese translations (qt_zh_CN.qm) were not found in" << folders.join(", ");
     delete translator;
     return nullptr;
 }

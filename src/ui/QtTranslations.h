@@ -4,6 +4,6 @@
 class QTranslator;
 
 // Installs Qt's zh_CN translations (from Qt's translation folder, or a "translations" folder
-// beside the program, as a Windows deployment has it) and makes Chinese the default locale.
+// beside the program, as windeployqt leaves it) and makes Chinese the default locale.
 // The translator, owned by the application; null when no translation file was found.
 QTranslator* installQtTranslations();
