@@ -2,6 +2,7 @@
 // written is noticed without stopping anything.
 #include "db/SettingsStore.h"
 #include "db/UiStateStore.h"
+#include "support/UnwritableStore.h"
 
 #include <QFile>
 #include <QRect>
@@ -33,13 +34,11 @@ TEST(UiStateStore, WritesOnlyItsOwnGroupAndReadsBack)
 TEST(UiStateStore, AnUnwritableStoreIsNoticedAndOtherwiseIgnored)
 {
     QTemporaryDir dir;
-    QFile blocker(dir.filePath(QStringLiteral("blocker")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));   // a file where the store's folder should be
-    blocker.close();
-    QSettings store(dir.filePath(QStringLiteral("blocker/Quorant2011.conf")), QSettings::IniFormat);
+    const QString path = unwritableStorePath(dir);
+    QSettings store(path, QSettings::IniFormat);
     UiStateStore state(store);
     EXPECT_NO_THROW(state.setValue(QStringLiteral("w/Geometry"), QRect(0, 0, 10, 10)));
     EXPECT_TRUE(state.lastWriteFailed());
     EXPECT_NO_THROW(state.setValue(QStringLiteral("w/Maximized"), true));   // logged once, still quiet
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("blocker/Quorant2011.conf"))));
+    EXPECT_FALSE(QFile::exists(path));
 }

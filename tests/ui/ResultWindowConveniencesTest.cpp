@@ -15,6 +15,7 @@
 #include "ui/StatisticsWindow.h"
 #include "ui/TotalsLine.h"
 #include "ResultWindowFixture.h"
+#include "support/UnwritableStore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,12 +35,7 @@ namespace {
 
 class ResultWindowConveniencesTest : public ResultWindowFixture {
 protected:
-    std::unique_ptr<StatisticsWindow> open(int pageSize = kDefaultPageSize)
-    {
-        auto window = std::make_unique<StatisticsWindow>(f.db(), session, prompts, pageSize);
-        window->show();
-        return window;
-    }
+    std::unique_ptr<StatisticsWindow> open(int pageSize = kDefaultPageSize) { return openStatistics(pageSize); }
     // A receipt of April 2020 for department 100 paid by `payer`.
     void addPaidBy(const QString& number, const QString& payer)
     {
@@ -341,10 +337,7 @@ TEST_F(ResultWindowConveniencesTest, RememberedValuesThatNoLongerFitAreIgnored)
 TEST_F(ResultWindowConveniencesTest, AnUnwritableStoreNeverStopsTheWork)
 {
     QTemporaryDir dir;
-    QFile blocker(dir.filePath(QStringLiteral("blocker")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));   // a file where the store's folder should be
-    blocker.close();
-    QSettings store(dir.filePath(QStringLiteral("blocker/Quorant2011.conf")), QSettings::IniFormat);
+    QSettings store(unwritableStorePath(dir), QSettings::IniFormat);
     addApril(QStringLiteral("U1"));
     auto window = open();
     window->remember(store, session.userCode);

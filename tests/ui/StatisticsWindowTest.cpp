@@ -24,12 +24,7 @@ namespace {
 
 class StatisticsWindowTest : public ResultWindowFixture {
 protected:
-    std::unique_ptr<StatisticsWindow> open(int pageSize = kDefaultPageSize)
-    {
-        auto window = std::make_unique<StatisticsWindow>(f.db(), session, prompts, pageSize);
-        window->show();
-        return window;
-    }
+    std::unique_ptr<StatisticsWindow> open(int pageSize = kDefaultPageSize) { return openStatistics(pageSize); }
     static GridModel& grid(StatisticsWindow& window, TicketCategory category)
     {
         return window.statistics().grid(category);
