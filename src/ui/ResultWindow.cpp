@@ -7,23 +7,24 @@
 #include "filing/StatisticsRun.h"
 #include "grid/GridModel.h"
 #include "ui/ButtonBar.h"
-#include "ui/CriteriaPanel.h"
 #include "ui/CategoryPanel.h"
+#include "ui/CriteriaPanel.h"
 #include "ui/FindBar.h"
 #include "ui/GridView.h"
+#include "ui/PanelStatusBar.h"
 #include "ui/PosGroupPanel.h"
 #include "ui/Prompts.h"
+#include "ui/ResultMemory.h"
 #include "ui/ResultTabs.h"
 #include "ui/ScreenFit.h"
-#include "ui/PanelStatusBar.h"
 #include "ui/SummaryBand.h"
 #include "ui/WaitCursor.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
-#include <QAction>
 #include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -128,66 +129,36 @@ void ResultWindow::findNext()
     view->scrollTo(first);
 }
 
-QString ResultWindow::criteriaKey(const QString& name) const
-{
-    return objectName() + QStringLiteral("/Criteria/") + m_user + QLatin1Char('/') + name;
-}
-
 void ResultWindow::remember(QSettings& store, const QString& user)
 {
-    m_remembered.emplace(store);
-    m_user = user.isEmpty() ? QStringLiteral("_") : user;
-    restoreRemembered();
-}
-
-void ResultWindow::restoreRemembered()
-{
-    const ReportPeriod period{m_remembered->value(criteriaKey(QStringLiteral("Year"))).toString(),
-                              m_remembered->value(criteriaKey(QStringLiteral("Month"))).toString()};
-    if (periodYears().contains(period.year) && periodMonths().contains(period.month)) {
-        m_criteria->setPeriod(period);
+    m_memory.emplace(store, objectName(), user);
+    if (const std::optional<ReportPeriod> period = m_memory->period()) {
+        m_criteria->setPeriod(*period);
         pickPeriod(PeriodPick::None);
     }
-    const QString dept = m_remembered->value(criteriaKey(QStringLiteral("Department"))).toString();
-    if (!dept.isEmpty())
-        m_criteria->chooseDepartmentCode(dept);
+    if (const QString dept = m_memory->department(); !dept.isEmpty())
+        m_criteria->chooseDepartmentCode(dept);   // a department gone from the tree is ignored
     for (TicketCategory category : kAllCategories) {
         GridView* view = m_tabs->panel(category)->grid();
-        QList<int> widths;
-        for (const QVariant& width : m_remembered->value(objectName() + QLatin1Char('/') + view->objectName()).toList())
-            widths << width.toInt();
-        view->restoreColumnWidthsTwips(widths);
+        view->restoreColumnWidthsTwips(m_memory->columnWidths(view->objectName()));
     }
 }
 
 void ResultWindow::rememberCriteria()
 {
-    if (!m_remembered)
-        return;
-    const ReportPeriod period = m_criteria->period();
-    m_remembered->setValue(criteriaKey(QStringLiteral("Year")), period.year);
-    m_remembered->setValue(criteriaKey(QStringLiteral("Month")), period.month);
-    if (m_criteria->deptChosen())
-        m_remembered->setValue(criteriaKey(QStringLiteral("Department")), m_criteria->dept().code);
-}
-
-void ResultWindow::rememberColumnWidths()
-{
-    if (!m_remembered)
-        return;
-    for (TicketCategory category : kAllCategories) {
-        const GridView* view = m_tabs->panel(category)->grid();
-        QVariantList widths;
-        for (int width : view->columnWidthsTwips())
-            widths << width;
-        m_remembered->setValue(objectName() + QLatin1Char('/') + view->objectName(), widths);
-    }
+    if (m_memory)
+        m_memory->rememberRun(m_criteria->period(), m_criteria->deptChosen() ? m_criteria->dept().code : QString());
 }
 
 void ResultWindow::closeEvent(QCloseEvent* event)
 {
     rememberCriteria();
-    rememberColumnWidths();
+    if (m_memory) {
+        for (TicketCategory category : kAllCategories) {
+            const GridView* view = m_tabs->panel(category)->grid();
+            m_memory->rememberColumnWidths(view->objectName(), view->columnWidthsTwips());
+        }
+    }
     QWidget::closeEvent(event);
 }
 
@@ -299,8 +270,7 @@ void ResultWindow::openPosPanel()
                      TwipsScale::of(*this));
     m_buttons->hide();
     // The group of the last POS run comes back picked, its devices listed.
-    const QString group = m_remembered ? m_remembered->value(criteriaKey(QStringLiteral("PosGroup"))).toString()
-                                       : QString();
+    const QString group = m_memory ? m_memory->posGroup() : QString();
     auto* groups = m_posPanel->findChild<QComboBox*>(QStringLiteral("Combo3"));
     if (!group.isEmpty() && groups && groups->findText(group) >= 0) {
         groups->setCurrentIndex(groups->findText(group));
@@ -325,8 +295,8 @@ void ResultWindow::runFromPosPanel()
         return;
     }
     m_deviceSerials = m_posPanel->devices();
-    if (m_remembered)
-        m_remembered->setValue(criteriaKey(QStringLiteral("PosGroup")), m_posPanel->groupName());
+    if (m_memory)
+        m_memory->rememberPosGroup(m_posPanel->groupName());
     m_tabs->setDeptCaptions(deptLabelText(m_criteria->dept().name, m_posPanel->groupName()));
     m_posPanel->hide();
     runChecked(criteria(), RunOrigin::PosPanel);

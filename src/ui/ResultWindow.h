@@ -4,8 +4,8 @@
 // ResultLayout; the load of the criteria; the run button's checks and the POS panel's flow.
 // Each window adds what its run does.
 #include "filing/Criteria.h"
-#include "db/UiStateStore.h"
 #include "ui/ResultLayout.h"
+#include "ui/ResultMemory.h"
 
 #include <QWidget>
 #include <array>
@@ -104,10 +104,7 @@ private:
     void closePosPanel();
     void runChecked(const Criteria& criteria, RunOrigin origin);
     void addShortcuts();
-    void restoreRemembered();
     void rememberCriteria();
-    void rememberColumnWidths();
-    QString criteriaKey(const QString& name) const;
 
     Database& m_db;
     const SessionInfo& m_session;
@@ -120,8 +117,7 @@ private:
     PanelStatusBar* m_statusBar;
     FindBar* m_findBar;
     std::optional<std::pair<TicketCategory, int>> m_lastFound;
-    std::optional<UiStateStore> m_remembered;
-    QString m_user;
+    std::optional<ResultMemory> m_memory;
     QStringList m_deviceSerials;   // DeviceFilter, set by the POS panel's run
     ResultGeometry m_geometry;
 };
