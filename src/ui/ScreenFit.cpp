@@ -24,6 +24,9 @@ void fitIntoArea(QWidget& window, const QRect& available)
     const QSize fitted = window.size().boundedTo(room).expandedTo(window.minimumSize().boundedTo(room));
     if (fitted != window.size())
         window.resize(fitted);
+    // A window not yet placed is placed by the window system, within the screen.
+    if (!window.isVisible() && !window.testAttribute(Qt::WA_Moved))
+        return;
     // The frame's top-left corner inside the area, its bottom-right too.
     QRect outer(window.pos(), fitted.grownBy(frame));
     outer.moveRight(std::min(outer.right(), available.right()));

@@ -9,7 +9,8 @@ class QWidget;
 
 // The frame a window manager adds around a window; an estimate until the window is shown.
 QMargins windowFrame(const QWidget& window);
-// Shrinks and moves the window so that it and its frame lie within `available`.
+// Shrinks the window so that it and its frame fit within `available`, and moves it in when it
+// is shown or was placed (else the window system places it).
 void fitIntoArea(QWidget& window, const QRect& available);
 // fitIntoArea with the available area of the window's screen.
 void fitToScreen(QWidget& window);
