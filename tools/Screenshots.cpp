@@ -3,12 +3,15 @@
 // the statistics window after a run with its 核对 tab, and the 报税进度 board. Run by scripts/screenshots on the offscreen platform.
 // Usage: quorant-screenshots DEMO.sqlite OUT_DIR BACKGROUND.BMP
 #include "db/DemoDatabase.h"
+#include "ui/CriteriaPanel.h"
+#include "ui/ResultWindow.h"
 #include "ui/AppSession.h"
 #include "ui/FilingStatusWindow.h"
 #include "ui/Launcher.h"
 #include "ui/LoginDialog.h"
 #include "ui/ProgramWindows.h"
 #include "ui/Prompts.h"
+#include "ui/QtTranslations.h"
 #include "ui/UiImages.h"
 
 #include <QAbstractButton>
@@ -36,6 +39,10 @@ public:
     void inform(QWidget*, const Message& message) override
     {
         std::fprintf(stderr, "message: %s\n", qPrintable(message.text));
+    }
+    void informExported(QWidget* parent, const Message& message, const QString&) override
+    {
+        inform(parent, message);
     }
     bool ask(QWidget*, const Message& message) override
     {
@@ -90,19 +97,25 @@ QPixmap withMenuOpen(QMainWindow* main, const QString& menuName)
 
 void chooseDepartment(QWidget* window, const QString& code)
 {
-    auto* tree = control<QTreeWidget>(window, QStringLiteral("TreeView1"));
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if ((*it)->text(0).section(QLatin1Char(' '), 0, 0) == code) {
-            tree->setCurrentItem(*it);
-            tree->scrollToItem(*it);
-            return;
-        }
-    }
-    throw std::runtime_error("no department " + code.toStdString());
+    if (auto* result = qobject_cast<ResultWindow*>(window))
+        result->criteriaPanel()->selectDepartment(code);
 }
 
-void run(const QString& database, const QDir& out, const QString& background)
+// Runs work off the window's thread: the picture waits for its end.
+void waitIdle(QWidget* window)
 {
+    if (auto* result = qobject_cast<ResultWindow*>(window)) {
+        while (result->isWorking())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    settle();
+}
+
+// On a small screen (the platform's screen set to 1366×768) the windows keep the size the
+// program gives them there, and the pictures of the main and statistics windows get a suffix.
+void run(const QString& database, const QDir& out, const QString& background, bool smallScreen)
+{
+    const QString suffix = smallScreen ? QStringLiteral("-1366x768") : QString();
     QTemporaryDir config;
     QSettings store(config.filePath(QStringLiteral("Quorant2011.conf")), QSettings::IniFormat);
     store.setValue(QStringLiteral("DBConfig/Engine"), QStringLiteral("SQLite"));
@@ -115,10 +128,12 @@ void run(const QString& database, const QDir& out, const QString& background)
     LoginDialog* login = launcher.loginDialog();
     control<QLineEdit>(login, QStringLiteral("TxtUser"))->setText(demo::multiPositionEmployee);
     control<QLineEdit>(login, QStringLiteral("txtPassword"))->setText(demo::multiPositionPassword);
-    save(login, out, QStringLiteral("login"));
+    if (!smallScreen)
+        save(login, out, QStringLiteral("login"));
 
     control<QAbstractButton>(login, QStringLiteral("cmdOK"))->click();
-    save(login, out, QStringLiteral("login-positions"));
+    if (!smallScreen)
+        save(login, out, QStringLiteral("login-positions"));
     auto* positions = control<QListWidget>(login, QStringLiteral("List1"));
     positions->setCurrentRow(0);
     emit positions->itemDoubleClicked(positions->currentItem());
@@ -126,16 +141,21 @@ void run(const QString& database, const QDir& out, const QString& background)
     MainWindow* main = launcher.mainWindow();
     if (!main)
         throw std::runtime_error("the login did not reach the main window");
-    main->resize(1100, 680);
-    save(withMenuOpen(main, QStringLiteral("退出系统")), out, QStringLiteral("main-window"));
+    if (!smallScreen)
+        main->resize(1100, 680);
+    save(withMenuOpen(main, QStringLiteral("退出系统")), out, QStringLiteral("main-window") + suffix);
 
     main->menuAction(QStringLiteral("报税统计月报"))->trigger();
     QWidget* statistics = control(main, QStringLiteral("frm报税统计月报"));
-    statistics->resize(1280, 800);
+    if (!smallScreen)
+        statistics->resize(1280, 800);
     settle();
     chooseDepartment(statistics, demo::hotDept);
     control<QAbstractButton>(statistics, QStringLiteral("Command5"))->click();
-    save(statistics, out, QStringLiteral("statistics-window"));
+    waitIdle(statistics);
+    save(statistics, out, QStringLiteral("statistics-window") + suffix);
+    if (smallScreen)
+        return;
     control<QTabBar>(statistics, QStringLiteral("SSTab1Tabs"))->setCurrentIndex(3);
     save(statistics, out, QStringLiteral("statistics-check"));
 
@@ -153,14 +173,17 @@ void run(const QString& database, const QDir& out, const QString& background)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    installQtTranslations();
     QApplication::setApplicationDisplayName(QStringLiteral("Quorant系统"));
     QApplication::setWindowIcon(uiIcon(QStringLiteral("logo")));
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: quorant-screenshots DEMO.sqlite OUT_DIR BACKGROUND.BMP\n");
+    const bool smallScreen = argc == 5 && qstrcmp(argv[4], "--small-screen") == 0;
+    if (argc != 4 && !smallScreen) {
+        std::fprintf(stderr, "usage: quorant-screenshots DEMO.sqlite OUT_DIR BACKGROUND.BMP [--small-screen]\n");
         return 2;
     }
     try {
-        run(QString::fromLocal8Bit(argv[1]), QDir(QString::fromLocal8Bit(argv[2])), QString::fromLocal8Bit(argv[3]));
+        run(QString::fromLocal8Bit(argv[1]), QDir(QString::fromLocal8Bit(argv[2])), QString::fromLocal8Bit(argv[3]),
+            smallScreen);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quorant-screenshots: %s\n", error.what());
         return 1;

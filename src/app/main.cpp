@@ -6,6 +6,7 @@
 #include "ui/Launcher.h"
 #include "ui/ProgramWindows.h"
 #include "ui/Prompts.h"
+#include "ui/QtTranslations.h"
 #include "ui/UiImages.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    installQtTranslations();
     QApplication::setApplicationDisplayName(QStringLiteral("Quorant系统"));
     QApplication::setWindowIcon(uiIcon(QStringLiteral("logo")));
 

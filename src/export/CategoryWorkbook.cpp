@@ -60,6 +60,7 @@ private:
     void declareLayout(WorkbookSheet& sheet, int rowsOnPage) const
     {
         const int lastRow = rowsOnPage + 4;
+        sheet.setReportPrinting(1, 4);
         sheet.merge(CellRange::cells(1, 1, 1, m_width));
         sheet.setAlignment(CellRange::cells(1, 1, 1, m_width), HorizontalAlignment::Centre);
         for (int row : {2, 3}) {

@@ -59,6 +59,7 @@ private:
     void declareLayout(WorkbookSheet& sheet) const
     {
         const int lastRow = m_gridRows + 3;   // the last grid row, normally the totals
+        sheet.setReportPrinting(1, 4);
         sheet.merge(CellRange::cells(1, 1, 1, m_width));
         sheet.setAlignment(CellRange::cells(1, 1, 1, m_width), HorizontalAlignment::Centre);
         sheet.setFontName(CellRange::cells(1, 1, 1, m_width), report::kFont);

@@ -128,6 +128,17 @@ void WorkbookSheet::merge(const CellRange& range)
     addProperty(range, PropertyKind::Merge, 0);
 }
 
+void WorkbookSheet::setReportPrinting(int firstRepeatedRow, int lastRepeatedRow)
+{
+    constexpr std::uint8_t kA4 = 9;
+    worksheet_set_landscape(m_sheet);
+    worksheet_set_paper(m_sheet, kA4);
+    // Pages run down as far as the rows need; across, the columns are shrunk to one page.
+    worksheet_fit_to_pages(m_sheet, 1, 0);
+    check(worksheet_repeat_rows(m_sheet, lxw_row_t(firstRepeatedRow - 1), lxw_row_t(lastRepeatedRow - 1)));
+    check(worksheet_set_footer(m_sheet, "&C第 &P 页 共 &N 页"));
+}
+
 void WorkbookSheet::setColumnWidth(int column, double width)
 {
     checkRange(CellRange::cell(1, column));

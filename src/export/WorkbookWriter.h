@@ -68,6 +68,9 @@ public:
     void merge(const CellRange& range);
     // Width in the spreadsheet's character units.
     void setColumnWidth(int column, double width);
+    // Prints as a report: A4 landscape, every column on one page width, rows firstRow to
+    // lastRow (title and header) repeated on every page, "第 N 页 共 M 页" in the footer.
+    void setReportPrinting(int firstRepeatedRow, int lastRepeatedRow);
 
     // --- cells, in row order; an empty text leaves the cell without value (its format stays).
     // Texts lose their NULs; one over kMaxCellCharacters is cut to that length, ending "…". ---

@@ -90,5 +90,12 @@ ReadLists prepareLists(CategoryLists lists, QueryMode mode, int shownRows)
 
 void showRowRange(GridModel& grid, const CategoryRows& rows, int first, int last, QueryMode mode)
 {
-    grid.takeRows(categoryGridRows(rows, first, last, mode));
+    takeGridRows(grid, categoryGridRows(rows, first, last, mode), rows, first, last);
+}
+
+void takeGridRows(GridModel& grid, GridRows rows, const CategoryRows& list, int first, int last)
+{
+    grid.takeRows(std::move(rows));
+    if (last > first && list.rows[std::size_t(last - 1)].isTotals())
+        grid.setRowBold(last - first);
 }

@@ -46,6 +46,10 @@ struct ReadLists {
 // shownRows: the page size (pending), or every row (filed).
 ReadLists prepareLists(CategoryLists lists, QueryMode mode, int shownRows);
 
+// Puts the rows [first, last) of the list, made by categoryGridRows, into the grid, the totals
+// row in bold.
+void takeGridRows(GridModel& grid, GridRows rows, const CategoryRows& list, int first, int last);
+
 // Every row of the list (the filed grids have no row limit).
 inline void showAllRows(GridModel& grid, const CategoryRows& rows, QueryMode mode)
 {

@@ -1,5 +1,8 @@
 #include "filing/CategoryRows.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 QString categoryTerm(TicketCategory category)
 {
     switch (category) {
@@ -44,4 +47,34 @@ bool CategoryLists::hasDataRows() const
             return true;
     }
     return false;
+}
+
+CategorySums sumRows(const CategoryRows& rows)
+{
+    CategorySums sums;
+    for (const ListRow& row : rows.rows) {
+        if (row.isTotals())
+            continue;
+        ++sums.dataRows;
+        sums.amount += valueOf(row.amount);
+        sums.tax += valueOf(row.tax);
+        sums.income += valueOf(row.income);
+    }
+    return sums;
+}
+
+std::optional<int> findRow(const CategoryRows& rows, const QString& text, int from)
+{
+    const int count = rows.rowCount();
+    if (text.isEmpty() || count == 0)
+        return std::nullopt;
+    from = std::max(from, 0) % count;
+    for (int step = 0; step < count; ++step) {
+        const int index = (from + step) % count;
+        const ListRow& row = rows.rows[std::size_t(index)];
+        for (const QString* field : {&row.payer, &row.receiptNo, &row.batchNo, &row.item})
+            if (field->contains(text, Qt::CaseInsensitive))
+                return index;
+    }
+    return std::nullopt;
 }

@@ -84,6 +84,21 @@ struct CategoryLists {
     Money due() const { return reportTaxTotal() - reportTaxDeduction(); }
 };
 
+// What a category adds up to, summed from its data rows (all pages), apart from the totals row.
+struct CategorySums {
+    int dataRows = 0;
+    Money amount;   // 金额
+    Money tax;      // 税额
+    Money income;   // 收入
+
+    bool operator==(const CategorySums&) const = default;
+};
+CategorySums sumRows(const CategoryRows& rows);
+
+// The first row from index `from` on (wrapping round to the start) whose payer, batch or
+// receipt number or item holds the text, case-insensitively; its index in rows.
+std::optional<int> findRow(const CategoryRows& rows, const QString& text, int from);
+
 // Caption words of a category: 未开票 / 已开票 / 补开票.
 QString categoryTerm(TicketCategory category);
 bool isExchangeCategory(TicketCategory category);

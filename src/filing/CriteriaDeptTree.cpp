@@ -55,3 +55,20 @@ DeptTree buildDeptTree(const std::vector<DeptTreeEntry>& entries)
 {
     return TreeBuilder(entries).build();
 }
+
+QSet<QString> matchingDeptKeys(const DeptTree& tree, const QString& text)
+{
+    QHash<QString, QString> parentOf;
+    for (const DeptTreeNode& node : tree.nodes)
+        parentOf.insert(node.key, node.parentKey);
+    const QString wanted = text.trimmed();
+    QSet<QString> shown;
+    for (const DeptTreeNode& node : tree.nodes) {
+        if (!wanted.isEmpty() && !node.text.contains(wanted, Qt::CaseInsensitive))
+            continue;
+        // Up to the root, stopping where an earlier match already showed the way.
+        for (QString key = node.key; !key.isEmpty() && !shown.contains(key); key = parentOf.value(key))
+            shown.insert(key);
+    }
+    return shown;
+}

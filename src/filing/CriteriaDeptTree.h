@@ -1,6 +1,7 @@
 #pragma once
 // The department tree of the criteria panel: the departments as read, and the nodes built
 // from them (roots, then each one's descendants depth first).
+#include <QSet>
 #include <QString>
 #include <vector>
 
@@ -29,3 +30,7 @@ struct DeptTree {
 // Entries never reached from a root (missing parent, loops) are left out; a department listed
 // twice keeps its first place.
 DeptTree buildDeptTree(const std::vector<DeptTreeEntry>& entries);
+
+// The keys of the nodes a tree filter shows: those whose code or name holds the text
+// (case-insensitively) and every parent above them. An empty text shows every node.
+QSet<QString> matchingDeptKeys(const DeptTree& tree, const QString& text);

@@ -34,7 +34,8 @@ void FiledReport::show(const Criteria& criteria, ReadLists read)
     m_lists = std::move(read.lists);
     m_lists.lastFiledDate = m_lastFiledDate;
     for (TicketCategory category : kAllCategories)
-        grid(category).takeRows(std::move(read.shown[std::size_t(category)]));
+        takeGridRows(grid(category), std::move(read.shown[std::size_t(category)]), m_lists[category], 0,
+                     m_lists[category].rowCount());
 }
 
 void FiledReport::abandon(const Criteria& criteria)

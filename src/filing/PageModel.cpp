@@ -32,7 +32,7 @@ void PageModel::setRows(CategoryRows rows, GridRows firstPage)
     }
     m_pageCount = pageCountFor(m_rows.rowCount(), m_pageSize);
     m_currentPage = 1;
-    m_grid.takeRows(std::move(firstPage));
+    takeGridRows(m_grid, std::move(firstPage), m_rows, 0, std::min(m_rows.rowCount(), m_pageSize));
     m_label = pageLabel(1, m_pageCount);
 }
 
@@ -65,4 +65,14 @@ void PageModel::navigate(int index)
         return;
     }
     showPage(m_currentPage);
+}
+
+int PageModel::showRow(int index)
+{
+    const int page = index / m_pageSize + 1;
+    if (page != m_currentPage || m_grid.gridRowCount() <= 1) {
+        m_currentPage = page;
+        showPage(page);
+    }
+    return index % m_pageSize + 1;
 }

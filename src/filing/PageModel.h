@@ -30,6 +30,9 @@ public:
     void showPage(int page);
     // The four page images: 0 first, 1 previous, 2 next, 3 last; nothing on an empty grid.
     void navigate(int index);
+    // Shows the page holding the list row of that index (from 0) unless it is shown already;
+    // the row's grid row.
+    int showRow(int index);
 
     int pageSize() const { return m_pageSize; }
     int pageCount() const { return m_pageCount; }

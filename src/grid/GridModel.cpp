@@ -2,6 +2,8 @@
 
 #include "grid/TextWidth.h"
 
+#include <QFont>
+
 #include <stdexcept>
 
 GridModel::GridModel(const QString& formatString, QObject* parent) : QAbstractTableModel(parent)
@@ -54,6 +56,7 @@ void GridModel::setGridRowCount(int rows)
             m_styles.clear();
         else
             m_styles.removeIf([wanted](const auto& item) { return (item.key() >> 16) > wanted; });
+        m_boldRows.removeIf([wanted](int row) { return std::size_t(row) > wanted; });
         if (notify)
             endRemoveRows();
     } else {
@@ -125,6 +128,16 @@ void GridModel::setForeground(int row, int column, const QColor& colour)
     checkCell(row, column);
     m_styles[styleKey(row, column)].foreground = colour;
     cellChanged(row, column);
+}
+
+void GridModel::setRowBold(int row)
+{
+    checkCell(row, 0);
+    if (row < 1)
+        return;
+    m_boldRows.insert(row);
+    if (!repaintSuspended())
+        emit dataChanged(index(row - 1, 0), index(row - 1, m_columns - 1), {Qt::FontRole});
 }
 
 void GridModel::cellChanged(int row, int column)
@@ -200,6 +213,7 @@ void GridModel::takeRows(GridRows rows)
     m_rows = std::size_t(rows.rowCount());
     m_cells = std::move(rows.cells);
     m_styles.clear();
+    m_boldRows.clear();
     resumeRepaint();
     for (int column = 0; column < m_columns - 1; ++column) {
         if (rows.widths[std::size_t(column)] > m_widths[column])
@@ -234,6 +248,13 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole: {
         const QColor colour = foreground(row, index.column());
         return colour.isValid() ? QVariant(colour) : QVariant();
+    }
+    case Qt::FontRole: {
+        if (!isRowBold(row))
+            return {};
+        QFont bold;   // only the weight: the view's own font gives the rest
+        bold.setBold(true);
+        return bold;
     }
     default:
         return {};

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
     QColor foreground(int row, int column) const;
     void setBackground(int row, int column, const QColor& colour);  // invalid colour: default
     void setForeground(int row, int column, const QColor& colour);
+    // A whole data row in bold (the totals row); emptying the grid forgets it.
+    void setRowBold(int row);
+    bool isRowBold(int row) const { return m_boldRows.contains(row); }
     int columnWidth(int column) const { return m_widths.at(column); }   // twips; 0 hides
     void setColumnWidth(int column, int twips);
     Qt::Alignment columnAlignment(int column) const { return m_alignments.at(column); }
@@ -86,5 +90,6 @@ private:
     std::vector<Qt::Alignment> m_alignments;
     std::vector<Qt::Alignment> m_headerAlignments;
     QHash<quint64, CellStyle> m_styles;
+    QSet<int> m_boldRows;
     int m_suspended = 0;
 };

@@ -3,12 +3,16 @@
 #include "ui/ControlNames.h"
 #include "ui/GridView.h"
 #include "ui/PagingBar.h"
+#include "ui/TotalsLine.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <algorithm>
 
 namespace {
+constexpr int kTotalsLineHeight = 330;   // twips
+
 struct PanelNames {
     const char* panel;
     const char* strip;
@@ -34,7 +38,7 @@ const PanelNames& namesOf(TicketCategory category)
 
 CategoryPanel::CategoryPanel(TicketCategory category, GridModel& model, bool paging, QWidget* parent)
     : QWidget(parent), m_category(category), m_strip(new QFrame(this)), m_caption(new QLabel(m_strip)),
-      m_dept(new QLabel(this)), m_grid(new GridView(model, this))
+      m_dept(new QLabel(this)), m_grid(new GridView(model, this)), m_totals(new TotalsLine(this))
 {
     const PanelNames& names = namesOf(category);
     setObjectName(QString::fromLatin1(names.panel));
@@ -64,6 +68,11 @@ void CategoryPanel::arrange(const ResultGeometry& geometry, const TwipsScale& sc
     m_dept->setGeometry(scale.toPixels(twips::deptLabel));
     if (m_paging)
         m_paging->setGeometry(scale.toPixels(geometry.pagingBar));
-    m_grid->setGeometry(scale.toPixels(geometry.grid));
+    // The totals line takes the bottom of the grid's place, so that it stays in sight.
+    QRect grid = geometry.grid;
+    const int totalsHeight = std::min(kTotalsLineHeight, grid.height() / 2);
+    grid.setHeight(grid.height() - totalsHeight);
+    m_grid->setGeometry(scale.toPixels(grid));
     m_grid->setScale(scale);
+    m_totals->setGeometry(scale.toPixels(QRect(grid.left(), grid.bottom() + 1, grid.width(), totalsHeight)));
 }

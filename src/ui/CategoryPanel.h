@@ -1,6 +1,6 @@
 #pragma once
 // One result tab's panel: the caption strip with the category's caption, the department label,
-// the paging bar (statistics window only) and the grid.
+// the paging bar (statistics window only), the grid and, under it, the fixed totals line.
 #include "filing/CategoryRows.h"
 #include "ui/ResultLayout.h"
 
@@ -11,6 +11,7 @@ class GridView;
 class PagingBar;
 class QFrame;
 class QLabel;
+class TotalsLine;
 
 class CategoryPanel : public QWidget {
     Q_OBJECT
@@ -22,6 +23,7 @@ public:
     PagingBar* pagingBar() const { return m_paging; }   // null without paging
     QLabel* captionLabel() const { return m_caption; }
     QLabel* deptLabel() const { return m_dept; }
+    TotalsLine* totalsLine() const { return m_totals; }
     // Places the strip, the department label, the paging bar and the grid.
     void arrange(const ResultGeometry& geometry, const TwipsScale& scale);
 
@@ -32,4 +34,5 @@ private:
     QLabel* m_dept;
     PagingBar* m_paging = nullptr;
     GridView* m_grid;
+    TotalsLine* m_totals;
 };

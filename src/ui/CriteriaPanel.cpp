@@ -25,6 +25,7 @@ constexpr QRect kYearWord{2385, 990, 255, 300};
 constexpr QRect kMonths{2655, 945, 735, 330};
 constexpr QRect kMonthWord{3420, 990, 300, 300};
 constexpr QRect kDeptWord{120, 1440, 1500, 300};
+constexpr QRect kTreeFilter{1380, 1395, 2490, 330};
 constexpr QSize kDropDown{3750, 3300};
 
 QLabel* fixedLabel(const QString& name, const QString& text, QWidget* parent)
@@ -37,7 +38,8 @@ QLabel* fixedLabel(const QString& name, const QString& text, QWidget* parent)
 
 CriteriaPanel::CriteriaPanel(const CriteriaTexts& texts, QWidget* window)
     : QFrame(window), m_texts(texts), m_typeBox(new QLineEdit(this)), m_dropButton(new QToolButton(this)),
-      m_years(new QComboBox(this)), m_months(new QComboBox(this)), m_tree(new DeptTreeView(this))
+      m_years(new QComboBox(this)), m_months(new QComboBox(this)), m_tree(new DeptTreeView(this)),
+      m_treeFilter(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("Picture1"));
     setFrameShape(QFrame::StyledPanel);
@@ -52,7 +54,12 @@ CriteriaPanel::CriteriaPanel(const CriteriaTexts& texts, QWidget* window)
         {m_months, kMonths},
         {fixedLabel(arrayMember(label1, 1), QStringLiteral("月"), this), kMonthWord},
         {fixedLabel(arrayMember(label1, 3), QStringLiteral("选择部门"), this), kDeptWord},
+        {m_treeFilter, kTreeFilter},
     };
+    m_treeFilter->setObjectName(QStringLiteral("TreeFilter"));
+    m_treeFilter->setPlaceholderText(QStringLiteral("查找部门：编号或名称"));
+    m_treeFilter->setClearButtonEnabled(true);
+    connect(m_treeFilter, &QLineEdit::textChanged, this, &CriteriaPanel::filterTree);
 
     m_typeBox->setObjectName(QStringLiteral("Text1"));
     m_typeBox->setReadOnly(true);
@@ -153,6 +160,7 @@ void CriteriaPanel::applyDropDown()
 
 void CriteriaPanel::setDepartments(const DeptTree& tree)
 {
+    m_deptTree = tree;
     m_tree->clear();
     m_deptChosen = false;
     m_dept = {};
@@ -167,10 +175,29 @@ void CriteriaPanel::setDepartments(const DeptTree& tree)
         item->setText(0, node.text);
         item->setData(0, Qt::UserRole, node.key);
         item->setIcon(0, node.isRoot() ? rootIcon : childIcon);
+        item->setToolTip(0, node.text);   // the band is narrow; long names are cut off
         byKey.insert(node.key, item);
     }
     if (tree.expandFirst && m_tree->topLevelItemCount() > 0)
         m_tree->topLevelItem(0)->setExpanded(true);
+    filterTree(m_treeFilter->text());
+}
+
+void CriteriaPanel::filterTree(const QString& text)
+{
+    const QSet<QString> shown = matchingDeptKeys(m_deptTree, text);
+    const bool filtering = !text.trimmed().isEmpty();
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        const bool visible = shown.contains((*it)->data(0, Qt::UserRole).toString());
+        (*it)->setHidden(!visible);
+        if (filtering && visible)
+            (*it)->setExpanded(true);   // the matches show under their opened parents
+    }
+}
+
+bool CriteriaPanel::chooseDepartmentCode(const QString& code)
+{
+    return selectDepartment(code) && m_dept.code == code;
 }
 
 bool CriteriaPanel::selectDepartment(const QString& code)

@@ -48,6 +48,10 @@ public:
 
     QFrame* dropDown() const { return m_dropDown; }
     QTreeWidget* tree() const { return m_tree; }
+    // Above the tree: code or name; the tree then shows the matches and their parents.
+    QLineEdit* treeFilter() const { return m_treeFilter; }
+    // Chooses the department as a click on its node would; false when the tree lacks it.
+    bool chooseDepartmentCode(const QString& code);
     void showDropDown();
     // 关闭: the ticked entries become TicketTypeFilter and the display text.
     void applyDropDown();
@@ -64,6 +68,7 @@ private:
     void buildDropDown(QWidget* window);
     void chooseNode(QTreeWidgetItem* node);
     void showTypeText();
+    void filterTree(const QString& text);
 
     CriteriaTexts m_texts;
     QLineEdit* m_typeBox;
@@ -71,6 +76,8 @@ private:
     QComboBox* m_years;
     QComboBox* m_months;
     DeptTreeView* m_tree;
+    QLineEdit* m_treeFilter;
+    DeptTree m_deptTree;
     QFrame* m_dropDown = nullptr;
     QListWidget* m_typeList = nullptr;
     QStringList m_allTypes;

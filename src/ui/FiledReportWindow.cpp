@@ -6,7 +6,10 @@
 #include "filing/CategoryQuery.h"
 #include "filing/FiledReport.h"
 #include "ui/CriteriaPanel.h"
+#include "filing/CategoryGrid.h"
+#include "ui/CategoryPanel.h"
 #include "ui/ResultTabs.h"
+#include "ui/TotalsLine.h"
 
 #include <QDate>
 #include <memory>
@@ -61,6 +64,7 @@ void FiledReportWindow::runFinished(const Criteria& criteria, WorkEnd end, ReadL
         m_report->show(criteria, std::move(read));
     else
         m_report->abandon(criteria);
+    showTotals();
     tellUnfinished(end, QStringLiteral("已取消统计"));
 }
 
@@ -68,11 +72,29 @@ void FiledReportWindow::departmentChosen()
 {
     m_report->grid(TicketCategory::Uninvoiced).setGridRowCount(1);
     m_report->grid(TicketCategory::Invoiced).setGridRowCount(1);
+    for (TicketCategory emptied : {TicketCategory::Uninvoiced, TicketCategory::Invoiced})
+        tabs()->panel(emptied)->totalsLine()->clear();
 }
 
 const std::optional<Criteria>& FiledReportWindow::ranCriteria() const
 {
     return m_report->criteria();
+}
+
+std::optional<ResultWindow::FoundRow> FiledReportWindow::showMatch(TicketCategory category, const QString& text,
+                                                                   int from)
+{
+    // One page holds every row: the grid row is the list index plus one.
+    const std::optional<int> index = findRow(m_report->lists()[category], text, from);
+    if (!index || m_report->grid(category).gridRowCount() <= *index + 1)
+        return std::nullopt;
+    return FoundRow{*index, *index + 1};
+}
+
+void FiledReportWindow::showTotals()
+{
+    for (TicketCategory category : kAllCategories)
+        tabs()->panel(category)->totalsLine()->show(m_report->lists()[category]);
 }
 
 void FiledReportWindow::exportResults()

@@ -23,11 +23,13 @@ protected:
     void exportResults() override;
     void departmentChosen() override;
     const std::optional<Criteria>& ranCriteria() const override;
+    std::optional<FoundRow> showMatch(TicketCategory category, const QString& text, int from) override;
 
 private:
     FiledReportWindow(Database& db, const SessionInfo& session, Prompts& prompts, std::unique_ptr<FiledReport> report,
                       QWidget* parent);
     void runFinished(const Criteria& criteria, WorkEnd end, ReadLists read);
+    void showTotals();
 
     std::unique_ptr<FiledReport> m_report;
 };

@@ -1,8 +1,15 @@
 #include "ui/GridView.h"
 
+#include "grid/GridCopy.h"
 #include "grid/GridModel.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QToolTip>
 
 GridView::GridView(GridModel& model, QWidget* parent) : QTableView(parent), m_model(model)
 {
@@ -14,7 +21,8 @@ GridView::GridView(GridModel& model, QWidget* parent) : QTableView(parent), m_mo
                           QStringLiteral("Noto Sans Mono CJK TC")});
     cellFont.setPointSize(9);
     setFont(cellFont);
-    setSelectionMode(QAbstractItemView::NoSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -28,6 +36,11 @@ GridView::GridView(GridModel& model, QWidget* parent) : QTableView(parent), m_mo
     horizontalHeader()->setHighlightSections(false);
 
     connect(&model, &GridModel::columnWidthChanged, this, &GridView::applyColumnWidth);
+    // A width the user drags becomes the model's, so that the next page keeps it.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int pixels) {
+        if (!m_applyingWidths && pixels > 0 && m_model.columnWidth(column) > 0)
+            m_model.setColumnWidth(column, std::max(1, m_scale.toTwips(pixels - (showGrid() ? 1 : 0))));
+    });
     connect(&model, &QAbstractItemModel::modelReset, this, &GridView::applyColumnWidths);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
@@ -44,6 +57,7 @@ void GridView::setScale(const TwipsScale& scale)
 
 void GridView::applyColumnWidth(int column, int twips)
 {
+    const QScopedValueRollback applying(m_applyingWidths, true);
     setColumnHidden(column, twips == 0);
     // The grid line takes a pixel of the section; the cell keeps the whole measured width.
     if (twips > 0)
@@ -70,4 +84,78 @@ void GridView::highlightRow(int row)
         paintRow(m_highlightedRow, QColor());
     m_highlightedRow = row;
     paintRow(row, kHighlightColour);
+}
+
+QString GridView::selectedText() const
+{
+    std::vector<GridCell> cells;
+    for (const QModelIndex& index : selectedIndexes())   // shown columns only
+        cells.push_back({index.row() + 1, index.column()});
+    std::vector<int> shown;
+    for (int column = 0; column < m_model.columnCountInGrid(); ++column)
+        if (!isColumnHidden(column))
+            shown.push_back(column);
+    return copiedText(m_model, cells, shown);
+}
+
+void GridView::copySelection() const
+{
+    const QString text = selectedText();
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+void GridView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copySelection();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+QString GridView::cutOffText(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return {};
+    const QString text = index.data().toString();
+    QFont cellFont = font();
+    if (m_model.isRowBold(index.row() + 1))
+        cellFont.setBold(true);
+    constexpr int kCellPadding = 6;   // the style's text margins on both sides
+    const int needed = QFontMetrics(cellFont).horizontalAdvance(text) + kCellPadding;
+    return needed > columnWidth(index.column()) ? text : QString();
+}
+
+bool GridView::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTableView::viewportEvent(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = cutOffText(indexAt(help->pos()));
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), text, viewport(), visualRect(indexAt(help->pos())));
+    return true;
+}
+
+QList<int> GridView::columnWidthsTwips() const
+{
+    QList<int> widths;
+    for (int column = 0; column < m_model.columnCountInGrid(); ++column)
+        widths << m_model.columnWidth(column);
+    return widths;
+}
+
+void GridView::restoreColumnWidthsTwips(const QList<int>& widths)
+{
+    constexpr int kWidest = 30000;   // twips; a remembered width beyond it is not believed
+    if (widths.size() != m_model.columnCountInGrid())
+        return;
+    for (int column = 0; column < widths.size(); ++column) {
+        if (m_model.columnWidth(column) > 0 && widths[column] > 0)
+            m_model.setColumnWidth(column, std::min(widths[column], kWidest));
+    }
 }

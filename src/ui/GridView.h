@@ -1,6 +1,8 @@
 #pragma once
 // A result grid on screen: a QTableView over a GridModel with uniform row heights and the
-// model's column widths (twips) in pixels. A click highlights the clicked data row.
+// model's column widths (twips) in pixels. A click highlights the clicked data row; a range of
+// cells can be selected and copied (Ctrl+C) as tab-separated text; a cell cut off by its
+// column shows its whole text as a tool tip.
 #include "ui/ResultLayout.h"
 
 #include <QColor>
@@ -22,6 +24,19 @@ public:
     // Colours grid row `row` as the highlighted one and gives the previous one back its colour.
     void highlightRow(int row);
     void setScale(const TwipsScale& scale);
+    // The selected cells as a spreadsheet pastes them (with the header line for whole rows).
+    QString selectedText() const;
+    void copySelection() const;
+    // The cell's whole text when its column is too narrow to show it, else empty.
+    QString cutOffText(const QModelIndex& index) const;
+    // The model's column widths (twips), which a user's drag of a column edge also sets.
+    QList<int> columnWidthsTwips() const;
+    // Remembered widths: ignored unless there is one per column; hidden columns stay hidden.
+    void restoreColumnWidthsTwips(const QList<int>& widths);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void applyColumnWidth(int column, int twips);
@@ -31,4 +46,5 @@ private:
     GridModel& m_model;
     TwipsScale m_scale;
     int m_highlightedRow = 0;
+    bool m_applyingWidths = false;
 };

@@ -19,7 +19,11 @@ struct MainMenuEntry {
     QString under;       // empty: the menu bar
     bool shippedOn;
     Kind kind;
+    char mnemonic = 0;   // Alt+letter; none for a separator
 };
+
+// The caption shown: the name, then the mnemonic as "(&X)", as Chinese menus carry it.
+QString menuCaption(const MainMenuEntry& entry);
 
 // The tree in menu order, every entry after the one it is under.
 const QList<MainMenuEntry>& mainMenuEntries();

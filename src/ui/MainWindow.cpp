@@ -8,6 +8,7 @@
 #include "ui/LoginDialog.h"
 #include "ui/Prompts.h"
 #include "ui/UiImages.h"
+#include "ui/WindowMemory.h"
 #include "ui/WaitCursor.h"
 
 #include <QCloseEvent>
@@ -45,6 +46,7 @@ MainWindow::MainWindow(AppSession& app, WindowFactories factories, const QString
 
     buildMenus();
     resize(kStartSize.boundedTo(screen()->availableSize() * 0.92));
+    WindowMemory::attach(*this, m_app.store);
 }
 
 void MainWindow::buildMenus()
@@ -54,14 +56,14 @@ void MainWindow::buildMenus()
         QMenu* under = menus.value(entry.under);
         QAction* action = nullptr;
         if (entry.kind == MainMenuEntry::Kind::Submenu) {
-            QMenu* menu = under ? under->addMenu(entry.name) : menuBar()->addMenu(entry.name);
+            QMenu* menu = under ? under->addMenu(menuCaption(entry)) : menuBar()->addMenu(menuCaption(entry));
             menu->setObjectName(entry.name);
             menus.insert(entry.name, menu);
             action = menu->menuAction();
         } else if (entry.kind == MainMenuEntry::Kind::Separator) {
             action = under->addSeparator();
         } else {
-            action = under->addAction(entry.name);
+            action = under->addAction(menuCaption(entry));
             connect(action, &QAction::triggered, this, [this, &entry] { trigger(entry); });
         }
         action->setObjectName(entry.name);
@@ -118,6 +120,7 @@ void MainWindow::showWindow(QWidget* window, MainMenuEntry::Kind kind)
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (kind == MainMenuEntry::Kind::ModalWindow)
         window->setWindowModality(Qt::ApplicationModal);
+    WindowMemory::attach(*window, m_app.store);
     window->show();
     window->raise();
     window->activateWindow();

@@ -20,17 +20,22 @@ PagingBar::PagingBar(const QString& barName, const QString& labelName, const QSt
     struct Image {
         const char* picture;
         QString tip;
+        QKeySequence shortcut;
     };
-    const Image images[] = {{"result_first", QStringLiteral("首页")},
-                            {"result_previous", QStringLiteral("上一页")},
-                            {"result_next", QStringLiteral("下一页")},
-                            {"result_last", QStringLiteral("尾页")}};
+    // Only the shown tab's bar is visible, so its images alone answer the keys.
+    const Image images[] = {{"result_first", QStringLiteral("首页"), {}},
+                            {"result_previous", QStringLiteral("上一页"), QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+                            {"result_next", QStringLiteral("下一页"), QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+                            {"result_last", QStringLiteral("尾页"), {}}};
+    // The images keep their own tool tips; the label tells the keys.
+    m_label->setToolTip(QStringLiteral("上一页 Ctrl+PageUp，下一页 Ctrl+PageDown"));
     for (int index = 0; index < 4; ++index) {
         auto* image = new QToolButton(this);
         image->setObjectName(arrayMember(imagesName, index));
         image->setAutoRaise(true);
         image->setIcon(resultIcon(QString::fromLatin1(images[index].picture)));
         image->setToolTip(images[index].tip);
+        image->setShortcut(images[index].shortcut);
         image->setCursor(Qt::PointingHandCursor);
         image->setFocusPolicy(Qt::NoFocus);
         image->setFixedSize(image->iconSize() + QSize(4, 4));

@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QLabel>
-#include <QLocale>
 #include <QTimer>
 
 PanelStatusBar::PanelStatusBar(const QStringList& texts, Clock clock, QWidget* parent)
@@ -45,12 +44,8 @@ QLabel* PanelStatusBar::panel(int number) const
 void PanelStatusBar::showClock()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    const QLocale locale;
-    const bool iso = m_clock == Clock::Iso;
-    panel(m_clockPanel)->setText(iso ? now.toString(QStringLiteral("yyyy-MM-dd"))
-                                     : locale.toString(now.date(), QLocale::ShortFormat));
-    panel(m_clockPanel + 1)->setText(iso ? now.toString(QStringLiteral("HH:mm:ss"))
-                                         : locale.toString(now.time(), QLocale::ShortFormat));
+    panel(m_clockPanel)->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
+    panel(m_clockPanel + 1)->setText(now.toString(QStringLiteral("HH:mm:ss")));
 }
 
 QStringList sessionPanelTexts(const SessionInfo& session, bool withPosition)

@@ -10,11 +10,8 @@ class QLabel;
 class PanelStatusBar : public QStatusBar {
     Q_OBJECT
 public:
-    enum class Clock {
-        None,
-        Short,   // the platform's short date and time formats (settings and scan tools)
-        Iso,     // "yyyy-MM-dd" and "HH:mm:ss" (result windows)
-    };
+    // Every window shows the date and time alike: "yyyy-MM-dd" and "HH:mm:ss".
+    enum class Clock { None, Iso };
     PanelStatusBar(const QStringList& texts, Clock clock, QWidget* parent = nullptr);
 
     QLabel* panel(int number) const;   // 1 … panelCount()

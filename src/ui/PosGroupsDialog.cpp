@@ -121,7 +121,7 @@ void PosGroupsDialog::buildControls(const SessionInfo& session)
     body->addLayout(middle);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
-    layout->addWidget(new PanelStatusBar(sessionPanelTexts(session, false), PanelStatusBar::Clock::Short, this));
+    layout->addWidget(new PanelStatusBar(sessionPanelTexts(session, false), PanelStatusBar::Clock::Iso, this));
 
     connectSelectAll(m_allDevices, m_devices);
     connectSelectAll(m_allMembers, m_members);

@@ -10,12 +10,22 @@
 #include "ui/StatisticsWindow.h"
 #include "ui/WatermarkWindow.h"
 
+namespace {
+ResultWindow* remembered(ResultWindow* window, AppSession& app)
+{
+    window->remember(app.store, app.session.userCode);
+    return window;
+}
+}
+
 WindowFactories programWindows(AppSession& app)
 {
     // Read at each opening: 注销 replaces the connection and the session.
     return {
         {QStringLiteral("报税统计月报"),
-         [&app](QWidget* main) { return new StatisticsWindow(*app.db, app.session, app.prompts, main); }},
+         [&app](QWidget* main) {
+             return remembered(new StatisticsWindow(*app.db, app.session, app.prompts, main), app);
+         }},
         {QStringLiteral("报税进度"),
          [&app](QWidget* main) {
              auto* mainWindow = qobject_cast<MainWindow*>(main);
@@ -26,7 +36,9 @@ WindowFactories programWindows(AppSession& app)
              return new FilingStatusWindow(*app.db, app.prompts, mainWindow ? openStatistics : StatisticsOpener(), main);
          }},
         {QStringLiteral("报税月报查询"),
-         [&app](QWidget* main) { return new FiledReportWindow(*app.db, app.session, app.prompts, main); }},
+         [&app](QWidget* main) {
+             return remembered(new FiledReportWindow(*app.db, app.session, app.prompts, main), app);
+         }},
         {QStringLiteral("报税票据类型设置"),
          [&app](QWidget* main) { return new ReceiptTypesDialog(*app.db, app.prompts, main); }},
         {QStringLiteral("POS机分组设置"),

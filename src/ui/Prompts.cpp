@@ -1,9 +1,14 @@
 #include "ui/Prompts.h"
 
 #include "db/Database.h"
+#include "ui/ScreenFit.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QUrl>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -32,6 +37,26 @@ void Prompts::inform(QWidget* parent, const Message& message)
     box.exec();
 }
 
+void Prompts::informExported(QWidget* parent, const Message& message, const QString& path)
+{
+    QMessageBox box(boxIcon(message.icon), boxTitle(message), exportedText(message, path), QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    QPushButton* openFile = box.addButton(QStringLiteral("打开文件"), QMessageBox::ActionRole);
+    QPushButton* openFolder = box.addButton(QStringLiteral("打开所在文件夹"), QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    const QFileInfo file(path);
+    if (box.clickedButton() == openFile)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+    else if (box.clickedButton() == openFolder)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file.absolutePath()));
+}
+
+QString exportedText(const Message& message, const QString& path)
+{
+    return message.text + QStringLiteral("\n\n文件：") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
 bool Prompts::ask(QWidget* parent, const Message& message)
 {
     QMessageBox box(boxIcon(message.icon), boxTitle(message), message.text,
@@ -45,7 +70,14 @@ bool Prompts::ask(QWidget* parent, const Message& message)
 QString Prompts::saveFileName(QWidget* parent, const QString& title, const QString& proposedName,
                               const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, title, proposedName, qtFileFilter(filter));
+    QFileDialog dialog(parent, title, proposedName, qtFileFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Wide enough for Chinese file names and the date column, never beyond the screen.
+    dialog.resize(960, 600);
+    fitToScreen(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 QString Prompts::openFileName(QWidget* parent, const QString& title, const QString& filter)

@@ -12,6 +12,9 @@ class Prompts {
 public:
     virtual ~Prompts() = default;
     virtual void inform(QWidget* parent, const Message& message);
+    // An export's success: the message, the file's full path, and 打开文件 / 打开所在文件夹
+    // beside 确定.
+    virtual void informExported(QWidget* parent, const Message& message, const QString& path);
     // A question with 是 and 否; true for 是.
     virtual bool ask(QWidget* parent, const Message& message);
     // Empty when cancelled.
@@ -19,6 +22,9 @@ public:
                                  const QString& filter);
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter);
 };
+
+// The export message's text with the file's full path on a line of its own.
+QString exportedText(const Message& message, const QString& path);
 
 // Qt's file-dialog filter from the classic "描述|*.a;*.b" form, one entry per pair
 // ("描述1|*.a|描述2|*.b;*.c").

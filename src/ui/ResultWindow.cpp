@@ -9,16 +9,24 @@
 #include "filing/StatisticsRun.h"
 #include "grid/GridModel.h"
 #include "ui/ButtonBar.h"
+#include "ui/CategoryPanel.h"
 #include "ui/CriteriaPanel.h"
+#include "ui/FindBar.h"
+#include "ui/GridView.h"
+#include "ui/PanelStatusBar.h"
 #include "ui/PosGroupPanel.h"
 #include "ui/Prompts.h"
+#include "ui/ResultMemory.h"
 #include "ui/ResultTabs.h"
-#include "ui/PanelStatusBar.h"
+#include "ui/ScreenFit.h"
 #include "ui/SummaryBand.h"
 #include "ui/WaitCursor.h"
 #include "ui/WaitPanel.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QFileDevice>
 #include <QProgressBar>
@@ -37,15 +45,18 @@ ResultWindow::ResultWindow(Database& db, const SessionInfo& session, Prompts& pr
       m_posPanel(new PosGroupPanel(texts.mode, texts.runCaption, texts.posCloseImage, this)),
       m_statusBar(new PanelStatusBar(sessionPanelTexts(session) << QStringLiteral("Quorant 报税"),
                                      PanelStatusBar::Clock::Iso, this)),
-      m_waitPanel(new WaitPanel(texts.waitPanelName, this)), m_job(new BackgroundJob(this))
+      m_waitPanel(new WaitPanel(texts.waitPanelName, this)), m_job(new BackgroundJob(this)),
+      m_findBar(new FindBar(this))
 {
     setObjectName(texts.objectName);
     setWindowTitle(texts.title);
     const TwipsScale scale = TwipsScale::of(*this);
     resize(scale.toPixels(twips::window.width()), scale.toPixels(twips::window.height()));
+    fitToScreen(*this);
     // The floating panels stay in front of the bands created before them.
     m_criteria->dropDown()->raise();
     m_posPanel->raise();
+    addShortcuts();
 
     connect(m_criteria, &CriteriaPanel::periodPicked, this, &ResultWindow::pickPeriod);
     connect(m_criteria, &CriteriaPanel::departmentChosen, this, &ResultWindow::chooseDepartment);
@@ -79,6 +90,92 @@ ResultWindow::ResultWindow(Database& db, const SessionInfo& session, Prompts& pr
         setUpCategoryGrid(*grid);
     loadCriteria();
     arrange();
+}
+
+void ResultWindow::addShortcuts()
+{
+    // Button shortcuts act only while their button is shown and enabled.
+    m_buttons->runButton()->setShortcut(QKeySequence(Qt::Key_F5));
+    m_buttons->runButton()->setToolTip(m_buttons->runButton()->text() + QStringLiteral(" (F5)"));
+    m_buttons->exportButton()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    m_buttons->exportButton()->setToolTip(QStringLiteral("导出Excel (Ctrl+E)"));
+    if (auto* posRun = m_posPanel->findChild<QPushButton*>(QStringLiteral("Command6"))) {
+        posRun->setShortcut(QKeySequence(Qt::Key_F5));
+        posRun->setToolTip(posRun->text() + QStringLiteral(" (F5)"));
+    }
+    auto* find = new QAction(QStringLiteral("查找"), this);
+    find->setObjectName(QStringLiteral("FindAction"));
+    find->setShortcut(QKeySequence::Find);
+    connect(find, &QAction::triggered, this, &ResultWindow::openFind);
+    auto* next = new QAction(QStringLiteral("查找下一个"), this);
+    next->setObjectName(QStringLiteral("FindNextAction"));
+    next->setShortcut(QKeySequence(Qt::Key_F3));
+    connect(next, &QAction::triggered, this, &ResultWindow::findNext);
+    addActions({find, next});
+    connect(m_findBar, &FindBar::findNext, this, &ResultWindow::findNext);
+}
+
+void ResultWindow::openFind()
+{
+    m_findBar->open();
+}
+
+void ResultWindow::findNext()
+{
+    const QString text = m_findBar->text();
+    if (text.isEmpty()) {
+        openFind();
+        return;
+    }
+    const TicketCategory category = m_tabs->currentCategory();
+    const int from = m_lastFound && m_lastFound->first == category ? m_lastFound->second + 1 : 0;
+    const std::optional<FoundRow> found = showMatch(category, text, from);
+    if (!found) {
+        m_lastFound.reset();
+        inform(systemMessage(QStringLiteral("未找到“%1”。").arg(text)));
+        return;
+    }
+    m_lastFound = std::make_pair(category, found->index);
+    GridView* view = m_tabs->panel(category)->grid();
+    const QModelIndex first = view->model()->index(found->gridRow - 1, 0);
+    view->setCurrentIndex(first);
+    view->selectRow(found->gridRow - 1);
+    view->scrollTo(first);
+}
+
+void ResultWindow::remember(QSettings& store, const QString& user)
+{
+    m_memory.emplace(store, objectName(), user);
+    if (const std::optional<ReportPeriod> period = m_memory->period()) {
+        m_criteria->setPeriod(*period);
+        pickPeriod(PeriodPick::None);
+    }
+    if (const QString dept = m_memory->department(); !dept.isEmpty())
+        m_criteria->chooseDepartmentCode(dept);   // a department gone from the tree is ignored
+    for (TicketCategory category : kAllCategories) {
+        GridView* view = m_tabs->panel(category)->grid();
+        view->restoreColumnWidthsTwips(m_memory->columnWidths(view->objectName()));
+    }
+}
+
+void ResultWindow::rememberCriteria()
+{
+    if (m_memory)
+        m_memory->rememberRun(m_criteria->period(), m_criteria->deptChosen() ? m_criteria->dept().code : QString());
+}
+
+void ResultWindow::closeEvent(QCloseEvent* event)
+{
+    stopWork();   // closing during work cancels it first
+    m_closing = false;
+    rememberCriteria();
+    if (m_memory) {
+        for (TicketCategory category : kAllCategories) {
+            const GridView* view = m_tabs->panel(category)->grid();
+            m_memory->rememberColumnWidths(view->objectName(), view->columnWidthsTwips());
+        }
+    }
+    QWidget::closeEvent(event);
 }
 
 void ResultWindow::loadCriteria()
@@ -152,7 +249,10 @@ void ResultWindow::exportEnded(const ExportOutcome& outcome)
     // Also after a failure or a cancel: the window goes back to a usable state.
     m_buttons->progressBar()->hide();
     m_buttons->showAfterExport();
-    inform(*outcome.message);
+    if (outcome.status == ExportStatus::Written)
+        m_prompts.informExported(this, *outcome.message, outcome.path);
+    else
+        inform(*outcome.message);
 }
 
 std::function<void(int, int)> ResultWindow::exportProgress()
@@ -235,12 +335,6 @@ void ResultWindow::stopWork()
     }
 }
 
-void ResultWindow::closeEvent(QCloseEvent* event)
-{
-    stopWork();
-    m_closing = false;
-    QWidget::closeEvent(event);
-}
 
 void ResultWindow::pickPeriod(PeriodPick pick)
 {
@@ -276,6 +370,13 @@ void ResultWindow::openPosPanel()
     m_posPanel->open(ResultLayout::posPanelTopLeft(m_geometry.buttonBar, PosGroupPanel::kSize.height()),
                      TwipsScale::of(*this));
     m_buttons->hide();
+    // The group of the last POS run comes back picked, its devices listed.
+    const QString group = m_memory ? m_memory->posGroup() : QString();
+    auto* groups = m_posPanel->findChild<QComboBox*>(QStringLiteral("Combo3"));
+    if (!group.isEmpty() && groups && groups->findText(group) >= 0) {
+        groups->setCurrentIndex(groups->findText(group));
+        listGroupDevices(group);
+    }
 }
 
 void ResultWindow::listGroupDevices(const QString& group)
@@ -296,6 +397,8 @@ void ResultWindow::runFromPosPanel()
     }
     m_deviceSerials = m_posPanel->devices();
     m_posGroup = m_posPanel->groupName();
+    if (m_memory)
+        m_memory->rememberPosGroup(m_posPanel->groupName());
     m_tabs->setDeptCaptions(deptLabelText(m_criteria->dept().name, m_posPanel->groupName()));
     m_posPanel->hide();
     runChecked(criteria(), RunOrigin::PosPanel);
@@ -322,6 +425,8 @@ void ResultWindow::runChecked(const Criteria& criteria, RunOrigin origin)
     m_criteriaChanged = false;
     m_summary->showCriteriaChanged(false);
     m_buttons->exportButton()->setEnabled(true);
+    m_lastFound.reset();
+    rememberCriteria();
     runQueries(criteria, origin);
 }
 
@@ -352,6 +457,11 @@ void ResultWindow::arrange()
     m_buttons->arrange(m_geometry, scale);
     scale.place(*m_statusBar, m_geometry.statusBar);
     scale.place(*m_waitPanel, m_geometry.waitPanel);
+    // The find bar at the right end of the top band.
+    constexpr QSize kFindBar{5400, 450};
+    scale.place(*m_findBar, QRect(QPoint(std::max(0, m_geometry.topBand.right() - kFindBar.width() - 90),
+                                         (m_geometry.topBand.height() - kFindBar.height()) / 2),
+                                  kFindBar));
     arrangeOwn(m_geometry, scale);
 }
 

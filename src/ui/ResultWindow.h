@@ -5,6 +5,7 @@
 // Each window adds what its run does.
 #include "filing/Criteria.h"
 #include "ui/ResultLayout.h"
+#include "ui/ResultMemory.h"
 
 #include <QWidget>
 #include <array>
@@ -18,6 +19,7 @@ struct ExportOutcome;
 class CriteriaPanel;
 class Database;
 class DbError;
+class FindBar;
 class GridModel;
 class PosGroupPanel;
 class Prompts;
@@ -51,6 +53,15 @@ public:
     ResultTabs* tabs() const { return m_tabs; }
     ButtonBar* buttonBar() const { return m_buttons; }
     PosGroupPanel* posPanel() const { return m_posPanel; }
+    FindBar* findBar() const { return m_findBar; }
+    // Ctrl+F opens the find bar; F3 and its Enter go to the next row of the shown category that
+    // holds the text, on whatever page it is.
+    void openFind();
+    void findNext();
+    // Remembers, for the user, the department, period and POS group of the last run and the
+    // grids' column widths in the store's own group, and restores them now; a remembered
+    // department that is gone, or a period off the lists, is ignored.
+    void remember(QSettings& store, const QString& user);
     const ResultGeometry& geometryTwips() const { return m_geometry; }
     // A department and month chosen elsewhere (the status board), as if the user picked them.
     void chooseCriteria(const QString& deptCode, const ReportPeriod& period);
@@ -69,6 +80,13 @@ protected:
     virtual const std::optional<Criteria>& ranCriteria() const = 0;
     // The criteria no longer match the lists on show: what acts on the run stays off until the next.
     virtual void runCriteriaChanged() {}
+    struct FoundRow {
+        int index;     // in the category's list, from 0
+        int gridRow;   // where it now shows
+    };
+    // Finds the text in the category from list index `from` on (wrapping round) and shows the
+    // row's page.
+    virtual std::optional<FoundRow> showMatch(TicketCategory category, const QString& text, int from) = 0;
     // Elements only one window has, placed after the shared ones.
     virtual void arrangeOwn(const ResultGeometry&, const TwipsScale&) {}
 
@@ -107,8 +125,8 @@ protected:
     void stopWork();
 
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void loadCriteria();
@@ -126,6 +144,8 @@ private:
     void endWork(WorkEnd end);
     void setInputBlocked(bool blocked);
     void exportEnded(const ExportOutcome& outcome);
+    void addShortcuts();
+    void rememberCriteria();
 
     Database& m_db;
     const SessionInfo& m_session;
@@ -141,6 +161,9 @@ private:
     WorkEnded m_workEnded;
     bool m_barProgress = false;   // the work moves the progress bar (exports)
     bool m_closing = false;
+    FindBar* m_findBar;
+    std::optional<std::pair<TicketCategory, int>> m_lastFound;
+    std::optional<ResultMemory> m_memory;
     QStringList m_deviceSerials;   // DeviceFilter, set by the POS panel's run
     QString m_posGroup;            // the group of the POS panel's run
     QString m_pickedGroup;         // the group last picked in the POS panel

@@ -18,6 +18,8 @@
 #include "ui/Prompts.h"
 #include "ui/ResultTabs.h"
 #include "ui/SummaryBand.h"
+#include "ui/TotalsLine.h"
+#include "ui/WaitPanel.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -68,8 +70,11 @@ StatisticsWindow::~StatisticsWindow()
 
 void StatisticsWindow::showPageLabels()
 {
-    for (TicketCategory category : kAllCategories)
-        tabs()->panel(category)->pagingBar()->setLabel(m_run->pages(category).label());
+    for (TicketCategory category : kAllCategories) {
+        CategoryPanel* panel = tabs()->panel(category);
+        panel->pagingBar()->setLabel(m_run->pages(category).label());
+        panel->totalsLine()->show(m_run->pages(category).rows());
+    }
 }
 
 void StatisticsWindow::runQueries(const Criteria& criteria, RunOrigin)
@@ -146,6 +151,18 @@ const std::optional<Criteria>& StatisticsWindow::ranCriteria() const
 void StatisticsWindow::runCriteriaChanged()
 {
     buttonBar()->confirmButton()->setEnabled(false);
+}
+
+std::optional<ResultWindow::FoundRow> StatisticsWindow::showMatch(TicketCategory category, const QString& text,
+                                                                  int from)
+{
+    PageModel& pages = m_run->pages(category);
+    const std::optional<int> index = findRow(pages.rows(), text, from);
+    if (!index)
+        return std::nullopt;
+    const int gridRow = pages.showRow(*index);
+    tabs()->panel(category)->pagingBar()->setLabel(pages.label());
+    return FoundRow{*index, gridRow};
 }
 
 // Stamps what the run listed, for the run's department and month, whatever the controls show now.

@@ -32,6 +32,7 @@ protected:
     void exportResults() override;
     const std::optional<Criteria>& ranCriteria() const override;
     void runCriteriaChanged() override;
+    std::optional<FoundRow> showMatch(TicketCategory category, const QString& text, int from) override;
 
 private:
     StatisticsWindow(Database& db, const SessionInfo& session, Prompts& prompts, std::unique_ptr<StatisticsRun> run,

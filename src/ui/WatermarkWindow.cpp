@@ -124,7 +124,7 @@ void WatermarkWindow::buildControls(const SessionInfo& session)
     m_horizontal = new QScrollBar(Qt::Horizontal, m_viewport);
     m_horizontal->setObjectName(QStringLiteral("HScroll1"));
 
-    m_statusBar = new PanelStatusBar(sessionPanelTexts(session), PanelStatusBar::Clock::Short, this);
+    m_statusBar = new PanelStatusBar(sessionPanelTexts(session), PanelStatusBar::Clock::Iso, this);
 
     connect(importButton, &QPushButton::clicked, this, &WatermarkWindow::importScan);
     connect(stampButton, &QPushButton::clicked, this, &WatermarkWindow::stampScan);

@@ -178,6 +178,16 @@ TEST_F(CategoryWorkbookTest, TheTotalsRowAloneOnTheSecondPage)
     EXPECT_EQ(second.maxRow, 5);
 }
 
+TEST_F(CategoryWorkbookTest, EveryPageSheetPrintsAsAReport)
+{
+    const CategoryRows rows = sampleRows(TicketCategory::Invoiced, 2);   // two page sheets
+    writeCategoryWorkbook(input(rows, 2), path());
+    const ReadBackWorkbook book = readWorkbook(path());
+    ASSERT_EQ(book.sheets.size(), 2);
+    for (const ReadBackSheet& sheet : book.sheets)
+        expectReportPrinting(sheet);
+}
+
 TEST_F(CategoryWorkbookTest, ManyPagesNumberTheirSheetsInPlainDecimal)
 {
     const CategoryRows rows = sampleRows(TicketCategory::Uninvoiced, 11);   // 12 rows, one per page

@@ -182,6 +182,15 @@ TEST_F(MonthlyWorkbookTest, ThreeSheetsWithTheirLayout)
     expectFrame(supplementary, 6, 14);
 }
 
+TEST_F(MonthlyWorkbookTest, EverySheetPrintsAsAReportAnEmptyOneToo)
+{
+    writeMonthlyWorkbook(input(), path());
+    const ReadBackWorkbook book = readWorkbook(path());
+    ASSERT_EQ(book.sheets.size(), 3);
+    for (const ReadBackSheet& sheet : book.sheets)
+        expectReportPrinting(sheet);
+}
+
 TEST_F(MonthlyWorkbookTest, AFailureIsReportedWithItsNumberAndLeavesNoFile)
 {
     QFile existing(path());

@@ -6,7 +6,9 @@
 #include "filing/FiledReport.h"
 #include "filing/FilingStatus.h"
 #include "filing/MonthCheck.h"
+#include "filing/CriteriaDeptTree.h"
 #include "filing/StatisticsRun.h"
+#include "grid/GridCopy.h"
 #include "session/Login.h"
 #include "settings/PosGroups.h"
 #include "settings/ReceiptTypes.h"
@@ -371,3 +373,33 @@ TEST_F(Abuse, PagesSoSmallThatTheyMakeThousandsOfSheetsAreRefused)
         EXPECT_FALSE(QFile::exists(out));
     }
 }
+
+namespace {
+
+// Find, the tree filter and a copy take what the user typed or the database held as plain text:
+// no pattern syntax, no row split by a cell's line breaks or tabs.
+TEST(AbuseText, FindFilterAndCopyTakeTextLiterally)
+{
+    CategoryRows list;
+    list.rows.resize(2);
+    list.rows[0].payer = QStringLiteral("a.*b");
+    list.rows[1].payer = QStringLiteral("tab\there\r\nand\rmore\nlines");
+    const DeptTree tree = buildDeptTree({{"1", "总部(.*)", ""}, {"2", "分部", ""}});
+    GridModel grid(QStringLiteral("<付款人  |"));
+    grid.setGridRowCount(2);
+    const QStringList typed = hostileStrings(true, 1 << 20) << QStringLiteral("a+") << QStringLiteral("[") << QStringLiteral("\\");
+    for (const QString& hostile : typed) {
+        SCOPED_TRACE(hostile.left(40).toStdString());
+        EXPECT_EQ(findRow(list, hostile, 0), std::nullopt);
+        EXPECT_TRUE(matchingDeptKeys(tree, hostile).isEmpty());
+        grid.setText(1, 0, hostile);
+        const QString copied = copiedText(grid, {{1, 0}}, {0, 1});   // one cell, not the whole row
+        EXPECT_EQ(copied.count(QLatin1Char('\n')), 1) << "one pasted row";
+        EXPECT_FALSE(copied.contains(QLatin1Char('\t')));
+        EXPECT_FALSE(copied.contains(QLatin1Char('\r')));
+    }
+    EXPECT_EQ(findRow(list, QStringLiteral(".*"), 0), 0) << "found as written, not as a pattern";
+    EXPECT_EQ(matchingDeptKeys(tree, QStringLiteral("(.*)")), QSet<QString>{QStringLiteral("$1")});
+}
+
+} // namespace

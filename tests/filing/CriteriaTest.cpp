@@ -220,3 +220,32 @@ TEST(CriteriaSources, StatementTexts)
                   + " where 职能部门new.终止日期 Is Null And 上级部门new.终止日期 Is Null"
                   + " order by len(职能部门new.职能部门编号),职能部门new.职能部门编号");
 }
+
+TEST(CriteriaDeptTree, TheFilterShowsMatchesAndEveryParentAboveThem)
+{
+    const DeptTree tree = buildDeptTree({{"1", "总部", ""},
+                                         {"2", "分部", ""},
+                                         {"11", "财务部", "1"},
+                                         {"111", "出纳组", "11"},
+                                         {"21", "Brenmoor管理处", "2"}});
+    struct Case {
+        const char* text;
+        QStringList keys;
+    };
+    const Case cases[] = {
+        {"出纳", {"$1", "$11", "$111"}},            // a grandchild brings both parents
+        {"11", {"$1", "$11", "$111"}},              // codes match too, as part of the node text
+        {"brenMOOR", {"$2", "$21"}},                // case-insensitive
+        {"部", {"$1", "$11", "$2"}},                // a parent that matches itself stays once
+        {"  财务  ", {"$1", "$11"}},                 // blanks around the text are not searched
+        {"无", {}},
+        {"", {"$1", "$11", "$111", "$2", "$21"}},   // no filter: the whole tree
+    };
+    for (const Case& c : cases) {
+        QStringList keys = matchingDeptKeys(tree, QString::fromUtf8(c.text)).values();
+        keys.sort();
+        QStringList expected = c.keys;
+        expected.sort();
+        EXPECT_EQ(keys, expected) << c.text;
+    }
+}

@@ -123,3 +123,56 @@ TEST(PageModel, ColumnsOnlyGrow)
     EXPECT_EQ(grid.columnWidth(5), widened);
     EXPECT_EQ(grid.columnWidth(11), 0) << "the ID column stays hidden";
 }
+
+TEST(CategoryRows, SumsCountDataRowsAndLeaveTheTotalsRowOut)
+{
+    const CategoryRows list = listOf(5);   // three rows with tax, two without
+    const CategorySums sums = sumRows(list);
+    EXPECT_EQ(sums.dataRows, 5);
+    EXPECT_EQ(sums.amount, Money::fromCents(5000));
+    EXPECT_EQ(sums.tax, Money::fromCents(171));
+    EXPECT_EQ(sums.income, Money::fromCents(5000 - 171));
+    EXPECT_EQ(sumRows(CategoryRows()), CategorySums());
+}
+
+TEST(CategoryRows, FindLooksAtPayerNumbersAndItemFromAnIndexAndWrapsRound)
+{
+    CategoryRows list = listOf(4);
+    list.rows[1].payer = QStringLiteral("李四\r\n公司");
+    list.rows[3].item = QStringLiteral("Parking 车位费");
+    struct Case {
+        const char* text;
+        int from;
+        std::optional<int> found;
+    };
+    const Case cases[] = {
+        {"李四", 0, 1}, {"李四", 2, 1},           // wraps round to the start
+        {"00004", 0, 3},                          // 票据编号
+        {"b3", 0, 2},                             // 入库单编号, case-insensitive
+        {"parking", 0, 3},                        // 项目
+        {"合计", 0, 4},                           // the totals row is a row too
+        {"李四", 9, 1},                           // an index past the end starts over
+        {"无此人", 0, std::nullopt}, {"", 0, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(findRow(list, QString::fromUtf8(c.text), c.from), c.found) << c.text << " from " << c.from;
+    EXPECT_EQ(findRow(CategoryRows(), QStringLiteral("x"), 0), std::nullopt);
+}
+
+TEST(PageModel, ShowRowTurnsToItsPageAndGivesItsGridRow)
+{
+    GridModel grid(kUninvoicedFormat);
+    PageModel pages(grid, 2);
+    pages.setRows(listOf(4));   // five rows: three pages
+    struct Case {
+        int index;
+        int gridRow;
+        int page;
+    };
+    for (const Case& c : {Case{3, 2, 2}, Case{4, 1, 3}, Case{0, 1, 1}, Case{1, 2, 1}}) {
+        EXPECT_EQ(pages.showRow(c.index), c.gridRow) << c.index;
+        EXPECT_EQ(pages.currentPage(), c.page) << c.index;
+        EXPECT_EQ(pages.label(), pageLabel(c.page, 3)) << c.index;
+        EXPECT_EQ(grid.text(c.gridRow, 0), QString::number(c.index + 1)) << c.index;
+    }
+}

@@ -1,6 +1,9 @@
 // The grid model as the queries, the page display and the windows use it.
+#include "grid/GridCopy.h"
 #include "grid/GridModel.h"
 #include "grid/TextWidth.h"
+
+#include <QFont>
 
 #include <gtest/gtest.h>
 
@@ -173,4 +176,52 @@ TEST(GridModel, CellsOutsideTheGridAreRefused)
     grid.appendRow();
     EXPECT_THROW(grid.setBackground(2, 0, Qt::red), std::out_of_range);
     EXPECT_NO_THROW(grid.setText(1, 3, "x"));
+}
+
+namespace {
+// 序 | 编号 | 付款人 | hidden ID, with two data rows.
+const QString kSmallFormat = QStringLiteral("^序 |<编号  |<付款人  |");
+void fillSmall(GridModel& grid)
+{
+    grid.setGridRowCount(3);
+    grid.setRowTexts(1, {"1", "007", "张三\r\n公司", "11"});
+    grid.setRowTexts(2, {"2", "008", "李四\t(税)", "12"});
+}
+} // namespace
+
+TEST(GridCopy, SelectedCellsBecomeTabSeparatedLines)
+{
+    GridModel grid(kSmallFormat);
+    fillSmall(grid);
+    const std::vector<int> shown{0, 1, 2};
+    struct Case {
+        const char* label;
+        std::vector<GridCell> cells;
+        QString text;
+    };
+    const Case cases[] = {
+        {"one cell", {{1, 1}}, QStringLiteral("007\n")},
+        {"a block; line breaks and tabs in a cell become blanks",
+         {{1, 1}, {1, 2}, {2, 1}, {2, 2}},
+         QStringLiteral("007\t张三 公司\n008\t李四 (税)\n")},
+        {"cells apart: the block between them, unselected cells empty", {{1, 0}, {2, 2}},
+         QStringLiteral("1\t\n\t李四 (税)\n")},
+        {"whole rows bring the header line", {{2, 0}, {2, 1}, {2, 2}},
+         QStringLiteral("序\t编号\t付款人\n2\t008\t李四 (税)\n")},
+        {"nothing selected", {}, QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(copiedText(grid, c.cells, shown), c.text) << c.label;
+}
+
+TEST(GridModel, ABoldRowIsForgottenWhenTheGridShrinksBelowIt)
+{
+    GridModel grid(kSmallFormat);
+    fillSmall(grid);
+    grid.setRowBold(2);
+    EXPECT_TRUE(grid.data(grid.index(1, 0), Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(grid.data(grid.index(0, 0), Qt::FontRole).isValid());
+    grid.setGridRowCount(2);
+    grid.setGridRowCount(3);
+    EXPECT_FALSE(grid.isRowBold(2));
 }

@@ -34,6 +34,18 @@ def style(item):
         'fmt': item.number_format,
     }
 
+def printing(sheet):
+    setup = sheet.page_setup
+    fit = sheet.sheet_properties.pageSetUpPr
+    return {
+        'orientation': setup.orientation or '', 'paper': int(setup.paperSize or 0),
+        'fitToPage': bool(fit and fit.fitToPage),
+        'fitToWidth': int(setup.fitToWidth if setup.fitToWidth is not None else 1),
+        'fitToHeight': int(setup.fitToHeight if setup.fitToHeight is not None else 1),
+        'titleRows': sheet.print_title_rows or '',
+        'footer': sheet.oddFooter.center.text or '',
+    }
+
 book = openpyxl.load_workbook(sys.argv[1])
 archive = zipfile.ZipFile(sys.argv[1])
 sheets = []
@@ -57,6 +69,7 @@ for index, sheet in enumerate(book.worksheets):
         'maxRow': sheet.max_row,
         'maxColumn': sheet.max_column,
         'ignoredNumberAsText': ignored.group(1) if ignored else '',
+        'print': printing(sheet),
     })
 sys.stdout.write(json.dumps({'sheets': sheets, 'styleCount': len(book._cell_styles)}, ensure_ascii=False))
 )PY";
@@ -157,6 +170,7 @@ ReadBackWorkbook readWorkbook(const QString& path)
         sheet.maxRow = object.value(QStringLiteral("maxRow")).toInt();
         sheet.maxColumn = object.value(QStringLiteral("maxColumn")).toInt();
         sheet.ignoredNumberAsText = object.value(QStringLiteral("ignoredNumberAsText")).toString();
+        sheet.printing = object.value(QStringLiteral("print")).toObject();
         workbook.sheets << sheet;
     }
     return workbook;
@@ -177,4 +191,17 @@ void expectCells(const ReadBackSheet& sheet, const std::vector<ExpectedCell>& ce
         EXPECT_EQ(cell.value(QStringLiteral("fmt")).toString(), QString::fromLatin1(e.format));
         EXPECT_EQ(cell.value(QStringLiteral("h")).toString(), QString::fromLatin1(e.alignment));
     }
+}
+
+void expectReportPrinting(const ReadBackSheet& sheet)
+{
+    SCOPED_TRACE(sheet.name.toStdString());
+    const QJsonObject& print = sheet.printing;
+    EXPECT_EQ(print.value(QStringLiteral("orientation")).toString(), QStringLiteral("landscape"));
+    EXPECT_EQ(print.value(QStringLiteral("paper")).toInt(), 9);
+    EXPECT_TRUE(print.value(QStringLiteral("fitToPage")).toBool());
+    EXPECT_EQ(print.value(QStringLiteral("fitToWidth")).toInt(), 1);
+    EXPECT_EQ(print.value(QStringLiteral("fitToHeight")).toInt(), 0);
+    EXPECT_EQ(print.value(QStringLiteral("titleRows")).toString(), QStringLiteral("$1:$4"));
+    EXPECT_EQ(print.value(QStringLiteral("footer")).toString(), QStringLiteral("第 &P 页 共 &N 页"));
 }

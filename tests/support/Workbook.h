@@ -23,6 +23,9 @@ struct ReadBackSheet {
     int maxRow = 0;
     int maxColumn = 0;
     QString ignoredNumberAsText;   // ranges whose numbers stored as text are not flagged
+    // Page setup: "orientation", "paper" (9 = A4), "fitToPage", "fitToWidth", "fitToHeight"
+    // (0 = as many as needed), "titleRows" ("$1:$4"), "footer" (its centre section).
+    QJsonObject printing;
 
     QJsonObject cell(int row, int column) const;        // empty when the sheet has no such cell
     QJsonObject rowStyle(int row) const;                // empty when the row has no format
@@ -59,3 +62,7 @@ struct ExpectedCell {
     const char* alignment;
 };
 void expectCells(const ReadBackSheet& sheet, const std::vector<ExpectedCell>& cells);
+
+// A report sheet prints on A4 landscape, one page wide, rows 1 to 4 on every page, with the
+// page number and count in the footer's centre.
+void expectReportPrinting(const ReadBackSheet& sheet);

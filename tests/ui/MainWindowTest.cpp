@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QRegularExpression>
 #include <map>
 
 using namespace sessiontest;
@@ -94,7 +95,11 @@ TEST_F(MainWindowFixture, MenuEntriesAreSwitchedOnAndOffAsShipped)
         QAction* action = window->menuAction(QString::fromUtf8(name));
         ASSERT_TRUE(action);
         EXPECT_EQ(action->objectName(), QString::fromUtf8(name));
-        EXPECT_EQ(action->text(), QString::fromUtf8(name));
+        // The caption is the name with its mnemonic, "报税统计(&T)".
+        static const QRegularExpression mnemonic(QStringLiteral("^(.+)\\(&[A-Z]\\)$"));
+        const QRegularExpressionMatch caption = mnemonic.match(action->text());
+        ASSERT_TRUE(caption.hasMatch()) << action->text().toStdString();
+        EXPECT_EQ(caption.captured(1), QString::fromUtf8(name));
         EXPECT_EQ(action->isEnabled(), enabled);
     }
     QAction* separator = window->menuAction(QStringLiteral("hb20190129"));

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -85,7 +86,8 @@ TEST_F(PosGroupsDialogTest, LoadsTheDevicesAndNoGroup)
     for (int number = 1; number <= 4; ++number)
         panels << child<QLabel>(status, QStringLiteral("Panel%1").arg(number))->text();
     EXPECT_EQ(panels, (QStringList{"操作员", "张三", "部门", "财务部"}));
-    EXPECT_FALSE(child<QLabel>(status, "Panel5")->text().isEmpty()) << "the date";
+    EXPECT_EQ(child<QLabel>(status, "Panel5")->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))
+        << "the date as every status bar shows it";
     EXPECT_FALSE(child<QLabel>(status, "Panel6")->text().isEmpty()) << "the time";
 }
 

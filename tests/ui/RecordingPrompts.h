@@ -8,6 +8,11 @@
 class RecordingPrompts : public Prompts {
 public:
     void inform(QWidget*, const Message& message) override { informed << message; }
+    void informExported(QWidget*, const Message& message, const QString& path) override
+    {
+        informed << message;
+        exportedPaths << path;
+    }
     bool ask(QWidget*, const Message& message) override
     {
         asked << message;
@@ -33,6 +38,7 @@ public:
     }
 
     QList<Message> informed;
+    QStringList exportedPaths;   // the files a success message named
     QList<Message> asked;
     QList<QStringList> saveDialogs;   // title, proposed name, filter
     QList<QStringList> openDialogs;   // title, filter

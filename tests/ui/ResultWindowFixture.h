@@ -5,6 +5,7 @@
 #include "support/ReceiptFixture.h"
 #include "ui/CriteriaPanel.h"
 #include "ui/ResultWindow.h"
+#include "ui/StatisticsWindow.h"
 #include "ToolDialogPrompts.h"
 
 #include <QAbstractButton>
@@ -57,6 +58,14 @@ protected:
         spec.issued = QStringLiteral("2020-04-10");
         spec.device = device;
         return receipts.addReceipt(spec);
+    }
+
+    // The statistics window on the fixture, shown.
+    std::unique_ptr<StatisticsWindow> openStatistics(int pageSize = kDefaultPageSize)
+    {
+        auto window = std::make_unique<StatisticsWindow>(f.db(), session, prompts, pageSize);
+        window->show();
+        return window;
     }
 
     FixtureDb f;

@@ -26,12 +26,7 @@ namespace {
 
 class StatisticsWindowTest : public ResultWindowFixture {
 protected:
-    std::unique_ptr<StatisticsWindow> open(int pageSize = kDefaultPageSize)
-    {
-        auto window = std::make_unique<StatisticsWindow>(f.db(), session, prompts, pageSize);
-        window->show();
-        return window;
-    }
+    std::unique_ptr<StatisticsWindow> open(int pageSize = kDefaultPageSize) { return openStatistics(pageSize); }
     static GridModel& grid(StatisticsWindow& window, TicketCategory category)
     {
         return window.statistics().grid(category);
@@ -431,6 +426,7 @@ TEST_F(StatisticsWindowTest, ExportWritesTheSelectedTabAndBringsTheConfirmationB
     EXPECT_EQ(prompts.informed[0].text, QStringLiteral("财务部本月未开票税额报表导出成功！"));
     const QString written = folder.filePath(QStringLiteral("april.xlsx"));
     ASSERT_TRUE(QFileInfo::exists(written));
+    EXPECT_EQ(prompts.exportedPaths, QStringList{written}) << "the message names the file";
     const ReadBackWorkbook workbook = readWorkbook(written);
     EXPECT_EQ(workbook.sheetNames().value(0), QStringLiteral("未开票 第1页"));
     EXPECT_EQ(workbook.sheets[0].cell(5, 3).value(QStringLiteral("v")).toString(), QStringLiteral("U1"));

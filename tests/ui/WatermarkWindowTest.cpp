@@ -4,6 +4,7 @@
 #include "ui/Prompts.h"
 #include "ToolDialogPrompts.h"
 
+#include <QDate>
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
@@ -63,6 +64,8 @@ TEST_F(WatermarkWindowTest, HasItsControlsAndStatusPanels)
     for (int number = 1; number <= 6; ++number)
         panels << child<QLabel>(status, QStringLiteral("Panel%1").arg(number))->text();
     EXPECT_EQ(panels, (QStringList{"操作员", "张三", "部门", "财务部", "岗位", "会计"}));
+    EXPECT_EQ(child<QLabel>(status, "Panel7")->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))
+        << "the date as every status bar shows it";
     EXPECT_NE(child<QLabel>(status, "Panel8"), nullptr);
 }
 

@@ -1,0 +1,376 @@
+// What a clerk expects of the result windows beyond the described ones: they fit a small
+// screen, find across pages, copy ranges, filter the tree, remember the criteria and show a
+// fixed totals line.
+#include "filing/FiledReport.h"
+#include "filing/StatisticsRun.h"
+#include "grid/GridModel.h"
+#include "ui/ButtonBar.h"
+#include "ui/CategoryPanel.h"
+#include "ui/FiledReportWindow.h"
+#include "ui/FindBar.h"
+#include "ui/GridView.h"
+#include "ui/PanelStatusBar.h"
+#include "ui/ResultTabs.h"
+#include "ui/ScreenFit.h"
+#include "ui/StatisticsWindow.h"
+#include "ui/TotalsLine.h"
+#include "ResultWindowFixture.h"
+#include "support/UnwritableStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QToolButton>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+using namespace resultwindowtest;
+
+namespace {
+
+class ResultWindowConveniencesTest : public ResultWindowFixture {
+protected:
+    std::unique_ptr<StatisticsWindow> open(int pageSize = kDefaultPageSize) { return openStatistics(pageSize); }
+    // A receipt of April 2020 for department 100 paid by `payer`.
+    void addPaidBy(const QString& number, const QString& payer)
+    {
+        ReceiptSpec spec;
+        spec.number = number;
+        spec.issued = QStringLiteral("2020-04-10");
+        spec.payer = payer;
+        receipts.addReceipt(spec);
+    }
+    static GridView* view(ResultWindow& window, TicketCategory category = TicketCategory::Uninvoiced)
+    {
+        return window.tabs()->panel(category)->grid();
+    }
+    std::unique_ptr<QSettings> settingsIn(const QTemporaryDir& dir) const
+    {
+        return std::make_unique<QSettings>(dir.filePath(QStringLiteral("Quorant2011.conf")), QSettings::IniFormat);
+    }
+};
+
+// The widget lies inside the window's client area, wholly.
+void expectInside(const QWidget& window, const QString& name)
+{
+    const QWidget* child = control(window, name);
+    ASSERT_TRUE(child);
+    const QRect inWindow(child->mapTo(&window, QPoint(0, 0)), child->size());
+    EXPECT_TRUE(window.rect().contains(inWindow))
+        << name.toStdString() << " at " << inWindow.x() << "," << inWindow.y() << " " << inWindow.width() << "x"
+        << inWindow.height() << " in " << window.width() << "x" << window.height();
+}
+
+TEST_F(ResultWindowConveniencesTest, OnASmallScreenTheWindowAndAllItsBandsFit)
+{
+    const QRect screens[] = {{0, 0, 1366, 728}, {0, 0, 1024, 600}, {100, 40, 1280, 680}};
+    for (const QRect& available : screens) {
+        SCOPED_TRACE(available.width());
+        auto window = open();
+        fitIntoArea(*window, available);
+        QApplication::processEvents();
+        const QMargins frame = windowFrame(*window);
+        EXPECT_TRUE(available.contains(QRect(window->pos(), window->size().grownBy(frame))));
+        for (const QString& name : {QStringLiteral("StatusBar1"), QStringLiteral("Picture3"), QStringLiteral("Command1"),
+                                    QStringLiteral("Command5"), QStringLiteral("SSTab1"), QStringLiteral("TreeView1")})
+            expectInside(*window, name);
+        // The grid and its totals line stay in their panel; the grid scrolls to every column.
+        CategoryPanel* panel = window->tabs()->panel(TicketCategory::Invoiced);
+        window->tabs()->tabBar()->setCurrentIndex(1);
+        const QRect totals = panel->totalsLine()->geometry();
+        EXPECT_TRUE(panel->rect().contains(totals));
+        EXPECT_GE(totals.top(), panel->grid()->geometry().bottom());
+        EXPECT_NE(panel->grid()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    }
+}
+
+TEST_F(ResultWindowConveniencesTest, AWindowBiggerThanTheScreenIsShrunkAndMovedIn)
+{
+    QWidget window;
+    window.resize(2000, 1500);
+    window.move(-300, 900);
+    fitIntoArea(window, QRect(0, 0, 1366, 728));
+    const QMargins frame = windowFrame(window);
+    EXPECT_EQ(window.size(), QSize(1366, 728).shrunkBy(frame));
+    EXPECT_EQ(window.pos(), QPoint(0, 0));
+}
+
+TEST_F(ResultWindowConveniencesTest, FindGoesAcrossPagesAndF3ToTheNextMatch)
+{
+    const std::pair<const char*, const char*> receiptsPaid[] = {
+        {"U1", "张三"}, {"U2", "李四"}, {"U3", "王五"}, {"U4", "李四公司"}, {"U5", "赵六"}};
+    for (const auto& [number, payer] : receiptsPaid)
+        addPaidBy(QString::fromLatin1(number), QString::fromUtf8(payer));
+    auto window = open(2);   // six rows with the totals row: three pages
+    chooseApril(*window);
+    click(*window, QStringLiteral("Command5"));
+
+    window->findChild<QAction*>(QStringLiteral("FindAction"))->trigger();
+    ASSERT_TRUE(window->findBar()->isVisible());
+    window->findBar()->edit()->setText(QStringLiteral("李四"));
+    struct Step {
+        QString pageLabel;
+        QString number;   // 票据编号 of the selected row
+    };
+    const Step steps[] = {{QStringLiteral("第 01 页 共 03 页"), QStringLiteral("U2")},
+                          {QStringLiteral("第 02 页 共 03 页"), QStringLiteral("U4")},
+                          {QStringLiteral("第 01 页 共 03 页"), QStringLiteral("U2")}};   // round again
+    GridView* grid = view(*window);
+    for (const Step& step : steps) {
+        window->findChild<QAction*>(QStringLiteral("FindNextAction"))->trigger();
+        EXPECT_EQ(labelText(*window, QStringLiteral("Label19")), step.pageLabel);
+        const QModelIndex current = grid->currentIndex();
+        ASSERT_TRUE(current.isValid());
+        EXPECT_EQ(grid->gridModel().text(current.row() + 1, 2), step.number);
+        EXPECT_TRUE(grid->selectionModel()->isSelected(current));
+    }
+    // By receipt number, case-insensitively, on the last page.
+    window->findBar()->edit()->setText(QStringLiteral("u5"));
+    emit window->findBar()->edit()->returnPressed();
+    EXPECT_EQ(labelText(*window, QStringLiteral("Label19")), QStringLiteral("第 03 页 共 03 页"));
+    EXPECT_TRUE(prompts.informed.isEmpty());
+
+    window->findBar()->edit()->setText(QStringLiteral("无此人"));
+    window->findChild<QAction*>(QStringLiteral("FindNextAction"))->trigger();
+    ASSERT_EQ(prompts.informed.size(), 1);
+    EXPECT_EQ(prompts.informed[0].text, QStringLiteral("未找到“无此人”。"));
+    EXPECT_EQ(window->findChild<QAction*>(QStringLiteral("FindAction"))->shortcut(), QKeySequence::Find);
+    EXPECT_EQ(window->findChild<QAction*>(QStringLiteral("FindNextAction"))->shortcut(), QKeySequence(Qt::Key_F3));
+}
+
+TEST_F(ResultWindowConveniencesTest, FindInTheFiledWindowSelectsTheRow)
+{
+    for (const char* payer : {"张三", "李四"}) {
+        ReceiptSpec filed;
+        filed.number = QString::fromUtf8(payer);
+        filed.issued = QStringLiteral("2020-04-10");
+        filed.payer = QString::fromUtf8(payer);
+        filed.filedOn = QStringLiteral("2020-05-02 10:00:00");
+        filed.filedPeriod = QStringLiteral("202004");
+        receipts.addReceipt(filed);
+    }
+    FiledReportWindow window(f.db(), session, prompts);
+    window.show();
+    chooseApril(window);
+    click(window, QStringLiteral("Command5"));
+    window.findBar()->edit()->setText(QStringLiteral("李四"));
+    window.findNext();
+    EXPECT_EQ(view(window)->currentIndex().row(), 1);
+}
+
+TEST_F(ResultWindowConveniencesTest, ARangeIsCopiedAsTabSeparatedLinesWithTheHeaderForWholeRows)
+{
+    addPaidBy(QStringLiteral("U1"), QStringLiteral("张三\r\n物业公司"));
+    addPaidBy(QStringLiteral("U2"), QStringLiteral("李四"));
+    auto window = open();
+    chooseApril(*window);
+    click(*window, QStringLiteral("Command5"));
+    GridView* grid = view(*window);
+    QAbstractItemModel* model = grid->model();
+
+    // 票据编号 to 付款人 of both data rows; the line break of a payer would split the row.
+    grid->selectionModel()->select(QItemSelection(model->index(0, 2), model->index(1, 5)),
+                                   QItemSelectionModel::ClearAndSelect);
+    grid->setFocus();
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(grid, &copy);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("U1\t2020-04-10\t\t张三 物业公司\nU2\t2020-04-10\t\t李四\n"));
+
+    // A whole row (the hidden receipt ID left out) brings the header line.
+    grid->selectionModel()->select(model->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QStringList lines = grid->selectedText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("序\t票据入库单\t票据编号"))) << lines[0].toStdString();
+    EXPECT_EQ(lines[1].split(QLatin1Char('\t')).size(), model->columnCount() - 1);
+    EXPECT_FALSE(lines[1].contains(QStringLiteral("\t") + grid->gridModel().text(2, model->columnCount() - 1) + "\t"));
+}
+
+TEST_F(ResultWindowConveniencesTest, ACutOffCellShowsItsWholeTextAsToolTip)
+{
+    addPaidBy(QStringLiteral("U1"), QStringLiteral("一个名字很长很长很长很长很长很长的付款单位有限公司"));
+    auto window = open();
+    chooseApril(*window);
+    click(*window, QStringLiteral("Command5"));
+    GridView* grid = view(*window);
+    const QModelIndex payer = grid->model()->index(0, 5);
+    EXPECT_TRUE(grid->cutOffText(payer).isEmpty()) << "the fitted column shows it whole";
+    grid->setColumnWidth(5, 40);
+    EXPECT_EQ(grid->cutOffText(payer), QStringLiteral("一个名字很长很长很长很长很长很长的付款单位有限公司"));
+    EXPECT_TRUE(grid->cutOffText(grid->model()->index(0, 0)).isEmpty());
+    EXPECT_EQ(node(*window, QStringLiteral("210002"))->toolTip(0), QStringLiteral("210002 Brenmoor管理处"));
+}
+
+TEST_F(ResultWindowConveniencesTest, TheTreeFilterShowsMatchesWithTheirParents)
+{
+    auto window = open();
+    QLineEdit* filter = control<QLineEdit>(*window, QStringLiteral("TreeFilter"));
+    ASSERT_TRUE(filter);
+    struct Case {
+        QString text;
+        QStringList shown;   // codes of the visible nodes
+    };
+    const Case cases[] = {
+        {QStringLiteral("财务"), {QStringLiteral("1"), QStringLiteral("100")}},
+        {QStringLiteral("2100"), {QStringLiteral("1"), QStringLiteral("210002")}},
+        {QStringLiteral("brenmoor"), {QStringLiteral("1"), QStringLiteral("210002")}},
+        {QStringLiteral("总部"), {QStringLiteral("1")}},
+        {QStringLiteral("无此部门"), {}},
+        {QString(), {QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("210002")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        filter->setText(c.text);
+        QStringList shown;
+        for (const QString& code : {QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("210002")})
+            if (!node(*window, code)->isHidden())
+                shown << code;
+        EXPECT_EQ(shown, c.shown);
+    }
+    // A filtered tree still chooses its department.
+    filter->setText(QStringLiteral("财务"));
+    chooseDept(*window, QStringLiteral("100"));
+    EXPECT_EQ(window->criteriaPanel()->dept().code, QStringLiteral("100"));
+}
+
+TEST_F(ResultWindowConveniencesTest, TheTotalsLineEqualsTheTotalsRowOverAllPages)
+{
+    for (const char* number : {"U1", "U2", "U3", "U4"})
+        addApril(QString::fromLatin1(number));
+    auto window = open(2);
+    TotalsLine* line = window->tabs()->panel(TicketCategory::Uninvoiced)->totalsLine();
+    EXPECT_EQ(line->text(), QStringLiteral("共 0 行　金额 0.00　税额 0.00　收入 0.00"));
+    chooseApril(*window);
+    click(*window, QStringLiteral("Command5"));
+
+    const CategoryRows& rows = window->statistics().pages(TicketCategory::Uninvoiced).rows();
+    ASSERT_EQ(rows.rowCount(), 5);
+    const ListRow& totals = *rows.totals();
+    const CategorySums sums = sumRows(rows);
+    EXPECT_EQ(sums.dataRows, 4);
+    EXPECT_EQ(sums.amount, totals.amount);
+    EXPECT_EQ(sums.tax, totals.tax);
+    EXPECT_EQ(sums.income, totals.income);
+    EXPECT_EQ(line->text(), QStringLiteral("共 4 行　金额 %1　税额 %2　收入 %3")
+                                .arg(totals.amount->toString(), totals.tax->toString(), totals.income->toString()));
+    EXPECT_EQ(labelText(*window, QStringLiteral("Label19")), QStringLiteral("第 01 页 共 03 页"))
+        << "the line sums every page while the grid shows the first";
+
+    // The totals row on the last page is bold, the data rows are not.
+    click(*window, QStringLiteral("Image2_3"));
+    GridModel& grid = window->statistics().grid(TicketCategory::Uninvoiced);
+    ASSERT_EQ(grid.text(1, 1), QStringLiteral("合计"));
+    EXPECT_TRUE(grid.data(grid.index(0, 3), Qt::FontRole).value<QFont>().bold());
+    click(*window, QStringLiteral("Image2_0"));
+    EXPECT_FALSE(grid.data(grid.index(0, 3), Qt::FontRole).isValid());
+}
+
+TEST_F(ResultWindowConveniencesTest, TheCriteriaAndColumnWidthsComeBackWhenTheWindowOpensAgain)
+{
+    QTemporaryDir dir;
+    auto store = settingsIn(dir);
+    store->setValue(QStringLiteral("DBConfig/Svr"), QStringLiteral("dbhost"));
+    addApril(QStringLiteral("U1"));
+    {
+        auto window = open();
+        window->remember(*store, session.userCode);
+        chooseApril(*window);
+        click(*window, QStringLiteral("Command5"));
+        view(*window)->horizontalHeader()->resizeSection(5, 300);
+        window->close();
+    }
+    auto window = open();
+    window->remember(*store, session.userCode);
+    EXPECT_EQ(window->criteriaPanel()->period().year, QStringLiteral("2020"));
+    EXPECT_EQ(window->criteriaPanel()->period().month, QStringLiteral("04"));
+    EXPECT_EQ(labelText(*window, QStringLiteral("Label1_7")), QStringLiteral("2020年04月未开票税额"));
+    EXPECT_EQ(window->criteriaPanel()->dept().code, QStringLiteral("100"));
+    EXPECT_EQ(labelText(*window, QStringLiteral("Label1_8")), QStringLiteral("部门：财务部"));
+    EXPECT_NEAR(view(*window)->columnWidth(5), 300, 2);
+
+    // Another user starts from the defaults; the connection settings were left as they were.
+    auto other = open();
+    other->remember(*store, QStringLiteral("2002"));
+    EXPECT_FALSE(other->criteriaPanel()->deptChosen());
+    EXPECT_EQ(store->value(QStringLiteral("DBConfig/Svr")).toString(), QStringLiteral("dbhost"));
+    for (const QString& group : store->childGroups())
+        EXPECT_TRUE(group == QStringLiteral("DBConfig") || group == QStringLiteral("UiState")) << group.toStdString();
+}
+
+TEST_F(ResultWindowConveniencesTest, TheLastPosGroupIsPickedWhenThePanelOpensAgain)
+{
+    QTemporaryDir dir;
+    auto store = settingsIn(dir);
+    {
+        auto window = open();
+        window->remember(*store, session.userCode);
+        chooseApril(*window, QStringLiteral("210002"));
+        click(*window, QStringLiteral("Command5"));
+        pick(*window, QStringLiteral("Combo3"), QStringLiteral("商务中心"));
+        click(*window, QStringLiteral("Command6"));
+        window->close();
+    }
+    auto window = open();
+    window->remember(*store, session.userCode);
+    click(*window, QStringLiteral("Command5"));
+    EXPECT_EQ(control<QComboBox>(*window, QStringLiteral("Combo3"))->currentText(), QStringLiteral("商务中心"));
+    EXPECT_EQ(control<QListWidget>(*window, QStringLiteral("List1"))->count(), 2) << "its devices listed";
+}
+
+TEST_F(ResultWindowConveniencesTest, RememberedValuesThatNoLongerFitAreIgnored)
+{
+    QTemporaryDir dir;
+    auto store = settingsIn(dir);
+    const QString criteria = QStringLiteral("UiState/frm报税统计月报/Criteria/") + session.userCode;
+    store->setValue(criteria + QStringLiteral("/Department"), QStringLiteral("999999"));
+    store->setValue(criteria + QStringLiteral("/Year"), QStringLiteral("1850"));
+    store->setValue(criteria + QStringLiteral("/Month"), QStringLiteral("13"));
+    store->setValue(QStringLiteral("UiState/frm报税统计月报/MSFlexGrid1"), QVariantList{1, 2, 3});   // wrong count
+    auto window = open();
+    const int width = view(*window)->columnWidth(5);
+    window->remember(*store, session.userCode);
+    const ReportPeriod previous = defaultPeriod(QDate::currentDate());
+    EXPECT_EQ(window->criteriaPanel()->period().year, previous.year);
+    EXPECT_EQ(window->criteriaPanel()->period().month, previous.month);
+    EXPECT_FALSE(window->criteriaPanel()->deptChosen());
+    EXPECT_EQ(view(*window)->columnWidth(5), width);
+    EXPECT_TRUE(prompts.informed.isEmpty());
+}
+
+TEST_F(ResultWindowConveniencesTest, AnUnwritableStoreNeverStopsTheWork)
+{
+    QTemporaryDir dir;
+    QSettings store(unwritableStorePath(dir), QSettings::IniFormat);
+    addApril(QStringLiteral("U1"));
+    auto window = open();
+    window->remember(store, session.userCode);
+    chooseApril(*window);
+    click(*window, QStringLiteral("Command5"));
+    EXPECT_TRUE(prompts.informed.isEmpty());
+    EXPECT_EQ(window->statistics().grid(TicketCategory::Uninvoiced).gridRowCount(), 3) << "the run went on";
+    window->close();
+    EXPECT_NE(store.status(), QSettings::NoError);
+}
+
+TEST_F(ResultWindowConveniencesTest, ButtonsTellTheirShortcuts)
+{
+    auto window = open();
+    ButtonBar* bar = window->buttonBar();
+    EXPECT_EQ(bar->runButton()->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(bar->runButton()->toolTip(), QStringLiteral("开始统计 (F5)"));
+    EXPECT_EQ(bar->exportButton()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    EXPECT_EQ(bar->exportButton()->toolTip(), QStringLiteral("导出Excel (Ctrl+E)"));
+    EXPECT_EQ(control<QPushButton>(*window, QStringLiteral("Command6"))->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(control<QToolButton>(*window, QStringLiteral("Image2_1"))->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    EXPECT_EQ(control<QToolButton>(*window, QStringLiteral("Image2_2"))->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    EXPECT_EQ(control<QToolButton>(*window, QStringLiteral("Image2_1"))->toolTip(), QStringLiteral("上一页"));
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// What every window of the program does for a clerk: opens within the screen at its last
+// place, speaks Qt's standard texts in Chinese, and names an exported file in full.
+#include "db/Connection.h"
+#include "ui/MainWindow.h"
+#include "ui/Prompts.h"
+#include "ui/QtTranslations.h"
+#include "ui/ScreenFit.h"
+#include "ui/WindowMemory.h"
+#include "SessionFixture.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+namespace {
+
+class WindowMemoryTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QSettings store{dir.filePath(QStringLiteral("Quorant2011.conf")), QSettings::IniFormat};
+    QRect screenArea = QGuiApplication::primaryScreen()->availableGeometry();
+};
+
+TEST_F(WindowMemoryTest, AClosedWindowOpensAgainWhereItWas)
+{
+    const QRect place(screenArea.x() + 40, screenArea.y() + 30, 320, 200);
+    {
+        QWidget window;
+        window.setObjectName(QStringLiteral("frmTest"));
+        WindowMemory::attach(window, store);
+        window.resize(place.size());
+        window.move(place.topLeft());
+        window.show();
+        window.close();
+    }
+    QWidget window;
+    window.setObjectName(QStringLiteral("frmTest"));
+    window.resize(500, 400);
+    WindowMemory::attach(window, store);
+    EXPECT_EQ(window.size(), place.size());
+    EXPECT_EQ(window.pos(), place.topLeft());
+    EXPECT_EQ(store.childGroups(), QStringList{QStringLiteral("UiState")});
+}
+
+TEST_F(WindowMemoryTest, APlaceOffEveryScreenOrNotAPlaceIsIgnored)
+{
+    const QVariant remembered[] = {QRect(screenArea.right() + 5000, 10, 400, 300), QRect(-9000, -9000, 400, 300),
+                                   QStringLiteral("not a rectangle"), QRect(0, 0, -5, 10)};
+    for (const QVariant& value : remembered) {
+        SCOPED_TRACE(value.toString().toStdString());
+        store.setValue(QStringLiteral("UiState/frmTest/Geometry"), value);
+        QWidget window;
+        window.setObjectName(QStringLiteral("frmTest"));
+        window.resize(300, 200);
+        window.move(screenArea.topLeft() + QPoint(50, 60));
+        WindowMemory::attach(window, store);
+        EXPECT_EQ(window.size(), QSize(300, 200)) << "the window's own size";
+        EXPECT_EQ(window.pos(), screenArea.topLeft() + QPoint(50, 60));
+    }
+}
+
+TEST(ScreenFit, ReachableMeansAGoodPartOnOneScreen)
+{
+    const QList<QRect> screens = {QRect(0, 0, 1366, 768), QRect(1366, 0, 1920, 1080)};
+    struct Case {
+        const char* label;
+        QRect window;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {"inside the first", {100, 100, 800, 600}, true},
+        {"on the second", {2000, 200, 800, 600}, true},
+        {"partly off the edge", {-700, 50, 800, 600}, true},
+        {"only a sliver shows", {-795, 50, 800, 600}, false},
+        {"below every screen", {100, 1200, 800, 600}, false},
+        {"far away", {40000, 40000, 800, 600}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(reachableOn(c.window, screens), c.reachable) << c.label;
+}
+
+class MainWindowOpening : public sessiontest::SessionFixture {};
+
+TEST_F(MainWindowOpening, AWindowTooBigForTheScreenOpensWithinIt)
+{
+    app->db = std::move(openConnection(f.connectionString(), QString()).db);
+    WindowFactories factories;
+    factories.insert(QStringLiteral("报税统计月报"), [](QWidget* main) {
+        auto* window = new QWidget(main);
+        window->setObjectName(QStringLiteral("frmBig"));
+        window->resize(5000, 4000);
+        return window;
+    });
+    MainWindow main(*app, factories, noBackground());
+    main.show();
+    main.menuAction(QStringLiteral("报税统计月报"))->trigger();
+    auto* opened = main.findChild<QWidget*>(QStringLiteral("frmBig"));
+    ASSERT_TRUE(opened);
+    const QRect area = opened->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(QRect(opened->pos(), opened->size().grownBy(windowFrame(*opened)))));
+    opened->close();
+}
+
+TEST(QtTranslations, StandardButtonsAndMenusSpeakChinese)
+{
+    const QLocale before;
+    QTranslator* translator = installQtTranslations();
+    ASSERT_TRUE(translator) << "qt6-translations-l10n (qtbase_zh_CN.qm) is missing";
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << action->text();
+    EXPECT_TRUE(texts.join(QLatin1Char('|')).contains(QStringLiteral("复制"))) << texts.join(' ').toStdString();
+    EXPECT_EQ(QLocale().language(), QLocale::Chinese);
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+    QLocale::setDefault(before);
+}
+
+TEST(ExportMessage, KeepsItsTextAndAddsTheFullPath)
+{
+    const Message done = systemMessage(QStringLiteral("财务部本月未开票税额报表导出成功！"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("四月.xlsx"));
+    EXPECT_EQ(exportedText(done, path),
+              QStringLiteral("财务部本月未开票税额报表导出成功！\n\n文件：") + QDir::toNativeSeparators(path));
+}
+
+} // namespace
