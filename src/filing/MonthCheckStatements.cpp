@@ -70,9 +70,15 @@ void replacedReceiptIssued(SqlText& s, const Criteria& c, const QString& compari
         .sql(QStringLiteral(" And 被换行.税率<>0)"));
 }
 
+// A reason as a text of known length: T-SQL engines refuse a bare literal of unknown size there.
+QString reasonText(const QString& key)
+{
+    return QStringLiteral("Cast('") + key + QStringLiteral("' As varchar(32))");
+}
+
 void when(SqlText& s, const QString& key)
 {
-    s.sql(QStringLiteral(" Then '") + key + QStringLiteral("' When "));
+    s.sql(QStringLiteral(" Then ") + reasonText(key) + QStringLiteral(" When "));
 }
 
 // The first rule that applies: filed, then unreadable dates, then what keeps a receipt out of
@@ -119,7 +125,8 @@ void checkLineCase(SqlText& s, const Criteria& c)
     when(s, QStringLiteral("replacement_exchanged"));
     s.sql(QStringLiteral("票据.被换票票据编号 Is Not Null"));
     when(s, QStringLiteral("replaced_receipt_not_found"));
-    s.sql(QStringLiteral("票据.内换票据编号 Is Null Then 'exchanged_without_number' Else 'other' End"));
+    s.sql(QStringLiteral("票据.内换票据编号 Is Null Then ") + reasonText(QStringLiteral("exchanged_without_number"))
+          + QStringLiteral(" Else ") + reasonText(QStringLiteral("other")) + QStringLiteral(" End"));
 }
 
 // The month's taxed lines of the department; a receipt whose issue date can't be read belongs
@@ -145,9 +152,10 @@ void totalsPart(SqlText& s, const Criteria& c)
 {
     s.sql(QStringLiteral("Case When "));
     monthScope(s, c);
-    s.sql(QStringLiteral(" Then 'scope' When 票据.内换票据编号 Is Not Null And "));
+    s.sql(QStringLiteral(" Then ") + reasonText(QStringLiteral("scope")) + QStringLiteral(" When 票据.内换票据编号 Is Not Null And "));
     exchangeMonth(s).sql(QStringLiteral(" = ")).text(c.period());
-    s.sql(QStringLiteral(" Then 'earlier_exchanged' Else 'backlog' End"));
+    s.sql(QStringLiteral(" Then ") + reasonText(QStringLiteral("earlier_exchanged")) + QStringLiteral(" Else ")
+          + reasonText(QStringLiteral("backlog")) + QStringLiteral(" End"));
 }
 
 // An empty IN list is never sent, as in the run.
