@@ -381,7 +381,8 @@ TEST_F(Faults, AnInterruptedExportLeavesNoTemporaryFile)
                              && cli.state() == QProcess::Running;
              ++waited)
             QThread::msleep(1);
-        ASSERT_EQ(folder.entryList(QDir::Files | QDir::Hidden).size(), 1) << "the temporary file while it writes";
+        // The workbook's temporary file, and at times the writer's own scratch file beside it.
+        ASSERT_GE(folder.entryList(QDir::Files | QDir::Hidden).size(), 1) << "the temporary file while it writes";
         ::kill(pid_t(cli.processId()), signal);
         ASSERT_TRUE(cli.waitForFinished(30000));
         if (signal == SIGINT) {
