@@ -229,9 +229,8 @@ TEST(RoundTrip, EveryDepartmentOfADemoMonth)
     options.endMonth = QStringLiteral("202610");
     options.hot = 300;
     const DemoCopy copy(options);
-    ConnectOutcome outcome = openConnection(QStringLiteral("Provider=SQLite;Data Source='%1'").arg(copy.path()), QString());
-    ASSERT_TRUE(outcome.ok());
-    Database& db = *outcome.db;
+    const std::unique_ptr<Database> connection = copy.open();
+    Database& db = *connection;
     Criteria criteria;
     criteria.year = QStringLiteral("2026");
     criteria.month = QStringLiteral("10");

@@ -265,9 +265,8 @@ TEST(MonthCheckOnDemo, BalancesAndMatchesTheRunEverywhere)
     options.endMonth = QStringLiteral("202410");
     options.hot = 300;
     const DemoCopy copy(options);
-    ConnectOutcome outcome = openConnection(QStringLiteral("Provider=SQLite;Data Source='%1'").arg(copy.path()), QString());
-    ASSERT_TRUE(outcome.ok());
-    Database& db = *outcome.db;
+    const std::unique_ptr<Database> connection = copy.open();
+    Database& db = *connection;
     const QStringList types = loadReceiptTypeNames(db);
     const QDate end = parseYearMonth(options.endMonth);
     int checked = 0;

@@ -1,5 +1,7 @@
 #include "support/DemoCopy.h"
 
+#include "db/Connection.h"
+
 #include <QFile>
 #include <QHash>
 #include <stdexcept>
@@ -26,4 +28,12 @@ DemoCopy::DemoCopy(const DemoOptions& options) : m_path(m_dir.filePath(QStringLi
 {
     if (!QFile::copy(generatedOnce(options), m_path))
         throw std::runtime_error("cannot copy the demo database");
+}
+
+std::unique_ptr<Database> DemoCopy::open() const
+{
+    ConnectOutcome outcome = openConnection(QStringLiteral("Provider=SQLite;Data Source='%1'").arg(m_path), QString());
+    if (!outcome.ok())
+        throw std::runtime_error("cannot open the demo database copy");
+    return std::move(outcome.db);
 }

@@ -1,15 +1,19 @@
 #pragma once
 // A demo database for a test that changes it: each set of options is generated once per test
 // program, and every DemoCopy is a fresh copy of it in a folder of its own.
+#include "db/Database.h"
 #include "db/DemoDatabase.h"
 
 #include <QTemporaryDir>
+#include <memory>
 
 class DemoCopy {
 public:
     explicit DemoCopy(const DemoOptions& options);
 
     const QString& path() const { return m_path; }
+    // A connection to the copy, as the program opens an embedded database; throws when it fails.
+    std::unique_ptr<Database> open() const;
 
 private:
     QTemporaryDir m_dir;
