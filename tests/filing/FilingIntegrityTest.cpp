@@ -223,11 +223,7 @@ TEST(RoundTrip, MultiLineReplacementsOfTheMonthAndOfEarlierMonths)
 
 TEST(RoundTrip, EveryDepartmentOfADemoMonth)
 {
-    DemoOptions options;
-    options.receipts = 3000;
-    options.seed = 7;
-    options.endMonth = QStringLiteral("202610");
-    options.hot = 300;
+    const DemoOptions options = smallDemo(QStringLiteral("202610"));
     const DemoCopy copy(options);
     const std::unique_ptr<Database> connection = copy.open();
     Database& db = *connection;

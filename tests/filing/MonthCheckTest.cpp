@@ -259,11 +259,7 @@ TEST(MonthCheckStatements, NeedTheRunsFilters)
 // listed is what the run lists.
 TEST(MonthCheckOnDemo, BalancesAndMatchesTheRunEverywhere)
 {
-    DemoOptions options;
-    options.receipts = 3000;
-    options.seed = 7;
-    options.endMonth = QStringLiteral("202410");
-    options.hot = 300;
+    const DemoOptions options = smallDemo(QStringLiteral("202410"));
     const DemoCopy copy(options);
     const std::unique_ptr<Database> connection = copy.open();
     Database& db = *connection;

@@ -7,6 +7,13 @@
 #include <QTemporaryDir>
 #include <memory>
 
+// A small demo database (3,000 receipts, 300 more in the hot department) up to endMonth: enough
+// for every department and situation, quick to generate.
+inline DemoOptions smallDemo(const QString& endMonth)
+{
+    return DemoOptions{3000, 7, endMonth, 300};
+}
+
 class DemoCopy {
 public:
     explicit DemoCopy(const DemoOptions& options);
