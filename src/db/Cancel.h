@@ -14,7 +14,8 @@ public:
 
 class CancelToken {
 public:
-    // Sets the flag and ends the running statement, if any; callable from any thread.
+    // Sets the flag and ends the running statement, if any; callable from any thread, and again
+    // when a statement may have begun since.
     void cancel();
     bool isCancelled() const { return m_cancelled.load(std::memory_order_relaxed); }
     // Throws Cancelled once the flag is set.

@@ -257,14 +257,21 @@ void Database::interrupt()
 
 void* Database::running(const QSqlQuery& query)
 {
-    if (m_target.engine != ConnectionTarget::Engine::Odbc || !query.result())
-        return nullptr;
-    const QVariant handle = query.result()->handle();
-    if (!handle.isValid() || handle.metaType() != QMetaType::fromType<SQLHANDLE>())
-        return nullptr;
-    const std::lock_guard lock(m_statementMutex);
-    m_runningStatement = *static_cast<const SQLHANDLE*>(handle.constData());
-    return m_runningStatement;
+    void* statement = nullptr;
+    if (m_target.engine == ConnectionTarget::Engine::Odbc && query.result()) {
+        const QVariant handle = query.result()->handle();
+        if (handle.isValid() && handle.metaType() == QMetaType::fromType<SQLHANDLE>()) {
+            const std::lock_guard lock(m_statementMutex);
+            m_runningStatement = *static_cast<const SQLHANDLE*>(handle.constData());
+            statement = m_runningStatement;
+        }
+    }
+    // A cancel since the statement was prepared found nothing to end.
+    if (m_token && m_token->isCancelled()) {
+        finished(statement);
+        throw Cancelled();
+    }
+    return statement;
 }
 
 void Database::finished(void* statement)

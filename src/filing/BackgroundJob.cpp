@@ -1,10 +1,18 @@
 #include "filing/BackgroundJob.h"
 
+#include <QDeadlineTimer>
 #include <QThread>
+
+namespace {
+constexpr int kPollMs = 50;
+// Long enough for a cancel that reached its statement to have ended it: a second interrupt
+// while the driver reports the first one is not safe with every driver.
+constexpr int kCancelRepeatMs = 1000;
+}
 
 BackgroundJob::BackgroundJob(QObject* parent) : QObject(parent)
 {
-    m_poll.setInterval(50);
+    m_poll.setInterval(kPollMs);
     connect(&m_poll, &QTimer::timeout, this, &BackgroundJob::poll);
 }
 
@@ -13,7 +21,7 @@ BackgroundJob::~BackgroundJob()
     if (!m_thread)
         return;
     m_token->cancel();
-    m_thread->wait();
+    waitForThread();
     delete m_thread;
 }
 
@@ -25,6 +33,7 @@ void BackgroundJob::start(std::function<void()> work)
     m_shown = {};
     m_end = WorkEnd::Done;
     m_error.reset();
+    m_sinceCancel.invalidate();
     m_thread = QThread::create([this, work = std::move(work)] { run(work); });
     // A late report of earlier work must not end this one.
     connect(m_thread, &QThread::finished, this, [this, generation = ++m_generation] { finish(generation); });
@@ -65,8 +74,30 @@ void BackgroundJob::wait()
 {
     if (!m_thread)
         return;
-    m_thread->wait();
+    waitForThread();
     finish(m_generation);
+}
+
+void BackgroundJob::waitForThread()
+{
+    while (!m_thread->wait(QDeadlineTimer(kCancelRepeatMs))) {
+        if (m_token->isCancelled())
+            m_token->cancel();
+    }
+}
+
+void BackgroundJob::repeatCancel()
+{
+    // A cancel given just before a statement began ended nothing: the database forgets an
+    // interrupt given while no statement runs. Repeat it while the work goes on.
+    if (!m_token->isCancelled())
+        return;
+    if (!m_sinceCancel.isValid())
+        m_sinceCancel.start();
+    else if (m_sinceCancel.hasExpired(kCancelRepeatMs)) {
+        m_token->cancel();
+        m_sinceCancel.restart();
+    }
 }
 
 void BackgroundJob::finish(quint64 generation)
@@ -83,6 +114,7 @@ void BackgroundJob::finish(quint64 generation)
 
 void BackgroundJob::poll()
 {
+    repeatCancel();
     const WorkProgress::Snapshot now = m_progress.snapshot();
     if (now == m_shown)
         return;

@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "filing/WorkProgress.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -50,6 +51,8 @@ private:
     void run(const std::function<void()>& work);
     void finish(quint64 generation);
     void poll();
+    void waitForThread();
+    void repeatCancel();
 
     QThread* m_thread = nullptr;
     quint64 m_generation = 0;
@@ -57,6 +60,7 @@ private:
     WorkProgress m_progress;
     WorkProgress::Snapshot m_shown;
     QTimer m_poll;
+    QElapsedTimer m_sinceCancel;
     WorkEnd m_end = WorkEnd::Done;
     std::optional<DbError> m_error;
 };
