@@ -187,8 +187,9 @@ SqlText monthTotalsStatement(const Criteria& c)
 {
     requireFilters(c);
     // The lines grouped by receipt first: counting distinct receipts over lines costs more.
+    // Min of a Char(6) has no size on T-SQL engines that need one for a result column: cast back.
     SqlText s(QStringLiteral("Select 部分, Count(*) As 张数, Sum(行数) As 行数, Sum(税额) As 税额合计,"
-                             " Min(月份) As 最早月份 From (Select 票据.ID, Count(*) As 行数, Sum(票据开票数据.税额) As 税额, Max("));
+                             " Cast(Min(月份) As Char(6)) As 最早月份 From (Select 票据.ID, Count(*) As 行数, Sum(票据开票数据.税额) As 税额, Max("));
     issueMonth(s).sql(QStringLiteral(") As 月份, Max("));
     totalsPart(s, c);
     s.sql(QStringLiteral(") As 部分"));
