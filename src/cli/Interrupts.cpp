@@ -8,9 +8,7 @@ namespace {
 
 void onInterrupt(int signal)
 {
-    interruptCleanup::removeAll();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    interruptCleanup::endBySignal(signal);
 }
 
 void handle(int signal)

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <array>
 #include <atomic>
+#include <csignal>
 #include <cstring>
 
 #ifdef Q_OS_UNIX
@@ -24,6 +25,16 @@ struct Slot {
 // A few at once: an export writes one workbook at a time.
 std::array<Slot, 8> g_listed;
 
+std::atomic<int> g_holders{0};
+std::atomic<int> g_heldSignal{0};
+
+void endNow(int signal) noexcept
+{
+    interruptCleanup::removeAll();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 } // namespace
 
 namespace interruptCleanup {
@@ -37,13 +48,30 @@ HeldInterrupts::HeldInterrupts()
         sigaddset(&held, signal);
     pthread_sigmask(SIG_BLOCK, &held, &m_saved);
 #endif
+    g_holders.fetch_add(1);
 }
 
 HeldInterrupts::~HeldInterrupts()
 {
+    const bool last = g_holders.fetch_sub(1) == 1;
 #ifdef Q_OS_UNIX
     pthread_sigmask(SIG_SETMASK, &m_saved, nullptr);
 #endif
+    if (last) {
+        if (const int signal = g_heldSignal.exchange(0))
+            endNow(signal);
+    }
+}
+
+void endBySignal(int signal) noexcept
+{
+    if (g_holders.load() > 0) {
+        g_heldSignal.store(signal);
+        // The holder may have ended between the two reads and found nothing held.
+        if (g_holders.load() > 0 || g_heldSignal.exchange(0) == 0)
+            return;
+    }
+    endNow(signal);
 }
 
 int add(const QString& path)

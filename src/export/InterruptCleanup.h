@@ -9,8 +9,10 @@
 
 namespace interruptCleanup {
 
-// Holds SIGINT, SIGTERM and SIGHUP back while it lives (they arrive when it ends), so that a
-// file can be created and listed with no interrupt in between. Nothing on systems without them.
+// Holds SIGINT, SIGTERM and SIGHUP back while it lives (they take effect when it ends), so that
+// a file can be created and listed, or created and unlinked, with no interrupt in between. A
+// signal taken by another thread meanwhile waits too, when its handler calls endBySignal().
+// Nothing on systems without them.
 class HeldInterrupts {
 public:
     HeldInterrupts();
@@ -31,5 +33,8 @@ int add(const QString& path);
 void remove(int slot);
 // Removes every listed file. Async-signal-safe.
 void removeAll() noexcept;
+// From a signal handler: removes every listed file and ends the process as the signal would,
+// or, while a HeldInterrupts lives, leaves both to its end. Async-signal-safe.
+void endBySignal(int signal) noexcept;
 
 } // namespace interruptCleanup

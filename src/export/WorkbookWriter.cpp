@@ -1,5 +1,7 @@
 #include "export/WorkbookWriter.h"
+
 #include "export/EnteredText.h"
+#include "export/InterruptCleanup.h"
 #include "export/ZipCheck.h"
 
 #include <QDate>
@@ -406,6 +408,9 @@ WorkbookWriter::WorkbookWriter(const QString& path) : m_file(path)
     // The library's own temporary files go beside the target, so that a full disk there shows.
     m_temporaryFolder = libraryFileName(m_file.folder());
     options.tmpdir = m_temporaryFolder.data();
+    // The library creates its scratch files there and unlinks them at once: an interrupt in
+    // between would leave one behind, so interrupts wait around each call that makes them.
+    const interruptCleanup::HeldInterrupts held;
     m_workbook = workbook_new_opt(libraryFileName(m_file.temporaryPath()).constData(), &options);
     if (!m_workbook)
         throw WorkbookError(int(LXW_ERROR_MEMORY_MALLOC_FAILED), QStringLiteral("无法创建工作簿"));
@@ -426,7 +431,11 @@ WorkbookSheet& WorkbookWriter::addSheet(const QString& name)
     if (invalid != LXW_NO_ERROR)
         throw WorkbookError(int(invalid), QStringLiteral("工作表名称“%1”不可用（%2）")
                                               .arg(name, QString::fromUtf8(lxw_strerror(invalid))));
-    lxw_worksheet* sheet = workbook_add_worksheet(m_workbook, utf8.constData());
+    lxw_worksheet* sheet = nullptr;
+    {
+        const interruptCleanup::HeldInterrupts held;
+        sheet = workbook_add_worksheet(m_workbook, utf8.constData());
+    }
     if (!sheet)
         throw WorkbookError(int(LXW_ERROR_MEMORY_MALLOC_FAILED), QStringLiteral("无法添加工作表“%1”").arg(name));
     m_sheets.push_back(std::unique_ptr<WorkbookSheet>(new WorkbookSheet(sheet, name, *m_formats)));
@@ -463,7 +472,11 @@ void WorkbookWriter::save()
     for (auto& sheet : m_sheets)
         sheet->finish();
     // workbook_close frees the workbook whatever it returns.
-    const lxw_error error = workbook_close(m_workbook);
+    lxw_error error = LXW_NO_ERROR;
+    {
+        const interruptCleanup::HeldInterrupts held;   // until the zip is written; then ended before the rename
+        error = workbook_close(m_workbook);
+    }
     m_workbook = nullptr;
     check(error);
     if (const auto problem = zipProblem(m_file.temporaryPath()))
