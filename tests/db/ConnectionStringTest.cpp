@@ -1,4 +1,5 @@
 #include "db/ConnectionString.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -29,68 +30,82 @@ TEST(ConnectionString, EmbeddedEngineNamesTheFile)
     EXPECT_EQ(mapped.target->sqliteFile, s.database);
 }
 
-TEST(ConnectionString, ParsesLauncherVariants)
+namespace {
+
+struct LauncherCase {
+    std::string_view name;
+    const char* text;
+    const char* key;
+    const char* value;
+};
+const LauncherCase kLauncherCases[] = {
+    {"catalog_quoted", "Provider=SQLOLEDB.1;Password=pw;User ID=sa;Initial Catalog='MIS';Data Source='srv'", "initial catalog", "MIS"},
+    {"source_quoted", "Provider=SQLOLEDB.1;Password=pw;User ID=sa;Initial Catalog='MIS';Data Source='srv'", "data source", "srv"},
+    {"keys_in_any_case_password", "  provider = SQLOLEDB.1 ; PASSWORD = pw ; user id = sa ", "password", "pw"},
+    {"keys_in_any_case_user", "  provider = SQLOLEDB.1 ; PASSWORD = pw ; user id = sa ", "user id", "sa"},
+    {"double_quoted_semicolon", "Password=\"a;b\";User ID=x", "password", "a;b"},
+    {"doubled_single_quote", "Password='it''s';User ID=x", "password", "it's"},
+    {"doubled_double_quotes", "Password=\"say \"\"hi\"\"\";User ID=x", "password", "say \"hi\""},
+    {"blanks_inside_quotes", "Data Source = ' srv,1433 ' ;", "data source", " srv,1433 "},
+    {"empty_pair", "Persist Security Info=False;;Initial Catalog=MIS", "initial catalog", "MIS"},
+    {"single_pair", "Data Source=srv", "data source", "srv"},
+};
+
+class ConnectionStringLauncher : public ::testing::TestWithParam<LauncherCase> {};
+
+struct ServerCase {
+    std::string_view name;
+    const char* dataSource;
+    const char* driver;
+    const char* server;
+};
+const ServerCase kServerCases[] = {
+    {"freetds_host", "dbhost", "", "SERVER=dbhost;PORT=1433;"},
+    {"freetds_host_and_port", "dbhost,1500", "", "SERVER=dbhost;PORT=1500;"},
+    {"freetds_instance", "dbhost\\SQLEXPRESS", "", "SERVER=dbhost\\SQLEXPRESS;"},
+    {"microsoft_host", "dbhost", "ODBC Driver 18 for SQL Server", "SERVER=tcp:dbhost,1433;"},
+    {"microsoft_host_and_port", "dbhost,1500", "ODBC Driver 18 for SQL Server", "SERVER=tcp:dbhost,1500;"},
+    {"microsoft_instance", "dbhost\\SQLEXPRESS", "ODBC Driver 18 for SQL Server", "SERVER=dbhost\\SQLEXPRESS;"},
+    // A ";" in the data source stays inside the server's value.
+    {"freetds_semicolon", "db;PWD=x", "", "SERVER={db;PWD=x};PORT=1433;"},
+    {"microsoft_semicolon", "db;PWD=x,1500", "ODBC Driver 18 for SQL Server", "SERVER={tcp:db;PWD=x,1500};"},
+    {"freetds_semicolon_in_instance", "db\\A;B", "", "SERVER={db\\A;B};"},
+};
+
+class ConnectionStringServers : public ::testing::TestWithParam<ServerCase> {};
+
+} // namespace
+
+TEST_P(ConnectionStringLauncher, ParsesLauncherVariants)
 {
-    struct Case {
-        const char* text;
-        const char* key;
-        const char* value;
-    };
-    const Case cases[] = {
-        {"Provider=SQLOLEDB.1;Password=pw;User ID=sa;Initial Catalog='MIS';Data Source='srv'", "initial catalog", "MIS"},
-        {"Provider=SQLOLEDB.1;Password=pw;User ID=sa;Initial Catalog='MIS';Data Source='srv'", "data source", "srv"},
-        {"  provider = SQLOLEDB.1 ; PASSWORD = pw ; user id = sa ", "password", "pw"},
-        {"  provider = SQLOLEDB.1 ; PASSWORD = pw ; user id = sa ", "user id", "sa"},
-        {"Password=\"a;b\";User ID=x", "password", "a;b"},
-        {"Password='it''s';User ID=x", "password", "it's"},
-        {"Password=\"say \"\"hi\"\"\";User ID=x", "password", "say \"hi\""},
-        {"Data Source = ' srv,1433 ' ;", "data source", " srv,1433 "},
-        {"Persist Security Info=False;;Initial Catalog=MIS", "initial catalog", "MIS"},
-        {"Data Source=srv", "data source", "srv"},
-    };
-    for (const Case& c : cases) {
-        const auto pairs = parseOleDbString(QString::fromUtf8(c.text));
-        EXPECT_EQ(pairs.value(QString::fromUtf8(c.key)), QString::fromUtf8(c.value)) << c.text;
+    const LauncherCase& c = GetParam();
+    const auto pairs = parseOleDbString(QString::fromUtf8(c.text));
+    EXPECT_EQ(pairs.value(QString::fromUtf8(c.key)), QString::fromUtf8(c.value)) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConnectionStringLauncher, ::testing::ValuesIn(kLauncherCases), CaseNamed());
+
+TEST_P(ConnectionStringServers, MapsServersToOdbc)
+{
+    const ServerCase& c = GetParam();
+    const QString text = QStringLiteral("Provider=SQLOLEDB.1;Password=p;w{d};User ID=sa;Initial Catalog='MIS';"
+                                        "Data Source='%1'").arg(QString::fromUtf8(c.dataSource));
+    const TargetResult mapped = mapConnectionString(text, QString::fromUtf8(c.driver));
+    ASSERT_TRUE(mapped.target) << c.dataSource;
+    const QString odbc = mapped.target->odbcString;
+    EXPECT_TRUE(odbc.contains(QString::fromUtf8(c.server))) << odbc.toStdString();
+    EXPECT_TRUE(odbc.contains(QStringLiteral("DATABASE=MIS;")));
+    EXPECT_TRUE(odbc.contains(QStringLiteral("UID={sa};")));
+    // The unquoted password ends at its first ";", as the launcher's provider reads it.
+    EXPECT_TRUE(odbc.contains(QStringLiteral("PWD={p};")));
+    EXPECT_EQ(mapped.target->dialect, Dialect::SqlServer);
+    if (QString::fromUtf8(c.driver).isEmpty()) {
+        EXPECT_TRUE(odbc.startsWith(QStringLiteral("DRIVER={FreeTDS};")));
+        EXPECT_TRUE(odbc.contains(QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;")));
     }
 }
 
-TEST(ConnectionString, MapsServersToOdbc)
-{
-    struct Case {
-        const char* dataSource;
-        const char* driver;
-        const char* server;
-    };
-    const Case cases[] = {
-        {"dbhost", "", "SERVER=dbhost;PORT=1433;"},
-        {"dbhost,1500", "", "SERVER=dbhost;PORT=1500;"},
-        {"dbhost\\SQLEXPRESS", "", "SERVER=dbhost\\SQLEXPRESS;"},
-        {"dbhost", "ODBC Driver 18 for SQL Server", "SERVER=tcp:dbhost,1433;"},
-        {"dbhost,1500", "ODBC Driver 18 for SQL Server", "SERVER=tcp:dbhost,1500;"},
-        {"dbhost\\SQLEXPRESS", "ODBC Driver 18 for SQL Server", "SERVER=dbhost\\SQLEXPRESS;"},
-        // A ";" in the data source stays inside the server's value.
-        {"db;PWD=x", "", "SERVER={db;PWD=x};PORT=1433;"},
-        {"db;PWD=x,1500", "ODBC Driver 18 for SQL Server", "SERVER={tcp:db;PWD=x,1500};"},
-        {"db\\A;B", "", "SERVER={db\\A;B};"},
-    };
-    for (const Case& c : cases) {
-        const QString text = QStringLiteral("Provider=SQLOLEDB.1;Password=p;w{d};User ID=sa;Initial Catalog='MIS';"
-                                            "Data Source='%1'").arg(QString::fromUtf8(c.dataSource));
-        const TargetResult mapped = mapConnectionString(text, QString::fromUtf8(c.driver));
-        ASSERT_TRUE(mapped.target) << c.dataSource;
-        const QString odbc = mapped.target->odbcString;
-        EXPECT_TRUE(odbc.contains(QString::fromUtf8(c.server))) << odbc.toStdString();
-        EXPECT_TRUE(odbc.contains(QStringLiteral("DATABASE=MIS;")));
-        EXPECT_TRUE(odbc.contains(QStringLiteral("UID={sa};")));
-        // The unquoted password ends at its first ";", as the launcher's provider reads it.
-        EXPECT_TRUE(odbc.contains(QStringLiteral("PWD={p};")));
-        EXPECT_EQ(mapped.target->dialect, Dialect::SqlServer);
-        if (QString::fromUtf8(c.driver).isEmpty()) {
-            EXPECT_TRUE(odbc.startsWith(QStringLiteral("DRIVER={FreeTDS};")));
-            EXPECT_TRUE(odbc.contains(QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;")));
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Cases, ConnectionStringServers, ::testing::ValuesIn(kServerCases), CaseNamed());
 
 TEST(ConnectionString, BracesReservedCharactersInOdbcValues)
 {
@@ -101,46 +116,73 @@ TEST(ConnectionString, BracesReservedCharactersInOdbcValues)
     EXPECT_EQ(odbcValue(QStringLiteral("x"), true), QStringLiteral("{x}"));
 }
 
-TEST(ConnectionString, UnusableStringsSayWhyWithoutThePassword)
+namespace {
+
+struct UnusableCase {
+    std::string_view name;
+    QString text;
+};
+const UnusableCase kUnusableCases[] = {
+    {"empty", QString()},
+    {"no_pairs", QStringLiteral("garbage")},
+    {"no_provider", QStringLiteral("Password=Secret42;User ID=sa")},
+    {"file_engine_without_a_file", QStringLiteral("Provider=SQLite;Password=Secret42")},
+};
+
+class ConnectionStringUnusable : public ::testing::TestWithParam<UnusableCase> {};
+
+} // namespace
+
+TEST_P(ConnectionStringUnusable, SayWhyWithoutThePassword)
 {
-    for (const QString& text : {QString(), QStringLiteral("garbage"), QStringLiteral("Password=Secret42;User ID=sa"),
-                                QStringLiteral("Provider=SQLite;Password=Secret42")}) {
-        const TargetResult mapped = mapConnectionString(text, QString());
-        EXPECT_FALSE(mapped.target) << text.toStdString();
-        EXPECT_FALSE(mapped.error.isEmpty());
-        EXPECT_FALSE(mapped.error.contains(QStringLiteral("Secret42")));
-    }
+    const QString& text = GetParam().text;
+    const TargetResult mapped = mapConnectionString(text, QString());
+    EXPECT_FALSE(mapped.target) << text.toStdString();
+    EXPECT_FALSE(mapped.error.isEmpty());
+    EXPECT_FALSE(mapped.error.contains(QStringLiteral("Secret42")));
 }
 
-TEST(ConnectionString, SettingsValuesReachTheDriverAsWritten)
-{
-    struct Case {
-        const char* label;
-        DbSettings settings;   // server, user, password, database, engine, driver
-        QString odbc;
-    };
-    const QString tail = QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;");
-    const Case cases[] = {
-        {"a ; in the password", {"dbhost,1500", "sa", "ab;cd", "MIS", "", "FreeTDS"},
-         "DRIVER={FreeTDS};SERVER=dbhost;PORT=1500;DATABASE=MIS;UID={sa};PWD={ab;cd};" + tail},
-        {"edge blanks in the password", {"dbhost", "sa", "  pw  ", "MIS", "", "FreeTDS"},
-         "DRIVER={FreeTDS};SERVER=dbhost;PORT=1433;DATABASE=MIS;UID={sa};PWD={  pw  };" + tail},
-        {"a quote in the catalog and the server", {"db'1", "sa", "pw", "O'Brien", "", "FreeTDS"},
-         "DRIVER={FreeTDS};SERVER=db'1;PORT=1433;DATABASE=O'Brien;UID={sa};PWD={pw};" + tail},
-        {"braces and = in the user", {"dbhost\\MIS", "fin}an{ce=1", "p'w\"", "a;b", "", "FreeTDS"},
-         "DRIVER={FreeTDS};SERVER=dbhost\\MIS;DATABASE={a;b};UID={fin}}an{ce=1};PWD={p'w\"};" + tail},
-        {"Microsoft's driver", {"dbhost", "sa", "ab;cd", "O'Brien", "", "ODBC Driver 18 for SQL Server"},
-         "DRIVER={ODBC Driver 18 for SQL Server};SERVER=tcp:dbhost,1433;DATABASE=O'Brien;UID={sa};PWD={ab;cd};"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        const TargetResult mapped = mapDbSettings(c.settings);
-        ASSERT_TRUE(mapped.target) << mapped.error.toStdString();
-        EXPECT_EQ(mapped.target->odbcString, c.odbc);
-        EXPECT_EQ(mapped.target->secret, c.settings.password);
-        EXPECT_EQ(mapped.target->dialect, Dialect::SqlServer);
-    }
+INSTANTIATE_TEST_SUITE_P(Cases, ConnectionStringUnusable, ::testing::ValuesIn(kUnusableCases), CaseNamed());
 
+namespace {
+
+struct DriverCase {
+    std::string_view name;
+    DbSettings settings;   // server, user, password, database, engine, driver
+    QString odbc;
+};
+const QString kTdsTail = QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;");
+const DriverCase kDriverCases[] = {
+    {"semicolon_in_the_password", {"dbhost,1500", "sa", "ab;cd", "MIS", "", "FreeTDS"},
+     "DRIVER={FreeTDS};SERVER=dbhost;PORT=1500;DATABASE=MIS;UID={sa};PWD={ab;cd};" + kTdsTail},
+    {"edge_blanks_in_the_password", {"dbhost", "sa", "  pw  ", "MIS", "", "FreeTDS"},
+     "DRIVER={FreeTDS};SERVER=dbhost;PORT=1433;DATABASE=MIS;UID={sa};PWD={  pw  };" + kTdsTail},
+    {"quote_in_the_catalog_and_the_server", {"db'1", "sa", "pw", "O'Brien", "", "FreeTDS"},
+     "DRIVER={FreeTDS};SERVER=db'1;PORT=1433;DATABASE=O'Brien;UID={sa};PWD={pw};" + kTdsTail},
+    {"braces_and_equals_in_the_user", {"dbhost\\MIS", "fin}an{ce=1", "p'w\"", "a;b", "", "FreeTDS"},
+     "DRIVER={FreeTDS};SERVER=dbhost\\MIS;DATABASE={a;b};UID={fin}}an{ce=1};PWD={p'w\"};" + kTdsTail},
+    {"microsoft_driver", {"dbhost", "sa", "ab;cd", "O'Brien", "", "ODBC Driver 18 for SQL Server"},
+     "DRIVER={ODBC Driver 18 for SQL Server};SERVER=tcp:dbhost,1433;DATABASE=O'Brien;UID={sa};PWD={ab;cd};"},
+};
+
+class ConnectionStringSettings : public ::testing::TestWithParam<DriverCase> {};
+
+} // namespace
+
+TEST_P(ConnectionStringSettings, ValuesReachTheDriverAsWritten)
+{
+    const DriverCase& c = GetParam();
+    const TargetResult mapped = mapDbSettings(c.settings);
+    ASSERT_TRUE(mapped.target) << mapped.error.toStdString();
+    EXPECT_EQ(mapped.target->odbcString, c.odbc);
+    EXPECT_EQ(mapped.target->secret, c.settings.password);
+    EXPECT_EQ(mapped.target->dialect, Dialect::SqlServer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConnectionStringSettings, ::testing::ValuesIn(kDriverCases), CaseNamed());
+
+TEST(ConnectionString, EmbeddedSettingsNameTheFileAndAServerIsNeeded)
+{
     DbSettings embedded;
     embedded.engine = QStringLiteral("SQLite");
     embedded.database = QStringLiteral("/srv/O'Brien; demo.sqlite");
@@ -168,23 +210,33 @@ TEST(ConnectionString, TheDriverNameCannotAddAttributes)
     EXPECT_EQ(sqliteOdbc, driver + QStringLiteral("Database=a.db;BigInt=1;"));
 }
 
-TEST(ConnectionString, OnlyThePasswordTheProgramPutInIsHidden)
+namespace {
+
+struct HiddenCase {
+    std::string_view name;
+    const char* text;
+    const char* shown;   // nullptr: the text unchanged
+};
+const HiddenCase kHiddenCases[] = {
+    // A driver's own text stays whole, however short or common the password.
+    {"driver_message", "Unable to connect: Adaptive Server is unavailable or does not exist", nullptr},
+    {"login_failed", "Login failed for user 'e'", nullptr},
+    {"connection_string", "[FreeTDS] DRIVER={FreeTDS};SERVER=h;PORT=1433;UID={sa};PWD={se;c}}r=et};TDS_Version=7.4;",
+     "[FreeTDS] DRIVER={FreeTDS};SERVER=h;PORT=1433;UID={sa};PWD={***};TDS_Version=7.4;"},
+    {"any_case_twice", "pwd={a} and Pwd={b}}}", "PWD={***} and PWD={***}"},
+    {"never_closed", "cut off: PWD={never closed", "cut off: PWD={***}"},
+    {"unbraced", "PWD=plain;", nullptr},   // the program always braces it
+};
+
+class ConnectionStringPasswords : public ::testing::TestWithParam<HiddenCase> {};
+
+} // namespace
+
+TEST_P(ConnectionStringPasswords, OnlyThePasswordTheProgramPutInIsHidden)
 {
-    const struct {
-        const char* text;
-        const char* shown;
-    } cases[] = {
-        // A driver's own text stays whole, however short or common the password.
-        {"Unable to connect: Adaptive Server is unavailable or does not exist", nullptr},
-        {"Login failed for user 'e'", nullptr},
-        {"[FreeTDS] DRIVER={FreeTDS};SERVER=h;PORT=1433;UID={sa};PWD={se;c}}r=et};TDS_Version=7.4;",
-         "[FreeTDS] DRIVER={FreeTDS};SERVER=h;PORT=1433;UID={sa};PWD={***};TDS_Version=7.4;"},
-        {"pwd={a} and Pwd={b}}}", "PWD={***} and PWD={***}"},
-        {"cut off: PWD={never closed", "cut off: PWD={***}"},
-        {"PWD=plain;", nullptr},   // the program always braces it
-    };
-    for (const auto& c : cases) {
-        const QString text = QString::fromUtf8(c.text);
-        EXPECT_EQ(hideConnectionPasswords(text), c.shown ? QString::fromUtf8(c.shown) : text) << c.text;
-    }
+    const HiddenCase& c = GetParam();
+    const QString text = QString::fromUtf8(c.text);
+    EXPECT_EQ(hideConnectionPasswords(text), c.shown ? QString::fromUtf8(c.shown) : text) << c.text;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConnectionStringPasswords, ::testing::ValuesIn(kHiddenCases), CaseNamed());

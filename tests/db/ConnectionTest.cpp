@@ -1,8 +1,10 @@
 #include "db/Connection.h"
+#include "support/CaseName.h"
 #include "support/FixtureDb.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -40,26 +42,43 @@ TEST(Connection, OpensAnExistingSqliteFile)
     EXPECT_EQ(outcome.db->dialect(), Dialect::SQLite);
 }
 
-TEST(Connection, FailuresGiveBothMessagesInOrder)
+namespace {
+
+// A database file that cannot be opened, made in the given folder.
+struct FailureCase {
+    std::string_view name;
+    QString (*target)(const QTemporaryDir& dir);
+};
+const FailureCase kFailureCases[] = {
+    {"missing_file", [](const QTemporaryDir& dir) { return dir.filePath(QStringLiteral("missing.sqlite")); }},
+    {"garbage_file",
+     [](const QTemporaryDir& dir) {
+         const QString garbage = dir.filePath(QStringLiteral("garbage.sqlite"));
+         QFile file(garbage);
+         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+         file.write(QByteArray(4096, 'x'));
+         return garbage;
+     }},
+    {"folder", [](const QTemporaryDir& dir) { return dir.path(); }},
+};
+
+class ConnectionFailures : public ::testing::TestWithParam<FailureCase> {};
+
+} // namespace
+
+TEST_P(ConnectionFailures, GiveBothMessagesInOrder)
 {
     QTemporaryDir dir;
-    const QString missing = dir.filePath(QStringLiteral("missing.sqlite"));
-    const QString garbage = dir.filePath(QStringLiteral("garbage.sqlite"));
-    QFile file(garbage);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(4096, 'x'));
-    file.close();
-
-    const QStringList targets = {missing, garbage, dir.path()};
-    for (const QString& path : targets) {
-        SCOPED_TRACE(path.toStdString());
-        SettingsFile settings;
-        settings.store.setValue(QStringLiteral("DBConfig/Engine"), QStringLiteral("SQLite"));
-        settings.store.setValue(QStringLiteral("DBConfig/DBname"), path);
-        expectTwoFailureMessages(connectDatabase(QString(), QString(), settings.store));
-    }
-    EXPECT_FALSE(QFile::exists(missing)) << "a mistyped path must not create a database";
+    const QString path = GetParam().target(dir);
+    const bool existed = QFileInfo::exists(path);
+    SettingsFile settings;
+    settings.store.setValue(QStringLiteral("DBConfig/Engine"), QStringLiteral("SQLite"));
+    settings.store.setValue(QStringLiteral("DBConfig/DBname"), path);
+    expectTwoFailureMessages(connectDatabase(QString(), QString(), settings.store));
+    EXPECT_EQ(QFileInfo::exists(path), existed) << "a mistyped path must not create a database";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConnectionFailures, ::testing::ValuesIn(kFailureCases), CaseNamed());
 
 TEST(Connection, AbsentSettingsFailWithBothMessages)
 {

@@ -1,6 +1,7 @@
 #include "db/Connection.h"
 #include "db/DemoDatabase.h"
 #include "db/Schema.h"
+#include "support/CaseName.h"
 #include "support/RunCli.h"
 
 #include <QDir>
@@ -151,13 +152,15 @@ TEST_F(DemoDatabaseTest, SummaryCountsWhatTheFileHolds)
 }
 
 struct Situation {
-    const char* name;
+    std::string_view name;
     QString sql;   // returns one number
     QVariantList values;
     qint64 low, high;
 };
 
-TEST_F(DemoDatabaseTest, HoldsEverySituation)
+namespace {
+
+std::vector<Situation> situations()
 {
     const QString single = demo::singlePositionEmployee, multi = demo::multiPositionEmployee;
     const QString left = demo::leftEmployee, ended = demo::endedAssignmentEmployee;
@@ -166,7 +169,7 @@ TEST_F(DemoDatabaseTest, HoldsEverySituation)
                                 "WHERE a.员工代号 = ? AND e.离职日期 IS NULL AND a.离岗日期 IS NULL";
     const QString replacedPair = QStringLiteral("FROM 票据 x JOIN 票据 r ON r.入库单编号 = x.被换票入库单编号 AND r.票据编号 = x.被换票票据编号 ");
     const qint64 any = std::numeric_limits<qint64>::max();
-    const std::vector<Situation> situations = {
+    return {
         {"20 to 40 departments", "SELECT count(*) FROM 职能部门new", {}, 20, 40},
         {"3 or 4 levels", "SELECT count(DISTINCT length(职能部门编号)) FROM 职能部门new", {}, 3, 4},
         {"ended departments", "SELECT count(*) FROM 职能部门new WHERE 终止日期 IS NOT NULL", {}, 2, 5},
@@ -263,13 +266,21 @@ TEST_F(DemoDatabaseTest, HoldsEverySituation)
          {demo::hotDept, endMonth}, 30, any},
         {"unfiled last month", "SELECT count(*) FROM 票据 WHERE strftime('%Y%m', 开票日期) = ? AND 报税日期 IS NOT NULL", {endMonth}, 0, 0},
     };
-    Reader reader(path);
-    for (const Situation& situation : situations) {
-        const qint64 found = reader.scalar(situation.sql, situation.values).toLongLong();
-        EXPECT_GE(found, situation.low) << situation.name;
-        EXPECT_LE(found, situation.high) << situation.name;
-    }
 }
+
+class DemoDatabaseSituations : public DemoDatabaseTest, public ::testing::WithParamInterface<Situation> {};
+
+} // namespace
+
+TEST_P(DemoDatabaseSituations, HoldsEverySituation)
+{
+    const Situation& situation = GetParam();
+    const qint64 found = Reader(path).scalar(situation.sql, situation.values).toLongLong();
+    EXPECT_GE(found, situation.low) << situation.name;
+    EXPECT_LE(found, situation.high) << situation.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DemoDatabaseSituations, ::testing::ValuesIn(situations()), CaseNamed());
 
 TEST_F(DemoDatabaseTest, OpensWithTheProgramsConnection)
 {
@@ -326,46 +337,50 @@ TEST(DemoDatabase, HotMonthIsHeavyEnoughForTheBenchmarks)
 }
 
 struct CliCase {
-    const char* name;
+    std::string_view name;
     QStringList arguments;   // FILE stands for a path that does not exist yet
     int exitCode;
 };
 
-TEST(DemoDbCommand, UsageAndExitCodes)
+const CliCase kCliCases[] = {
+    {"no file", {}, 2},
+    {"two files", {QStringLiteral("FILE"), QStringLiteral("other.sqlite")}, 2},
+    {"receipts not a number", {QStringLiteral("FILE"), QStringLiteral("--receipts"), QStringLiteral("many")}, 2},
+    {"negative receipts", {QStringLiteral("FILE"), QStringLiteral("--receipts"), QStringLiteral("-5")}, 2},
+    {"hot not a number", {QStringLiteral("FILE"), QStringLiteral("--hot"), QStringLiteral("1e3")}, 2},
+    {"seed not a number", {QStringLiteral("FILE"), QStringLiteral("--seed"), QStringLiteral("abc")}, 2},
+    {"month 13", {QStringLiteral("FILE"), QStringLiteral("--end-month"), QStringLiteral("202313")}, 2},
+    {"month too short", {QStringLiteral("FILE"), QStringLiteral("--end-month"), QStringLiteral("20231")}, 2},
+    {"unknown option", {QStringLiteral("FILE"), QStringLiteral("--colour")}, 2},
+    {"created", {QStringLiteral("FILE"), QStringLiteral("--receipts"), QStringLiteral("60"), QStringLiteral("--seed"),
+                 QStringLiteral("7"), QStringLiteral("--end-month"), QStringLiteral("202001"), QStringLiteral("--hot"),
+                 QStringLiteral("10")}, 0},
+};
+
+class DemoDbCommandUsage : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(DemoDbCommandUsage, UsageAndExitCodes)
 {
-    const std::vector<CliCase> cases = {
-        {"no file", {}, 2},
-        {"two files", {QStringLiteral("FILE"), QStringLiteral("other.sqlite")}, 2},
-        {"receipts not a number", {QStringLiteral("FILE"), QStringLiteral("--receipts"), QStringLiteral("many")}, 2},
-        {"negative receipts", {QStringLiteral("FILE"), QStringLiteral("--receipts"), QStringLiteral("-5")}, 2},
-        {"hot not a number", {QStringLiteral("FILE"), QStringLiteral("--hot"), QStringLiteral("1e3")}, 2},
-        {"seed not a number", {QStringLiteral("FILE"), QStringLiteral("--seed"), QStringLiteral("abc")}, 2},
-        {"month 13", {QStringLiteral("FILE"), QStringLiteral("--end-month"), QStringLiteral("202313")}, 2},
-        {"month too short", {QStringLiteral("FILE"), QStringLiteral("--end-month"), QStringLiteral("20231")}, 2},
-        {"unknown option", {QStringLiteral("FILE"), QStringLiteral("--colour")}, 2},
-        {"created", {QStringLiteral("FILE"), QStringLiteral("--receipts"), QStringLiteral("60"), QStringLiteral("--seed"),
-                     QStringLiteral("7"), QStringLiteral("--end-month"), QStringLiteral("202001"), QStringLiteral("--hot"),
-                     QStringLiteral("10")}, 0},
-    };
-    for (const CliCase& c : cases) {
-        QTemporaryDir folder;
-        const QString file = folder.filePath(QStringLiteral("demo.sqlite"));
-        QStringList arguments{QStringLiteral("demo-db")};
-        for (const QString& argument : c.arguments)
-            arguments << (argument == QStringLiteral("FILE") ? file : argument);
-        const CliResult result = runCli(arguments);
-        EXPECT_EQ(result.exitCode, c.exitCode) << c.name << ": " << result.err.toStdString();
-        EXPECT_EQ(QFile::exists(file), c.exitCode == 0) << c.name;
-        if (c.exitCode == 0) {
-            EXPECT_EQ(result.out.count(QLatin1Char('\n')), 1) << "one line";
-            EXPECT_TRUE(result.out.contains(QStringLiteral("70 张票据"))) << result.out.toStdString();
-            EXPECT_EQ(Reader(file).scalar(QStringLiteral("SELECT max(strftime('%Y%m', 开票日期)) FROM 票据")).toString(),
-                      QStringLiteral("202001"));
-        } else {
-            EXPECT_FALSE(result.err.trimmed().isEmpty()) << c.name;
-        }
+    const CliCase& c = GetParam();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("demo.sqlite"));
+    QStringList arguments{QStringLiteral("demo-db")};
+    for (const QString& argument : c.arguments)
+        arguments << (argument == QStringLiteral("FILE") ? file : argument);
+    const CliResult result = runCli(arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.name << ": " << result.err.toStdString();
+    EXPECT_EQ(QFile::exists(file), c.exitCode == 0) << c.name;
+    if (c.exitCode == 0) {
+        EXPECT_EQ(result.out.count(QLatin1Char('\n')), 1) << "one line";
+        EXPECT_TRUE(result.out.contains(QStringLiteral("70 张票据"))) << result.out.toStdString();
+        EXPECT_EQ(Reader(file).scalar(QStringLiteral("SELECT max(strftime('%Y%m', 开票日期)) FROM 票据")).toString(),
+                  QStringLiteral("202001"));
+    } else {
+        EXPECT_FALSE(result.err.trimmed().isEmpty()) << c.name;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, DemoDbCommandUsage, ::testing::ValuesIn(kCliCases), CaseNamed());
 
 TEST(DemoDbCommand, ExistingFileIsAFileError)
 {

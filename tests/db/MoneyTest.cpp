@@ -1,32 +1,66 @@
 #include "db/Money.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 #include <limits>
 
-TEST(Money, RoundsHalfAwayFromZeroToHundredths)
+namespace {
+
+struct RoundingCase {
+    std::string_view name;
+    QVariant value;
+    const char* text;
+};
+const RoundingCase kRoundingCases[] = {
+    {"half_up", QStringLiteral("12.345"), "12.35"},
+    {"below_half", QStringLiteral("12.344"), "12.34"},
+    {"negative_half", QStringLiteral("-12.345"), "-12.35"},
+    {"zero", QStringLiteral("0"), "0.00"},
+    {"integer", QStringLiteral("7"), "7.00"},
+    {"one_decimal", QStringLiteral("0.1"), "0.10"},
+    {"no_leading_digit", QStringLiteral(".5"), "0.50"},
+    {"million_half_cent", QStringLiteral("1000000.005"), "1000000.01"},
+    {"double_eighth", QVariant(0.125), "0.13"},
+    {"double_below_binary_half", QVariant(2.675), "2.68"},
+    {"long_long", QVariant(qlonglong(3)), "3.00"},
+    {"null", QVariant(), "0.00"},
+    {"exponent", QStringLiteral("1.5E-2"), "0.02"},
+    {"carry_into_units", QStringLiteral("12.999"), "13.00"},
+};
+
+class MoneyRounding : public ::testing::TestWithParam<RoundingCase> {};
+
+} // namespace
+
+TEST_P(MoneyRounding, RoundsHalfAwayFromZeroToHundredths)
 {
-    struct Case {
-        QVariant value;
-        const char* text;
-    };
-    const Case cases[] = {
-        {QStringLiteral("12.345"), "12.35"},  {QStringLiteral("12.344"), "12.34"},
-        {QStringLiteral("-12.345"), "-12.35"}, {QStringLiteral("0"), "0.00"},
-        {QStringLiteral("7"), "7.00"},         {QStringLiteral("0.1"), "0.10"},
-        {QStringLiteral(".5"), "0.50"},        {QStringLiteral("1000000.005"), "1000000.01"},
-        {QVariant(0.125), "0.13"},            {QVariant(2.675), "2.68"},
-        {QVariant(qlonglong(3)), "3.00"},     {QVariant(), "0.00"},
-        {QStringLiteral("1.5E-2"), "0.02"},    {QStringLiteral("12.999"), "13.00"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Money::fromVariant(c.value).toString(), QString::fromUtf8(c.text)) << c.value.toString().toStdString();
+    const RoundingCase& c = GetParam();
+    EXPECT_EQ(Money::fromVariant(c.value).toString(), QString::fromUtf8(c.text)) << c.value.toString().toStdString();
 }
 
-TEST(Money, RejectsWhatIsNotANumber)
+INSTANTIATE_TEST_SUITE_P(Cases, MoneyRounding, ::testing::ValuesIn(kRoundingCases), CaseNamed());
+
+namespace {
+
+struct NotANumberCase {
+    std::string_view name;
+    const char* text;
+};
+const NotANumberCase kNotANumberCases[] = {
+    {"empty", ""}, {"letters", "abc"}, {"two_points", "1.2.3"}, {"trailing_letter", "12a"}, {"sign_only", "-"},
+};
+
+class MoneyParsing : public ::testing::TestWithParam<NotANumberCase> {};
+
+} // namespace
+
+TEST_P(MoneyParsing, RejectsWhatIsNotANumber)
 {
-    for (const char* text : {"", "abc", "1.2.3", "12a", "-"})
-        EXPECT_FALSE(Money::parse(QString::fromUtf8(text))) << text;
+    const char* text = GetParam().text;
+    EXPECT_FALSE(Money::parse(QString::fromUtf8(text))) << text;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, MoneyParsing, ::testing::ValuesIn(kNotANumberCases), CaseNamed());
 
 TEST(Money, SumsExactly)
 {
@@ -37,41 +71,51 @@ TEST(Money, SumsExactly)
     EXPECT_EQ((*Money::parse(u"5") - *Money::parse(u"7.25")).toString(), QStringLiteral("-2.25"));
 }
 
-TEST(Money, RefusesWhatExactMoneyCannotHold)
+namespace {
+
+struct LimitCase {
+    std::string_view name;
+    QVariant value;
+    const char* expected;   // nullptr: nothing
+};
+const LimitCase kLimitCases[] = {
+    {"letters", QStringLiteral("abc"), nullptr},
+    {"thousands_separator", QStringLiteral("1,234.50"), nullptr},
+    {"largest", QStringLiteral("8999999999999999.99"), "8999999999999999.99"},
+    {"smallest", QStringLiteral("-8999999999999999.99"), "-8999999999999999.99"},
+    {"rounds_up_to_the_limit", QStringLiteral("8999999999999999.995"), nullptr},
+    {"the_limit", QStringLiteral("9000000000000000"), nullptr},
+    {"negative_limit_as_exponent", QStringLiteral("-9e15"), nullptr},
+    {"many_digits", QStringLiteral("99999999999999999999999"), nullptr},
+    {"huge_exponent_text", QStringLiteral("1e300"), nullptr},
+    {"huge_double", QVariant(1e300), nullptr},
+    {"double_above_the_limit", QVariant(9.3e16), nullptr},
+    {"double_below_the_limit", QVariant(-9.3e16), nullptr},
+    {"nan", QVariant(std::numeric_limits<double>::quiet_NaN()), nullptr},
+    {"infinity", QVariant(std::numeric_limits<double>::infinity()), nullptr},
+    {"long_long_at_the_limit", QVariant(qlonglong(9'000'000'000'000'000)), nullptr},
+    {"long_long_min", QVariant(std::numeric_limits<qlonglong>::min()), nullptr},
+    {"unsigned_long_long_max", QVariant(std::numeric_limits<qulonglong>::max()), nullptr},
+    {"long_long_below_the_limit", QVariant(qlonglong(8'999'999'999'999'999)), "8999999999999999.00"},
+    {"null", QVariant(), "0.00"},
+};
+
+class MoneyLimits : public ::testing::TestWithParam<LimitCase> {};
+
+} // namespace
+
+TEST_P(MoneyLimits, RefusesWhatExactMoneyCannotHold)
 {
-    const struct {
-        QVariant value;
-        const char* expected;   // nullptr: nothing
-    } cases[] = {
-        {QStringLiteral("abc"), nullptr},
-        {QStringLiteral("1,234.50"), nullptr},
-        {QStringLiteral("8999999999999999.99"), "8999999999999999.99"},
-        {QStringLiteral("-8999999999999999.99"), "-8999999999999999.99"},
-        {QStringLiteral("8999999999999999.995"), nullptr},   // rounds up to the limit
-        {QStringLiteral("9000000000000000"), nullptr},
-        {QStringLiteral("-9e15"), nullptr},
-        {QStringLiteral("99999999999999999999999"), nullptr},
-        {QStringLiteral("1e300"), nullptr},
-        {QVariant(1e300), nullptr},
-        {QVariant(9.3e16), nullptr},
-        {QVariant(-9.3e16), nullptr},
-        {QVariant(std::numeric_limits<double>::quiet_NaN()), nullptr},
-        {QVariant(std::numeric_limits<double>::infinity()), nullptr},
-        {QVariant(qlonglong(9'000'000'000'000'000)), nullptr},
-        {QVariant(std::numeric_limits<qlonglong>::min()), nullptr},
-        {QVariant(std::numeric_limits<qulonglong>::max()), nullptr},
-        {QVariant(qlonglong(8'999'999'999'999'999)), "8999999999999999.00"},
-        {QVariant(), "0.00"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.value.toString().toStdString());
-        const std::optional<Money> money = Money::read(c.value);
-        if (c.expected)
-            EXPECT_EQ(money.value_or(Money::fromCents(-1)).toString(), QString::fromUtf8(c.expected));
-        else
-            EXPECT_FALSE(money) << money->toString().toStdString();
-    }
+    const LimitCase& c = GetParam();
+    SCOPED_TRACE(c.value.toString().toStdString());
+    const std::optional<Money> money = Money::read(c.value);
+    if (c.expected)
+        EXPECT_EQ(money.value_or(Money::fromCents(-1)).toString(), QString::fromUtf8(c.expected));
+    else
+        EXPECT_FALSE(money) << money->toString().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, MoneyLimits, ::testing::ValuesIn(kLimitCases), CaseNamed());
 
 TEST(Money, SumsOutOfRangeThrowInsteadOfWrapping)
 {

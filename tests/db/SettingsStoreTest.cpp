@@ -1,5 +1,6 @@
 // The settings file on Linux: values come back as the user wrote them.
 #include "db/SettingsStore.h"
+#include "support/CaseName.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,30 +22,40 @@ QString read(const QByteArray& ini, const QString& key)
 
 } // namespace
 
-TEST(SettingsStore, ValuesReadAsWritten)
+namespace {
+
+struct ValueCase {
+    std::string_view name;
+    const char* line;
+    const char* value;
+};
+const ValueCase kValueCases[] = {
+    {"server_with_port", "Svr=dbhost,1433", "dbhost,1433"},
+    {"commas", "PWD=a,b,c", "a,b,c"},
+    {"quotes_around_a_comma", "PWD=\"quoted, with comma\"", "\"quoted, with comma\""},
+    {"equals_signs", "PWD=x=y==", "x=y=="},
+    {"semicolons", "PWD=semi;colon ; after", "semi;colon ; after"},
+    {"backslashes", "PWD=back\\slash\\n", "back\\slash\\n"},
+    {"variant_lookalike", "PWD=@Variant(abc)", "@Variant(abc)"},
+    {"blanks_around", "PWD = spaced out  ", "spaced out"},
+    {"chinese_and_comma", "PWD=中文,密码", "中文,密码"},
+    {"empty", "PWD=", ""},
+};
+
+class SettingsStoreValues : public ::testing::TestWithParam<ValueCase> {};
+
+} // namespace
+
+TEST_P(SettingsStoreValues, ReadAsWritten)
 {
-    const struct {
-        const char* line;
-        const char* value;
-    } cases[] = {
-        {"Svr=dbhost,1433", "dbhost,1433"},
-        {"PWD=a,b,c", "a,b,c"},
-        {"PWD=\"quoted, with comma\"", "\"quoted, with comma\""},
-        {"PWD=x=y==", "x=y=="},
-        {"PWD=semi;colon ; after", "semi;colon ; after"},
-        {"PWD=back\\slash\\n", "back\\slash\\n"},
-        {"PWD=@Variant(abc)", "@Variant(abc)"},
-        {"PWD = spaced out  ", "spaced out"},
-        {"PWD=中文,密码", "中文,密码"},
-        {"PWD=", ""},
-    };
-    for (const auto& c : cases) {
-        const QByteArray ini = QByteArray("[DBConfig]\r\n") + c.line + "\r\nUID=finance\n";
-        const QString key = QStringLiteral("DBConfig/") + QString::fromUtf8(c.line).section(QLatin1Char('='), 0, 0).trimmed();
-        EXPECT_EQ(read(ini, key), QString::fromUtf8(c.value)) << c.line;
-        EXPECT_EQ(read(ini, QStringLiteral("DBConfig/UID")), QStringLiteral("finance")) << c.line;
-    }
+    const ValueCase& c = GetParam();
+    const QByteArray ini = QByteArray("[DBConfig]\r\n") + c.line + "\r\nUID=finance\n";
+    const QString key = QStringLiteral("DBConfig/") + QString::fromUtf8(c.line).section(QLatin1Char('='), 0, 0).trimmed();
+    EXPECT_EQ(read(ini, key), QString::fromUtf8(c.value)) << c.line;
+    EXPECT_EQ(read(ini, QStringLiteral("DBConfig/UID")), QStringLiteral("finance")) << c.line;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreValues, ::testing::ValuesIn(kValueCases), CaseNamed());
 
 TEST(SettingsStore, GroupsKeysAndCommentsAsQtWritesThem)
 {

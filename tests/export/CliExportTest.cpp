@@ -1,6 +1,7 @@
 // quorant-cli export on a small fixture database: the category workbook of the pending
 // statistics, the monthly workbook of the filed receipts, and the errors.
 #include "db/Schema.h"
+#include "support/CaseName.h"
 #include "support/FixtureDb.h"
 #include "support/ReceiptFixture.h"
 #include "support/RunCli.h"
@@ -114,33 +115,44 @@ TEST_F(CliExportTest, NothingToExportWritesNothing)
     EXPECT_TRUE(QDir(m_dir.path()).isEmpty(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
-TEST_F(CliExportTest, Errors)
+// Arguments starting with "out:" name a file in the test's own folder.
+const QStringList kApril = {"--dept", "100", "--period", "202004"};
+struct ErrorCase {
+    std::string_view name;
+    QStringList arguments;
+    int exitCode;
+    QString message;
+};
+const ErrorCase kErrorCases[] = {
+    {"no_out", kApril + QStringList{"--category", "invoiced"}, 2, "--out"},
+    {"no_category", kApril + QStringList{"--out", "out:x"}, 2, "--category"},
+    {"category_all", kApril + QStringList{"--category", "all", "--out", "out:x"}, 2, "--category"},
+    {"filed_and_category", kApril + QStringList{"--filed", "--category", "invoiced", "--out", "out:x"}, 2, "--filed"},
+    {"page_size_zero", kApril + QStringList{"--category", "invoiced", "--page-size", "0", "--out", "out:x"}, 2, "--page-size"},
+    {"no_such_date", kApril + QStringList{"--category", "invoiced", "--date", "2020-13-01", "--out", "out:x"}, 2, "--date"},
+    {"unknown_department", {"--dept", "999", "--period", "202004", "--category", "uninvoiced", "--out", "out:x"}, 1,
+     "部门 999 不在部门树中"},
+    {"unwritable_folder", kApril + QStringList{"--category", "uninvoiced", "--out", "/sys/x"}, 1, "导出失败："},
+    {"missing_folder", kApril + QStringList{"--category", "uninvoiced", "--out", "out:missing/x"}, 1, "导出失败："},
+    {"filed_to_an_unwritable_folder", kApril + QStringList{"--filed", "--out", "/sys/x"}, 1, "错误码: "},
+};
+
+class CliExportErrors : public CliExportTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(CliExportErrors, Errors)
 {
-    const QStringList april = {"--dept", "100", "--period", "202004"};
-    const struct {
-        QStringList arguments;
-        int exitCode;
-        QString message;
-    } cases[] = {
-        {april + QStringList{"--category", "invoiced"}, 2, "--out"},
-        {april + QStringList{"--out", out("x")}, 2, "--category"},
-        {april + QStringList{"--category", "all", "--out", out("x")}, 2, "--category"},
-        {april + QStringList{"--filed", "--category", "invoiced", "--out", out("x")}, 2, "--filed"},
-        {april + QStringList{"--category", "invoiced", "--page-size", "0", "--out", out("x")}, 2, "--page-size"},
-        {april + QStringList{"--category", "invoiced", "--date", "2020-13-01", "--out", out("x")}, 2, "--date"},
-        {{"--dept", "999", "--period", "202004", "--category", "uninvoiced", "--out", out("x")}, 1, "部门 999 不在部门树中"},
-        {april + QStringList{"--category", "uninvoiced", "--out", "/sys/x"}, 1, "导出失败："},
-        {april + QStringList{"--category", "uninvoiced", "--out", out("missing/x")}, 1, "导出失败："},
-        {april + QStringList{"--filed", "--out", "/sys/x"}, 1, "错误码: "},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const CliResult result = cli(c.arguments);
-        EXPECT_EQ(result.exitCode, c.exitCode);
-        EXPECT_TRUE(result.err.startsWith(c.message) || result.err.contains(c.message)) << result.err.toStdString();
-        EXPECT_TRUE(result.out.isEmpty());
-    }
+    const ErrorCase& c = GetParam();
+    QStringList arguments;
+    for (const QString& argument : c.arguments)
+        arguments << (argument.startsWith("out:") ? out(argument.mid(4)) : argument);
+    SCOPED_TRACE(arguments.join(' ').toStdString());
+    const CliResult result = cli(arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_TRUE(result.err.startsWith(c.message) || result.err.contains(c.message)) << result.err.toStdString();
+    EXPECT_TRUE(result.out.isEmpty());
     EXPECT_TRUE(QDir(m_dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliExportErrors, ::testing::ValuesIn(kErrorCases), CaseNamed());
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "db/Cancel.h"
 #include "filing/CategoryGrid.h"
 #include "grid/GridModel.h"
+#include "support/CaseName.h"
 #include "support/FileSizeLimit.h"
 #include "support/Workbook.h"
 
@@ -14,18 +15,28 @@
 
 namespace {
 
-TEST(ExportNaming, DepartmentNameIsWhatFollowsTheFirstColon)
+struct CaptionCase {
+    std::string_view name;
+    QString caption;
+    QString department;
+};
+const CaptionCase kCaptionCases[] = {
+    {"full_width_colon", QStringLiteral("部门：财务部"), QStringLiteral("财务部")},
+    {"blank_in_the_name", QStringLiteral("部门：财务部 商务中心"), QStringLiteral("财务部 商务中心")},
+    {"second_colon", QStringLiteral("部门：甲：乙"), QStringLiteral("甲：乙")},
+    {"no_colon", QStringLiteral("财务部"), QStringLiteral("财务部")},
+    {"ascii_colon", QStringLiteral("部门:财务部"), QStringLiteral("部门:财务部")},   // only the full-width colon counts
+};
+
+class ExportNamingCaption : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(ExportNamingCaption, DepartmentNameIsWhatFollowsTheFirstColon)
 {
-    const std::vector<std::pair<QString, QString>> cases = {
-        {QStringLiteral("部门：财务部"), QStringLiteral("财务部")},
-        {QStringLiteral("部门：财务部 商务中心"), QStringLiteral("财务部 商务中心")},
-        {QStringLiteral("部门：甲：乙"), QStringLiteral("甲：乙")},
-        {QStringLiteral("财务部"), QStringLiteral("财务部")},
-        {QStringLiteral("部门:财务部"), QStringLiteral("部门:财务部")},   // only the full-width colon counts
-    };
-    for (const auto& [caption, name] : cases)
-        EXPECT_EQ(departmentNameFromCaption(caption), name) << caption.toStdString();
+    const CaptionCase& c = GetParam();
+    EXPECT_EQ(departmentNameFromCaption(c.caption), c.department) << c.caption.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExportNamingCaption, ::testing::ValuesIn(kCaptionCases), CaseNamed());
 
 TEST(ExportNaming, ProposedFileNames)
 {
@@ -39,22 +50,32 @@ TEST(ExportNaming, ProposedFileNames)
     EXPECT_EQ(monthlyExportName(QStringLiteral("财务部"), period), QStringLiteral("财务部报税月报_202004"));
 }
 
-TEST(ExportNaming, OnlyTheFileNamesExtensionIsReplaced)
+struct ExtensionCase {
+    std::string_view name;
+    QString chosen;
+    QString path;
+};
+const ExtensionCase kExtensionCases[] = {
+    {"no_extension", QStringLiteral("/home/u/财务部本月已开票_202004"), QStringLiteral("/home/u/财务部本月已开票_202004.xlsx")},
+    {"xls", QStringLiteral("/home/u/报表.xls"), QStringLiteral("/home/u/报表.xlsx")},
+    {"xlsx", QStringLiteral("/home/u/报表.xlsx"), QStringLiteral("/home/u/报表.xlsx")},
+    {"dot_in_the_folder", QStringLiteral("/home/u.v/报表"), QStringLiteral("/home/u.v/报表.xlsx")},
+    {"dot_in_the_name", QStringLiteral("/home/u.v/报表.2020.xls"), QStringLiteral("/home/u.v/报表.2020.xlsx")},
+    {"trailing_dot", QStringLiteral("/home/u/报表."), QStringLiteral("/home/u/报表.xlsx")},
+    {"bare_name", QStringLiteral("报表"), QStringLiteral("报表.xlsx")},
+    {"folder_only", QStringLiteral("/home/u/"), QString()},
+    {"extension_only", QStringLiteral("/home/u/.xls"), QString()},
+};
+
+class ExportNamingExtension : public ::testing::TestWithParam<ExtensionCase> {};
+
+TEST_P(ExportNamingExtension, OnlyTheFileNamesExtensionIsReplaced)
 {
-    const std::vector<std::pair<QString, QString>> cases = {
-        {QStringLiteral("/home/u/财务部本月已开票_202004"), QStringLiteral("/home/u/财务部本月已开票_202004.xlsx")},
-        {QStringLiteral("/home/u/报表.xls"), QStringLiteral("/home/u/报表.xlsx")},
-        {QStringLiteral("/home/u/报表.xlsx"), QStringLiteral("/home/u/报表.xlsx")},
-        {QStringLiteral("/home/u.v/报表"), QStringLiteral("/home/u.v/报表.xlsx")},
-        {QStringLiteral("/home/u.v/报表.2020.xls"), QStringLiteral("/home/u.v/报表.2020.xlsx")},
-        {QStringLiteral("/home/u/报表."), QStringLiteral("/home/u/报表.xlsx")},
-        {QStringLiteral("报表"), QStringLiteral("报表.xlsx")},
-        {QStringLiteral("/home/u/"), QString()},
-        {QStringLiteral("/home/u/.xls"), QString()},
-    };
-    for (const auto& [chosen, path] : cases)
-        EXPECT_EQ(workbookPathFor(chosen), path) << chosen.toStdString();
+    const ExtensionCase& c = GetParam();
+    EXPECT_EQ(workbookPathFor(c.chosen), c.path) << c.chosen.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExportNamingExtension, ::testing::ValuesIn(kExtensionCases), CaseNamed());
 
 class ExportJobTest : public ::testing::Test {
 protected:
@@ -119,28 +140,48 @@ TEST_F(ExportJobTest, ANameWithoutExtensionInAFolderWithADot)
     EXPECT_EQ(readWorkbook(outcome.path).sheetNames(), QStringList{QStringLiteral("已开票 第1页")});
 }
 
-TEST_F(ExportJobTest, AFailureSaysWhyAndLeavesNoFile)
-{
-    const QString readOnly = m_dir.filePath(QStringLiteral("只读"));
-    ASSERT_TRUE(QDir().mkpath(readOnly));
-    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    // /sys refuses new files even to the superuser, who may write into the read-only folder.
-    for (const QString& folder : {readOnly, QStringLiteral("/sys"), m_dir.filePath(QStringLiteral("missing"))}) {
-        SCOPED_TRACE(folder.toStdString());
-        const ExportOutcome outcome = runExport(categoryJob(), [&](const QString&) { return folder + "/报表.xls"; });
-        if (folder == readOnly && outcome.status == ExportStatus::Written)
-            continue;   // running as root
-        EXPECT_EQ(outcome.status, ExportStatus::Failed);
-        ASSERT_TRUE(outcome.message.has_value());
-        EXPECT_EQ(outcome.message->title, QStringLiteral("系统提示"));
-        EXPECT_TRUE(outcome.message->text.startsWith(QStringLiteral("导出失败：")));
-        EXPECT_GT(outcome.message->text.size(), QStringLiteral("导出失败：").size());
-        EXPECT_FALSE(QFile::exists(folder + "/报表.xlsx"));
-    }
-    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+struct FailureCase {
+    std::string_view name;
+    const char* folder;   // in the test's folder unless absolute
+    bool readOnly;        // made, without write permission
+};
+// /sys refuses new files even to the superuser, who may write into the read-only folder.
+const FailureCase kFailureCases[] = {
+    {"read_only_folder", "只读", true},
+    {"sys", "/sys", false},
+    {"missing_folder", "missing", false},
+};
 
-    // A failure in the middle of writing (the disk full) leaves neither the workbook nor its
-    // temporary file.
+class ExportJobFailure : public ExportJobTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ExportJobFailure, AFailureSaysWhyAndLeavesNoFile)
+{
+    const FailureCase& c = GetParam();
+    const QString named = QString::fromUtf8(c.folder);
+    const QString folder = QDir::isAbsolutePath(named) ? named : m_dir.filePath(named);
+    if (c.readOnly) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    const ExportOutcome outcome = runExport(categoryJob(), [&](const QString&) { return folder + "/报表.xls"; });
+    if (c.readOnly)
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (c.readOnly && outcome.status == ExportStatus::Written)
+        GTEST_SKIP() << "running as root";
+    EXPECT_EQ(outcome.status, ExportStatus::Failed);
+    ASSERT_TRUE(outcome.message.has_value());
+    EXPECT_EQ(outcome.message->title, QStringLiteral("系统提示"));
+    EXPECT_TRUE(outcome.message->text.startsWith(QStringLiteral("导出失败：")));
+    EXPECT_GT(outcome.message->text.size(), QStringLiteral("导出失败：").size());
+    EXPECT_FALSE(QFile::exists(folder + "/报表.xlsx"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExportJobFailure, ::testing::ValuesIn(kFailureCases), CaseNamed());
+
+// A failure in the middle of writing (the disk full) leaves neither the workbook nor its
+// temporary file.
+TEST_F(ExportJobTest, AFailureWhileWritingLeavesNoFile)
+{
     const ExportOutcome outcome = [&] {
         const FileSizeLimit full(1024);
         return runExport(categoryJob(), [&](const QString&) { return m_dir.filePath("报表"); });
@@ -197,7 +238,15 @@ TEST_F(ExportJobTest, TheMonthlyExportGoesOnWhenAnyListHasRows)
 
 // A cancel reaches the writer through its progress: the writing stops at once and leaves no
 // file, neither the workbook nor its temporary file, and no earlier workbook is touched.
-TEST_F(ExportJobTest, ACancelledWriterLeavesNoFile)
+struct CancelCase {
+    std::string_view name;
+    int cancelAt;   // the first progress value that cancels
+};
+const CancelCase kCancelCases[] = {{"at_the_start", 0}, {"after_three_rows", 3}, {"at_the_last_row", 40}};
+
+class ExportJobCancel : public ExportJobTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(ExportJobCancel, ACancelledWriterLeavesNoFile)
 {
     m_rows = sampleRows(TicketCategory::Invoiced, 40);
     const QString earlier = m_dir.filePath(QStringLiteral("报表.xlsx"));
@@ -205,23 +254,25 @@ TEST_F(ExportJobTest, ACancelledWriterLeavesNoFile)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("earlier");
     file.close();
-    for (const int cancelAt : {0, 3, 40}) {
-        SCOPED_TRACE(cancelAt);
-        int calls = 0;
-        const ExportJob job = categoryJob([&](int value, int) {
-            ++calls;
-            if (value >= cancelAt)
-                throw Cancelled();
-        });
-        const ExportStart start = beginExport(job, [&](const QString&) { return m_dir.filePath(QStringLiteral("报表")); });
-        ASSERT_FALSE(start.ended.has_value());
-        EXPECT_THROW(writeExport(job, start.path), Cancelled);
-        EXPECT_GT(calls, 0);
-        EXPECT_EQ(filesIn(m_dir.path()), QStringList{QStringLiteral("报表.xlsx")});
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), QByteArray("earlier"));
-        file.close();
-    }
+    int calls = 0;
+    const ExportJob job = categoryJob([&](int value, int) {
+        ++calls;
+        if (value >= GetParam().cancelAt)
+            throw Cancelled();
+    });
+    const ExportStart start = beginExport(job, [&](const QString&) { return m_dir.filePath(QStringLiteral("报表")); });
+    ASSERT_FALSE(start.ended.has_value());
+    EXPECT_THROW(writeExport(job, start.path), Cancelled);
+    EXPECT_GT(calls, 0);
+    EXPECT_EQ(filesIn(m_dir.path()), QStringList{QStringLiteral("报表.xlsx")});
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("earlier"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExportJobCancel, ::testing::ValuesIn(kCancelCases), CaseNamed());
+
+TEST(ExportJob, ACancelledExportSaysSo)
+{
     EXPECT_EQ(cancelledExport().message, systemMessage(QStringLiteral("您取消了导出操作！")));
     EXPECT_EQ(cancelledExport().status, ExportStatus::Cancelled);
 }

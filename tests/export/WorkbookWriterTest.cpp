@@ -1,5 +1,6 @@
 #include "export/WorkbookWriter.h"
 #include "export/ZipCheck.h"
+#include "support/CaseName.h"
 #include "support/Workbook.h"
 
 #include <QProcess>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
@@ -25,11 +27,29 @@ protected:
 };
 
 struct CellKindCase {
+    std::string_view name;
     const char* how;
     const char* text;
     const char* type;     // openpyxl data type, "" when the cell has no value
     QVariant value;
     const char* format;
+};
+
+const CellKindCase kCellKindCases[] = {
+    {"text_leading_zeros", "text", "00123", "s", QStringLiteral("00123"), "General"},
+    {"text_date", "text", "2020-04-01", "s", QStringLiteral("2020-04-01"), "General"},
+    {"date", "date", "2020-04-01", "d", QStringLiteral("2020-04-01"), "yyyy-mm-dd"},
+    {"date_no_such_day", "date", "2020-02-30", "s", QStringLiteral("2020-02-30"), "General"},
+    {"date_before_1900", "date", "1899-12-31", "s", QStringLiteral("1899-12-31"), "General"},
+    {"date_with_slashes", "date", "2020/04/01", "s", QStringLiteral("2020/04/01"), "General"},
+    {"entered_leading_zeros", "entered", "00123", "n", 123.0, "General"},
+    {"entered_negative_decimal", "entered", "-12.50", "n", -12.5, "General"},
+    {"entered_blanks_around", "entered", " 7 ", "n", 7.0, "General"},
+    {"entered_exponent", "entered", "1e3", "n", 1000.0, "General"},
+    {"entered_date", "entered", "2021-12-31", "d", QStringLiteral("2021-12-31"), "yyyy-mm-dd"},
+    {"entered_digits_and_a_letter", "entered", "12a", "s", QStringLiteral("12a"), "General"},
+    {"entered_dot", "entered", ".", "s", QStringLiteral("."), "General"},
+    {"entered_words", "entered", "付款人 1", "s", QStringLiteral("付款人 1"), "General"},
 };
 
 void writeCell(WorkbookSheet& sheet, int row, const CellKindCase& c)
@@ -44,42 +64,38 @@ void writeCell(WorkbookSheet& sheet, int row, const CellKindCase& c)
         sheet.writeEntered(row, 1, text);
 }
 
-TEST_F(WorkbookWriterTest, CellKindsReadBackAsASpreadsheetSeesThem)
+class WorkbookCellKinds : public WorkbookWriterTest, public ::testing::WithParamInterface<CellKindCase> {};
+
+TEST_P(WorkbookCellKinds, ReadBackAsASpreadsheetSeesThem)
 {
-    const std::vector<CellKindCase> cases = {
-        {"text", "00123", "s", QStringLiteral("00123"), "General"},
-        {"text", "2020-04-01", "s", QStringLiteral("2020-04-01"), "General"},
-        {"date", "2020-04-01", "d", QStringLiteral("2020-04-01"), "yyyy-mm-dd"},
-        {"date", "2020-02-30", "s", QStringLiteral("2020-02-30"), "General"},
-        {"date", "1899-12-31", "s", QStringLiteral("1899-12-31"), "General"},
-        {"date", "2020/04/01", "s", QStringLiteral("2020/04/01"), "General"},
-        {"entered", "00123", "n", 123.0, "General"},
-        {"entered", "-12.50", "n", -12.5, "General"},
-        {"entered", " 7 ", "n", 7.0, "General"},
-        {"entered", "1e3", "n", 1000.0, "General"},
-        {"entered", "2021-12-31", "d", QStringLiteral("2021-12-31"), "yyyy-mm-dd"},
-        {"entered", "12a", "s", QStringLiteral("12a"), "General"},
-        {"entered", ".", "s", QStringLiteral("."), "General"},
-        {"entered", "付款人 1", "s", QStringLiteral("付款人 1"), "General"},
-    };
+    const CellKindCase& c = GetParam();
+    {
+        WorkbookWriter writer(path());
+        writeCell(writer.addSheet(QStringLiteral("值")), 1, c);
+        writer.save();
+    }
+    const QJsonObject cell = readWorkbook(path()).sheet(QStringLiteral("值")).cell(1, 1);
+    EXPECT_EQ(cell.value(QStringLiteral("t")).toString(), QString::fromLatin1(c.type));
+    EXPECT_EQ(cell.value(QStringLiteral("v")).toVariant(), c.value);
+    EXPECT_EQ(cell.value(QStringLiteral("fmt")).toString(), QString::fromLatin1(c.format));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WorkbookCellKinds, ::testing::ValuesIn(kCellKindCases), CaseNamed());
+
+TEST_F(WorkbookWriterTest, TextCellsAreNotFlaggedAsNumbersStoredAsText)
+{
+    const int rows = int(std::size(kCellKindCases));
     {
         WorkbookWriter writer(path());
         WorkbookSheet& sheet = writer.addSheet(QStringLiteral("值"));
-        for (std::size_t i = 0; i < cases.size(); ++i)
-            writeCell(sheet, int(i) + 1, cases[i]);
-        sheet.writeNumber(int(cases.size()) + 1, 1, 0.0);
+        for (int i = 0; i < rows; ++i)
+            writeCell(sheet, i + 1, kCellKindCases[i]);
+        sheet.writeNumber(rows + 1, 1, 0.0);
         writer.save();
     }
     const ReadBackSheet sheet = readWorkbook(path()).sheet(QStringLiteral("值"));
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(std::string(cases[i].how) + " " + cases[i].text);
-        const QJsonObject cell = sheet.cell(int(i) + 1, 1);
-        EXPECT_EQ(cell.value(QStringLiteral("t")).toString(), QString::fromLatin1(cases[i].type));
-        EXPECT_EQ(cell.value(QStringLiteral("v")).toVariant(), cases[i].value);
-        EXPECT_EQ(cell.value(QStringLiteral("fmt")).toString(), QString::fromLatin1(cases[i].format));
-    }
-    EXPECT_EQ(sheet.cell(int(cases.size()) + 1, 1).value(QStringLiteral("v")).toDouble(), 0.0);
-    EXPECT_EQ(sheet.cell(int(cases.size()) + 1, 1).value(QStringLiteral("t")).toString(), QStringLiteral("n"));
+    EXPECT_EQ(sheet.cell(rows + 1, 1).value(QStringLiteral("v")).toDouble(), 0.0);
+    EXPECT_EQ(sheet.cell(rows + 1, 1).value(QStringLiteral("t")).toString(), QStringLiteral("n"));
     // Text cells are not flagged as numbers stored as text.
     EXPECT_EQ(sheet.ignoredNumberAsText, QStringLiteral("A1:A2"));
 }
@@ -172,14 +188,30 @@ TEST_F(WorkbookWriterTest, SheetsByIndexAndNameInTheirOrder)
               QStringLiteral("x"));
 }
 
-TEST_F(WorkbookWriterTest, InvalidSheetNamesAreErrors)
+struct SheetNameCase {
+    std::string_view name;
+    QString sheet;
+};
+const SheetNameCase kInvalidSheetNames[] = {
+    {"thirty_two_characters", QString(32, QLatin1Char('x'))},
+    {"taken", QStringLiteral("本月未开票")},
+    {"slash", QStringLiteral("a/b")},
+};
+
+class WorkbookInvalidSheetNames : public WorkbookWriterTest, public ::testing::WithParamInterface<SheetNameCase> {};
+
+TEST_P(WorkbookInvalidSheetNames, AreErrors)
 {
     WorkbookWriter writer(path());
     writer.addSheet(QStringLiteral("本月未开票"));
-    for (const QString& name : {QString(32, QLatin1Char('x')), QStringLiteral("本月未开票"), QStringLiteral("a/b")}) {
-        SCOPED_TRACE(name.toStdString());
-        EXPECT_THROW(writer.addSheet(name), WorkbookError);
-    }
+    EXPECT_THROW(writer.addSheet(GetParam().sheet), WorkbookError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WorkbookInvalidSheetNames, ::testing::ValuesIn(kInvalidSheetNames), CaseNamed());
+
+TEST_F(WorkbookWriterTest, ThirtyOneCharactersMakeASheetName)
+{
+    WorkbookWriter writer(path());
     EXPECT_NO_THROW(writer.addSheet(QString(31, QLatin1Char('x'))));
 }
 
@@ -219,24 +251,35 @@ TEST_F(WorkbookWriterTest, AnUnsavedWorkbookLeavesNoFile)
     EXPECT_TRUE(folderEntries().isEmpty());
 }
 
-TEST_F(WorkbookWriterTest, AFolderThatCannotTakeTheFileIsAnError)
+struct TargetCase {
+    std::string_view name;
+    const char* target;   // in the test's folder unless absolute; not-a-folder is a plain file
+};
+const TargetCase kUnusableTargets[] = {
+    {"missing_folder", "missing/book.xlsx"},
+    {"file_as_folder", "not-a-folder/book.xlsx"},
+    {"sys", "/sys/book.xlsx"},
+};
+
+class WorkbookUnusableTarget : public WorkbookWriterTest, public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(WorkbookUnusableTarget, AFolderThatCannotTakeTheFileIsAnError)
 {
     QFile plainFile(path(QStringLiteral("not-a-folder")));
     ASSERT_TRUE(plainFile.open(QIODevice::WriteOnly));
     plainFile.close();
-    for (const QString& target : {path(QStringLiteral("missing/book.xlsx")), path(QStringLiteral("not-a-folder/book.xlsx")),
-                                  QStringLiteral("/sys/book.xlsx")}) {
-        SCOPED_TRACE(target.toStdString());
-        try {
-            WorkbookWriter writer(target);
-            FAIL() << "no error";
-        } catch (const WorkbookError& error) {
-            EXPECT_FALSE(error.description().isEmpty());
-            EXPECT_NE(error.code(), 0);
-        }
+    try {
+        const QString target = QString::fromUtf8(GetParam().target);
+        WorkbookWriter writer(QDir::isAbsolutePath(target) ? target : path(target));
+        FAIL() << "no error";
+    } catch (const WorkbookError& error) {
+        EXPECT_FALSE(error.description().isEmpty());
+        EXPECT_NE(error.code(), 0);
     }
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("not-a-folder")});
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, WorkbookUnusableTarget, ::testing::ValuesIn(kUnusableTargets), CaseNamed());
 
 TEST_F(WorkbookWriterTest, CellTextsLoseTheirNulsAndLongOnesAreCut)
 {
@@ -263,42 +306,58 @@ TEST_F(WorkbookWriterTest, CellTextsLoseTheirNulsAndLongOnesAreCut)
     EXPECT_TRUE(cutCellsNote(0).isEmpty());
 }
 
-TEST_F(WorkbookWriterTest, AnyNameTheFolderTakesCanBeTheTarget)
+struct NameLengthCase {
+    std::string_view name;
+    int length;
+};
+const NameLengthCase kNameLengths[] = {{"length_200", 200}, {"length_250", 250}, {"length_255", 255}};
+
+class WorkbookTargetNames : public WorkbookWriterTest, public ::testing::WithParamInterface<NameLengthCase> {};
+
+TEST_P(WorkbookTargetNames, AnyNameTheFolderTakesCanBeTheTarget)
 {
-    for (int length : {200, 250, 255}) {
-        const QString name = QString(length - 5, QLatin1Char('n')) + QStringLiteral(".xlsx");
-        SCOPED_TRACE(length);
+    const QString name = QString(GetParam().length - 5, QLatin1Char('n')) + QStringLiteral(".xlsx");
+    {
         WorkbookWriter writer(path(name));
         writer.addSheet(QStringLiteral("S")).writeText(1, 1, QStringLiteral("x"));
         writer.save();
-        EXPECT_TRUE(QFile::exists(path(name)));
     }
-    EXPECT_EQ(folderEntries().size(), 3) << "no temporary file left";
+    EXPECT_TRUE(QFile::exists(path(name)));
+    EXPECT_EQ(folderEntries(), QStringList{name}) << "no temporary file left";
 }
 
-// The read-back that stands between a written workbook and the file it replaces.
-TEST_F(WorkbookWriterTest, OnlyAWholeWorkbookPassesTheReadBack)
-{
-    {
-        WorkbookWriter writer(path());
-        writer.addSheet(QStringLiteral("S")).writeText(1, 1, QStringLiteral("x"));
-        writer.save();
-    }
-    EXPECT_EQ(zipProblem(path()), std::nullopt);
-    QFile good(path());
-    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
-    const QByteArray bytes = good.readAll();
+INSTANTIATE_TEST_SUITE_P(Cases, WorkbookTargetNames, ::testing::ValuesIn(kNameLengths), CaseNamed());
 
-    auto problemOf = [this](const QByteArray& content) {
-        QFile file(path(QStringLiteral("check.xlsx")));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
-        file.close();
-        return zipProblem(file.fileName());
-    };
+// The read-back that stands between a written workbook and the file it replaces.
+class ZipReadBack : public WorkbookWriterTest {
+public:
+    void SetUp() override
+    {
+        {
+            WorkbookWriter writer(path());
+            writer.addSheet(QStringLiteral("S")).writeText(1, 1, QStringLiteral("x"));
+            writer.save();
+        }
+        QFile good(path());
+        ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+        m_bytes = good.readAll();
+    }
+    // The bytes of a whole workbook.
+    const QByteArray& bytes() const { return m_bytes; }
+    // The workbook with a byte of the first part's compressed data changed, after its local
+    // header, name and extra field.
+    QByteArray flipped() const
+    {
+        const QByteArray& b = m_bytes;
+        const int firstData = 30 + uchar(b[26]) + 256 * uchar(b[27]) + uchar(b[28]) + 256 * uchar(b[29]);
+        QByteArray changed = b;
+        changed[firstData + 2] = char(changed[firstData + 2] ^ 0x55);
+        return changed;
+    }
     // A zip as a writer that lost its temporary data leaves it: every part present, and empty
     // or cut short.
-    auto zipOf = [this](const QString& script) {
+    QByteArray zipOf(const QString& script) const
+    {
         const QString made = path(QStringLiteral("made.xlsx"));
         EXPECT_EQ(QProcess::execute(QStringLiteral("/usr/bin/python3"),
                                     {QStringLiteral("-c"), QStringLiteral("import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED)\n")
@@ -307,28 +366,54 @@ TEST_F(WorkbookWriterTest, OnlyAWholeWorkbookPassesTheReadBack)
         QFile file(made);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return file.readAll();
-    };
-    // A byte of the first part's compressed data, after its local header, name and extra field.
-    const int firstData = 30 + uchar(bytes[26]) + 256 * uchar(bytes[27]) + uchar(bytes[28]) + 256 * uchar(bytes[29]);
-    QByteArray flipped = bytes;
-    flipped[firstData + 2] = char(flipped[firstData + 2] ^ 0x55);
-    const struct {
-        const char* name;
-        QByteArray content;
-    } cases[] = {
-        {"empty file", QByteArray()},
-        {"cut in half", bytes.left(bytes.size() / 2)},
-        {"a changed byte", flipped},
-        {"empty parts", zipOf(QStringLiteral("z.writestr('[Content_Types].xml','')\nz.writestr('xl/worksheets/sheet1.xml','')"))},
-        {"a part cut short",
-         zipOf(QStringLiteral("z.writestr('xl/worksheets/sheet1.xml','<?xml version=\"1.0\"?><worksheet><sheetData><row>')"))},
-        {"no parts", zipOf(QString())},
-    };
-    for (const auto& c : cases)
-        EXPECT_NE(problemOf(c.content), std::nullopt) << c.name;
+    }
+    std::optional<QString> problemOf(const QByteArray& content) const
+    {
+        QFile file(path(QStringLiteral("check.xlsx")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        return zipProblem(file.fileName());
+    }
+
+private:
+    QByteArray m_bytes;
+};
+
+TEST_F(ZipReadBack, AWholeWorkbookPasses)
+{
+    EXPECT_EQ(zipProblem(path()), std::nullopt);
     EXPECT_EQ(problemOf(zipOf(QStringLiteral("z.writestr('a.xml','<?xml version=\"1.0\"?>\\n<a x=\"1\"><b/></a>\\n')"))),
               std::nullopt)
         << "a whole part passes";
 }
+
+struct BrokenZipCase {
+    std::string_view name;
+    QByteArray (*content)(const ZipReadBack& test);
+};
+const BrokenZipCase kBrokenZips[] = {
+    {"empty file", [](const ZipReadBack&) { return QByteArray(); }},
+    {"cut in half", [](const ZipReadBack& t) { return t.bytes().left(t.bytes().size() / 2); }},
+    {"a changed byte", [](const ZipReadBack& t) { return t.flipped(); }},
+    {"empty parts",
+     [](const ZipReadBack& t) {
+         return t.zipOf(QStringLiteral("z.writestr('[Content_Types].xml','')\nz.writestr('xl/worksheets/sheet1.xml','')"));
+     }},
+    {"a part cut short",
+     [](const ZipReadBack& t) {
+         return t.zipOf(QStringLiteral("z.writestr('xl/worksheets/sheet1.xml','<?xml version=\"1.0\"?><worksheet><sheetData><row>')"));
+     }},
+    {"no parts", [](const ZipReadBack& t) { return t.zipOf(QString()); }},
+};
+
+class ZipReadBackRefusal : public ZipReadBack, public ::testing::WithParamInterface<BrokenZipCase> {};
+
+TEST_P(ZipReadBackRefusal, OnlyAWholeWorkbookPassesTheReadBack)
+{
+    EXPECT_NE(problemOf(GetParam().content(*this)), std::nullopt) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ZipReadBackRefusal, ::testing::ValuesIn(kBrokenZips), CaseNamed());
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "db/Schema.h"
 #include "session/Login.h"
+#include "support/CaseName.h"
 #include "support/FixtureDb.h"
 
 #include <QSettings>
@@ -61,46 +62,56 @@ protected:
 
 } // namespace
 
-TEST_F(LoginFixture, CasesOfTheLoginButton)
+namespace {
+
+using R = LoginOutcome::Result;
+const QString kWrong = QStringLiteral("用户名或密码不正确,请重新输入!");
+const QString kNoPosition = QStringLiteral("对不起，您没有岗位，请选择系统管理员");
+
+struct LoginCase {
+    std::string_view name;
+    QString user, password;
+    R result;
+    QString message;
+};
+const LoginCase kLoginCases[] = {
+    {"one_position", "1001", "pw1", R::LoggedIn, {}},
+    {"password_trimmed", "1001", "  pw1 ", R::LoggedIn, {}},
+    {"password_case_differs", "1001", "PW1", R::Refused, kWrong},   // exact, on a case-insensitive server too
+    {"user_trailing_blank", "1001 ", "pw1", R::Refused, kWrong},    // T-SQL's = ignores trailing blanks; the login doesn't
+    {"user_leading_blank", " 1001", "pw1", R::Refused, kWrong},     // the user name is not trimmed
+    {"stored_code_has_a_leading_blank", "1005", "pw5", R::Refused, kWrong},
+    {"leading_blank_as_stored", " 1005", "pw5", R::LoggedIn, {}},
+    {"two_positions", "1002", "pw2", R::ChoosePosition, {}},
+    {"employee_left", "1003", "pw3", R::Refused, kNoPosition},
+    {"assignment_ended", "1004", "pw4", R::Refused, kNoPosition},
+    {"built_in_account", "qz", "plumoraketix4862", R::LoggedIn, {}},
+    {"built_in_account_upper_case", "QZ", "plumoraketix4862", R::Refused, kWrong},   // checked against the database
+    {"built_in_account_trailing_blank", "qz", "plumoraketix4862 ", R::Refused, kWrong},
+    {"injection_in_both", "' or '1'='1", "' or '1'='1", R::Refused, kWrong},
+    {"injection_comment", "1001' --", "x", R::Refused, kWrong},
+    {"injection_like", "1001", "' or 帐号密码 like '%", R::Refused, kWrong},
+};
+
+class LoginButton : public LoginFixture, public ::testing::WithParamInterface<LoginCase> {};
+
+} // namespace
+
+TEST_P(LoginButton, CasesOfTheLoginButton)
 {
-    using R = LoginOutcome::Result;
-    const QString wrong = QStringLiteral("用户名或密码不正确,请重新输入!");
-    const QString noPosition = QStringLiteral("对不起，您没有岗位，请选择系统管理员");
-    struct Case {
-        QString user, password;
-        R result;
-        QString message;
-    };
-    const Case cases[] = {
-        {"1001", "pw1", R::LoggedIn, {}},
-        {"1001", "  pw1 ", R::LoggedIn, {}},             // the password is trimmed
-        {"1001", "PW1", R::Refused, wrong},               // exact, on a case-insensitive server too
-        {"1001 ", "pw1", R::Refused, wrong},              // T-SQL's = ignores trailing blanks; the login doesn't
-        {" 1001", "pw1", R::Refused, wrong},             // the user name is not
-        {"1005", "pw5", R::Refused, wrong},
-        {" 1005", "pw5", R::LoggedIn, {}},
-        {"1002", "pw2", R::ChoosePosition, {}},
-        {"1003", "pw3", R::Refused, noPosition},         // left
-        {"1004", "pw4", R::Refused, noPosition},         // only assignment ended
-        {"qz", "plumoraketix4862", R::LoggedIn, {}},
-        {"QZ", "plumoraketix4862", R::Refused, wrong},   // checked against the database
-        {"qz", "plumoraketix4862 ", R::Refused, wrong},
-        {"' or '1'='1", "' or '1'='1", R::Refused, wrong},
-        {"1001' --", "x", R::Refused, wrong},
-        {"1001", "' or 帐号密码 like '%", R::Refused, wrong},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE((c.user + QStringLiteral(" / ") + c.password).toStdString());
-        const LoginOutcome outcome = login(c.user, c.password);
-        EXPECT_EQ(outcome.result, c.result);
-        if (c.message.isEmpty()) {
-            EXPECT_TRUE(outcome.messages.isEmpty());
-        } else {
-            ASSERT_EQ(outcome.messages.size(), 1);
-            EXPECT_EQ(outcome.messages[0].text, c.message);
-        }
+    const LoginCase& c = GetParam();
+    SCOPED_TRACE((c.user + QStringLiteral(" / ") + c.password).toStdString());
+    const LoginOutcome outcome = login(c.user, c.password);
+    EXPECT_EQ(outcome.result, c.result);
+    if (c.message.isEmpty()) {
+        EXPECT_TRUE(outcome.messages.isEmpty());
+    } else {
+        ASSERT_EQ(outcome.messages.size(), 1);
+        EXPECT_EQ(outcome.messages[0].text, c.message);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoginButton, ::testing::ValuesIn(kLoginCases), CaseNamed());
 
 TEST_F(LoginFixture, OnePositionFillsTheSessionTrimmed)
 {

@@ -1,6 +1,7 @@
 #include "settings/PosGroups.h"
 
 #include "db/Schema.h"
+#include "support/CaseName.h"
 #include "support/FixtureDb.h"
 
 #include <gtest/gtest.h>
@@ -39,28 +40,39 @@ TEST(PosGroups, TheDepartmentTextSplitsAtTheFirstBlank)
     EXPECT_EQ(posGroups::groupNames(), (QStringList{"商务中心", "制证中心", "停车场", "Ostrel广场"}));
 }
 
-TEST(PosGroups, StatementsReadAsTheWindowSendsThem)
+struct StatementCase {
+    std::string_view name;
+    SqlText (*statement)(const PosGroups& groups);
+    QString sqlServer;
+};
+const StatementCase kStatementCases[] = {
+    {"device_serials", [](const PosGroups&) { return PosGroups::deviceSerialsStatement(); },
+     "select distinct 收款设备编号, LEN(收款设备编号) as cd From 票据 Where (收款设备编号 Is Not Null Or  "
+     "收款设备编号 Is Null) And 开票部门编号 = '210002'  order by LEN(收款设备编号),收款设备编号"},
+    {"members", [](const PosGroups& groups) { return PosGroups::membersStatement(groups.department().code, kShop); },
+     "Select *  From POS机分组设置  Where 部门代号 = '210002' And POS机组名称 = '商务中心' Order by LEN(POS机SN),POS机SN"},
+    {"lookup", [](const PosGroups& groups) { return groups.lookupStatement(kShop, "A1"); },
+     "Select * From POS机分组设置  Where 部门代号 = '210002' And POS机组名称 = '商务中心' And POS机SN = 'A1'"},
+    {"delete", [](const PosGroups& groups) { return groups.deleteStatement(kShop, "A1"); },
+     "Delete From POS机分组设置  Where 部门代号 ='210002' And POS机组名称 ='商务中心' And POS机SN ='A1'"},
+    {"insert", [](const PosGroups& groups) { return groups.insertStatement(kShop, "A'1"); },
+     "Insert Into POS机分组设置(部门代号, 部门名称, POS机组名称, POS机SN) Values('210002', 'Brenmoor管理处', '商务中心', 'A''1')"},
+};
+
+class PosGroupsStatements : public ::testing::TestWithParam<StatementCase> {};
+
+TEST_P(PosGroupsStatements, ReadAsTheWindowSendsThem)
 {
+    const StatementCase& c = GetParam();
     FixtureDb fixture;
-    PosGroups groups = groupsOf(fixture);
-    const struct {
-        SqlText statement;
-        QString sqlServer;
-    } cases[] = {
-        {PosGroups::deviceSerialsStatement(),
-         "select distinct 收款设备编号, LEN(收款设备编号) as cd From 票据 Where (收款设备编号 Is Not Null Or  "
-         "收款设备编号 Is Null) And 开票部门编号 = '210002'  order by LEN(收款设备编号),收款设备编号"},
-        {PosGroups::membersStatement(groups.department().code, kShop),
-         "Select *  From POS机分组设置  Where 部门代号 = '210002' And POS机组名称 = '商务中心' Order by LEN(POS机SN),POS机SN"},
-        {groups.lookupStatement(kShop, "A1"),
-         "Select * From POS机分组设置  Where 部门代号 = '210002' And POS机组名称 = '商务中心' And POS机SN = 'A1'"},
-        {groups.deleteStatement(kShop, "A1"),
-         "Delete From POS机分组设置  Where 部门代号 ='210002' And POS机组名称 ='商务中心' And POS机SN ='A1'"},
-        {groups.insertStatement(kShop, "A'1"),
-         "Insert Into POS机分组设置(部门代号, 部门名称, POS机组名称, POS机SN) Values('210002', 'Brenmoor管理处', '商务中心', 'A''1')"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.statement.display(Dialect::SqlServer), c.sqlServer);
+    const PosGroups groups = groupsOf(fixture);
+    EXPECT_EQ(c.statement(groups).display(Dialect::SqlServer), c.sqlServer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PosGroupsStatements, ::testing::ValuesIn(kStatementCases), CaseNamed());
+
+TEST(PosGroups, TheDeviceSerialsStatementBindsTheDepartment)
+{
     EXPECT_FALSE(PosGroups::deviceSerialsStatement().prepared(Dialect::SQLite).sql.contains("210002"));
 }
 

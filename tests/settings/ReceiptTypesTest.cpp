@@ -2,6 +2,7 @@
 #include "settings/ReceiptTypesGrid.h"
 
 #include "db/Schema.h"
+#include "support/CaseName.h"
 #include "support/FixtureDb.h"
 
 #include <QSqlQuery>
@@ -115,29 +116,32 @@ TEST(ReceiptTypes, ACodeStoredTwiceGivesTwoRows)
     EXPECT_EQ(std::count_if(types.begin(), types.end(), [](const ReceiptType& t) { return t.code == "01" && t.chosen; }), 2);
 }
 
-TEST(ReceiptTypes, SavingWritesExactlyTheGivenTypes)
+struct SaveCase {
+    std::string_view name;
+    std::vector<ReceiptType> types;
+    std::vector<StoredRow> expected;
+};
+const SaveCase kSaveCases[] = {
+    {"two", {{"02", "定额发票", "定额", true, true}, {"ZD1", "物业收据", "自定义", false, true}},
+     {{"02", "定额发票", "定额", 1}, {"ZD1", "物业收据", "自定义", 0}}},
+    {"none", {}, {}},
+    {"quotes", {{"Q'1", "甲'乙", "普'通", false, true}}, {{"Q'1", "甲'乙", "普'通", 0}}},
+};
+
+class ReceiptTypesSaving : public ::testing::TestWithParam<SaveCase> {};
+
+TEST_P(ReceiptTypesSaving, WritesExactlyTheGivenTypes)
 {
-    struct Case {
-        const char* name;
-        std::vector<ReceiptType> types;
-        std::vector<StoredRow> expected;
-    };
-    const std::vector<Case> cases = {
-        {"two", {{"02", "定额发票", "定额", true, true}, {"ZD1", "物业收据", "自定义", false, true}},
-         {{"02", "定额发票", "定额", 1}, {"ZD1", "物业收据", "自定义", 0}}},
-        {"none", {}, {}},
-        {"quotes", {{"Q'1", "甲'乙", "普'通", false, true}}, {{"Q'1", "甲'乙", "普'通", 0}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        FixtureDb fixture;
-        addTypes(fixture);
-        store(fixture, "01", "收据", "普通", 0);
-        receiptTypes::save(fixture.db(), c.types);
-        EXPECT_EQ(storedRows(fixture), c.expected);
-        EXPECT_EQ(fixture.count(receiptType::table), 3);
-    }
+    const SaveCase& c = GetParam();
+    FixtureDb fixture;
+    addTypes(fixture);
+    store(fixture, "01", "收据", "普通", 0);
+    receiptTypes::save(fixture.db(), c.types);
+    EXPECT_EQ(storedRows(fixture), c.expected);
+    EXPECT_EQ(fixture.count(receiptType::table), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReceiptTypesSaving, ::testing::ValuesIn(kSaveCases), CaseNamed());
 
 TEST(ReceiptTypes, AFailingInsertKeepsThePreviousChoice)
 {

@@ -1,4 +1,5 @@
 #include "db/Schema.h"
+#include "support/CaseName.h"
 #include "support/FixtureDb.h"
 #include "support/ReceiptFixture.h"
 #include "support/RunCli.h"
@@ -50,29 +51,35 @@ TEST_F(SettingsCli, TypesListPrintsTheGridRows)
     EXPECT_EQ(lines.filter("\tZD1\t").value(0).section('\t', 1), "ZD1\t物业收据\t自定义\t否\t");
 }
 
-TEST_F(SettingsCli, TypesSetSavesExactlyTheNamedTypes)
+struct TypesSetCase {
+    std::string_view name;
+    QStringList arguments;
+    int exitCode;
+    QStringList stored;
+};
+const TypesSetCase kTypesSetCases[] = {
+    {"two_codes", {"ZD1", "01"}, 0, {"01", "ZD1"}},
+    {"an_unknown_code", {"01", "nope"}, 1, {"02"}},   // an unknown code changes nothing
+    {"no_code", {}, 2, {"02"}},
+    {"none", {"--none"}, 0, {}},
+    {"none_and_a_code", {"--none", "01"}, 2, {"02"}},
+};
+
+class SettingsCliTypesSet : public SettingsCli, public ::testing::WithParamInterface<TypesSetCase> {};
+
+TEST_P(SettingsCliTypesSet, SavesExactlyTheNamedTypes)
 {
-    struct Case {
-        QStringList arguments;
-        int exitCode;
-        QStringList stored;
-    };
-    const Case cases[] = {
-        {{"ZD1", "01"}, 0, {"01", "ZD1"}},
-        {{"01", "nope"}, 1, {"02"}},   // an unknown code changes nothing
-        {{}, 2, {"02"}},
-        {{"--none"}, 0, {}},
-        {{"--none", "01"}, 2, {"02"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        fixture.exec("delete from 票据类型报税");
-        fixture.insert(filingType::table, {{filingType::code, "02"}, {filingType::name, "定额发票"},
-                                           {filingType::category, "定额"}, {filingType::fixedAmount, 1}});
-        const CliResult result = cli(QStringList{"types", "set"} + c.arguments);
-        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
-        EXPECT_EQ(storedCodes(), c.stored);
-    }
+    const TypesSetCase& c = GetParam();
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    const CliResult result = cli(QStringList{"types", "set"} + c.arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+    EXPECT_EQ(storedCodes(), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsCliTypesSet, ::testing::ValuesIn(kTypesSetCases), CaseNamed());
+
+TEST_F(SettingsCli, TypesSetCopiesTheNameAndCategoryOfACustomFormat)
+{
     cli({"types", "set", "ZD1"});
     EXPECT_EQ(fixture.count(filingType::table, "票据类别 = '自定义' and 定额 = 0 and 票据类型名称 = '物业收据'"), 1);
 }
@@ -102,27 +109,32 @@ TEST_F(SettingsCli, PosGroupsAddListAndRemove)
     EXPECT_EQ(fixture.count(posGroup::table, "POS机组名称 = '商务中心'"), 1);
 }
 
-TEST_F(SettingsCli, PosGroupsRefusesWrongInput)
+struct PosGroupsRefusalCase {
+    std::string_view name;
+    QStringList arguments;
+    int exitCode;
+    QString message;
+};
+const PosGroupsRefusalCase kPosGroupsRefusalCases[] = {
+    {"add_without_group", {"add", "9"}, 2, "请选择分组!"},
+    {"add_to_an_unknown_group", {"add", "--group", "食堂", "9"}, 2, "请选择分组!"},
+    {"add_without_serial", {"add", "--group", "停车场"}, 2, "请勾选要添加的POS机SN号!"},
+    {"remove_without_serial", {"remove", "--group", "停车场"}, 2, "请勾选要从组中移除的POS机!"},
+    {"add_an_unknown_serial", {"add", "--group", "停车场", "9", "x' or '1'='1"}, 1, "x' or '1'='1"},
+    {"unknown_command", {"rename"}, 2, "用法"},
+};
+
+class SettingsCliPosGroupsRefusal : public SettingsCli, public ::testing::WithParamInterface<PosGroupsRefusalCase> {};
+
+TEST_P(SettingsCliPosGroupsRefusal, RefusesWrongInput)
 {
-    struct Case {
-        QStringList arguments;
-        int exitCode;
-        QString message;
-    };
-    const Case cases[] = {
-        {{"add", "9"}, 2, "请选择分组!"},
-        {{"add", "--group", "食堂", "9"}, 2, "请选择分组!"},
-        {{"add", "--group", "停车场"}, 2, "请勾选要添加的POS机SN号!"},
-        {{"remove", "--group", "停车场"}, 2, "请勾选要从组中移除的POS机!"},
-        {{"add", "--group", "停车场", "9", "x' or '1'='1"}, 1, "x' or '1'='1"},
-        {{"rename"}, 2, "用法"},
-    };
-    for (const Case& c : cases) {
-        const CliResult result = cli(QStringList{"pos-groups"} + c.arguments);
-        EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
-        EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
-    }
+    const PosGroupsRefusalCase& c = GetParam();
+    const CliResult result = cli(QStringList{"pos-groups"} + c.arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
+    EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
     EXPECT_EQ(fixture.count(posGroup::table), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsCliPosGroupsRefusal, ::testing::ValuesIn(kPosGroupsRefusalCases), CaseNamed());
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "startup/Handoff.h"
 #include "startup/Startup.h"
+#include "support/CaseName.h"
 #include "support/FixtureDb.h"
 
 #include <QSettings>
@@ -18,65 +19,86 @@ QString fields(int count, const QString& sample = QStringLiteral("f"))
 
 } // namespace
 
-TEST(Handoff, ParsesTheLauncherFormat)
+namespace {
+
+struct ParseCase {
+    std::string_view name;
+    QString text;
+    bool handoff;
+    QStringList expectedFields;   // the first fields to check
+    QString connection;
+};
+const QString kTenWithBlanks = QStringLiteral("0001{}张 三{}210002{}Brenmoor 管理处{}p1{}出纳{}c1{}类别{}pc{}岗位类别");
+const ParseCase kParseCases[] = {
+    {"empty", QString(), false, {}, {}},
+    {"ten_fields_and_a_connection", fields(10) + QStringLiteral("【】Provider=SQLOLEDB.1;Data Source='s'【】"), true,
+     {QStringLiteral("f1"), QStringLiteral("f2"), QStringLiteral("f3")}, QStringLiteral("Provider=SQLOLEDB.1;Data Source='s'")},
+    {"empty_connection_and_a_third_text", fields(10) + QStringLiteral("【】【】x"), true, {QStringLiteral("f1")}, QString()},
+    {"blanks_kept", kTenWithBlanks + QStringLiteral("【】 cs 【】"), true,
+     {QStringLiteral("0001"), QStringLiteral("张 三"), QStringLiteral("210002"), QStringLiteral("Brenmoor 管理处")},
+     QStringLiteral(" cs ")},
+    {"an_empty_field", QStringLiteral("a{}{}c{}d{}e{}f{}g{}h{}i{}j【】【】"), true, {QStringLiteral("a"), QString(), QStringLiteral("c")}, QString()},
+    {"eleven_fields_and_more_tokens", fields(11) + QStringLiteral("【】cs【】【】extra"), true, {QStringLiteral("f1")}, QStringLiteral("cs")},
+    {"two_tokens", fields(10) + QStringLiteral("【】cs"), false, {}, {}},
+    {"nine_fields", fields(9) + QStringLiteral("【】cs【】"), false, {}, {}},
+    {"help_option", QStringLiteral("--help"), false, {}, {}},
+};
+
+class HandoffParsing : public ::testing::TestWithParam<ParseCase> {};
+
+const QString kCommandLineHandoff =
+    QStringLiteral("0001{}张  三 {}\"q\"{}{}e{}f{}g{}h{}i{}j【】Password=\"a  b\";Data Source='s'【】 ");
+
+struct CommandLineCase {
+    std::string_view name;
+    QString commandLine;
+    QString arguments;
+};
+const CommandLineCase kCommandLineCases[] = {
+    {"quoted_path_with_blanks", QStringLiteral("\"C:\\Program Files\\Quorant\\quorant.exe\" ") + kCommandLineHandoff, kCommandLineHandoff},
+    {"plain_path", QStringLiteral("C:\\Quorant\\quorant.exe ") + kCommandLineHandoff, kCommandLineHandoff},
+    {"quotes_inside_the_path", QStringLiteral("C:\\\"Program Files\"\\quorant.exe \t  ") + kCommandLineHandoff, kCommandLineHandoff},
+    {"tab_after_the_program", QStringLiteral("quorant.exe\t") + kCommandLineHandoff, kCommandLineHandoff},
+    {"text_after_the_closing_quote", QStringLiteral("\"C:\\a b\\quorant.exe\"x rest"), QStringLiteral("rest")},
+    {"blanks_inside_the_quotes", QStringLiteral("\"C:\\a b\\quorant.exe  x  \"  y  "), QStringLiteral("y  ")},
+    {"quote_never_closes", QStringLiteral("\"C:\\a b\\quorant.exe x y"), QString()},
+    {"program_only", QStringLiteral("quorant.exe"), QString()},
+    {"program_and_blanks", QStringLiteral("quorant.exe   "), QString()},
+    {"empty", QString(), QString()},
+};
+
+class HandoffCommandLine : public ::testing::TestWithParam<CommandLineCase> {};
+
+} // namespace
+
+TEST_P(HandoffParsing, ParsesTheLauncherFormat)
 {
-    struct Case {
-        QString text;
-        bool handoff;
-        QStringList expectedFields;   // the first fields to check
-        QString connection;
-    };
-    const QString tenWithBlanks = QStringLiteral("0001{}张 三{}210002{}Brenmoor 管理处{}p1{}出纳{}c1{}类别{}pc{}岗位类别");
-    const Case cases[] = {
-        {QString(), false, {}, {}},
-        {fields(10) + QStringLiteral("【】Provider=SQLOLEDB.1;Data Source='s'【】"), true,
-         {QStringLiteral("f1"), QStringLiteral("f2"), QStringLiteral("f3")}, QStringLiteral("Provider=SQLOLEDB.1;Data Source='s'")},
-        {fields(10) + QStringLiteral("【】【】x"), true, {QStringLiteral("f1")}, QString()},
-        {tenWithBlanks + QStringLiteral("【】 cs 【】"), true,
-         {QStringLiteral("0001"), QStringLiteral("张 三"), QStringLiteral("210002"), QStringLiteral("Brenmoor 管理处")},
-         QStringLiteral(" cs ")},
-        {QStringLiteral("a{}{}c{}d{}e{}f{}g{}h{}i{}j【】【】"), true, {QStringLiteral("a"), QString(), QStringLiteral("c")}, QString()},
-        {fields(11) + QStringLiteral("【】cs【】【】extra"), true, {QStringLiteral("f1")}, QStringLiteral("cs")},
-        {fields(10) + QStringLiteral("【】cs"), false, {}, {}},          // two tokens
-        {fields(9) + QStringLiteral("【】cs【】"), false, {}, {}},        // nine elements
-        {QStringLiteral("--help"), false, {}, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.toStdString());
-        const auto parsed = parseHandoff(c.text);
-        ASSERT_EQ(parsed.has_value(), c.handoff);
-        if (!parsed)
-            continue;
-        const auto values = parsed->session.fields();
-        for (int i = 0; i < c.expectedFields.size(); ++i)
-            EXPECT_EQ(*values[i], c.expectedFields[i]) << "field " << i + 1;
-        EXPECT_EQ(parsed->connectionString, c.connection);
-    }
+    const ParseCase& c = GetParam();
+    SCOPED_TRACE(c.text.toStdString());
+    const auto parsed = parseHandoff(c.text);
+    ASSERT_EQ(parsed.has_value(), c.handoff);
+    if (!parsed)
+        return;
+    const auto values = parsed->session.fields();
+    for (int i = 0; i < c.expectedFields.size(); ++i)
+        EXPECT_EQ(*values[i], c.expectedFields[i]) << "field " << i + 1;
+    EXPECT_EQ(parsed->connectionString, c.connection);
 }
 
-TEST(Handoff, TheWindowsCommandLineLosesOnlyTheProgramPath)
+INSTANTIATE_TEST_SUITE_P(Cases, HandoffParsing, ::testing::ValuesIn(kParseCases), CaseNamed());
+
+TEST_P(HandoffCommandLine, TheWindowsCommandLineLosesOnlyTheProgramPath)
 {
-    const QString handoff = QStringLiteral("0001{}张  三 {}\"q\"{}{}e{}f{}g{}h{}i{}j【】Password=\"a  b\";Data Source='s'【】 ");
-    const struct {
-        QString commandLine;
-        QString arguments;
-    } cases[] = {
-        {QStringLiteral("\"C:\\Program Files\\Quorant\\quorant.exe\" ") + handoff, handoff},
-        {QStringLiteral("C:\\Quorant\\quorant.exe ") + handoff, handoff},
-        {QStringLiteral("C:\\\"Program Files\"\\quorant.exe \t  ") + handoff, handoff},   // quotes inside the path
-        {QStringLiteral("quorant.exe\t") + handoff, handoff},
-        {QStringLiteral("\"C:\\a b\\quorant.exe\"x rest"), QStringLiteral("rest")},
-        {QStringLiteral("\"C:\\a b\\quorant.exe  x  \"  y  "), QStringLiteral("y  ")},
-        {QStringLiteral("\"C:\\a b\\quorant.exe x y"), QString()},   // the quote never closes
-        {QStringLiteral("quorant.exe"), QString()},
-        {QStringLiteral("quorant.exe   "), QString()},
-        {QString(), QString()},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.commandLine.toStdString());
-        EXPECT_EQ(withoutProgramPath(c.commandLine), c.arguments);
-    }
-    const auto parsed = parseHandoff(withoutProgramPath(cases[0].commandLine));
+    const CommandLineCase& c = GetParam();
+    SCOPED_TRACE(c.commandLine.toStdString());
+    EXPECT_EQ(withoutProgramPath(c.commandLine), c.arguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HandoffCommandLine, ::testing::ValuesIn(kCommandLineCases), CaseNamed());
+
+TEST(Handoff, TheArgumentsAfterAQuotedProgramPathKeepTheirBlanksAndQuotes)
+{
+    const auto parsed = parseHandoff(withoutProgramPath(kCommandLineCases[0].commandLine));
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->session.userName, QStringLiteral("张  三 "));
     EXPECT_EQ(parsed->session.deptCode, QStringLiteral("\"q\""));

@@ -1,3 +1,4 @@
+#include "support/CaseName.h"
 #include "support/RunCli.h"
 #include "tools/Watermark.h"
 
@@ -34,25 +35,37 @@ TEST_F(ImageCli, WatermarkStampsAndSavesInTheNamedFormat)
     EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), expected);
 }
 
-TEST_F(ImageCli, WatermarkRefusesWhatItCannotRead)
+// Files named relative to the test's folder: junk.jpg is a broken JPEG, a.png a readable scan.
+struct RefusalCase {
+    std::string_view name;
+    QStringList files;
+    int exitCode;
+};
+const RefusalCase kRefusalCases[] = {
+    {"unreadable_scan", {"junk.jpg", "o.bmp"}, 1},
+    {"missing_target_folder", {"a.png", "none/o.bmp"}, 1},
+    {"no_target", {"junk.jpg"}, 2},
+};
+
+class ImageCliRefusal : public ImageCli, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(ImageCliRefusal, WatermarkRefusesWhatItCannotRead)
 {
     QFile junk(dir.filePath("junk.jpg"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("\xff\xd8 broken");
     junk.close();
-    const struct {
-        QStringList arguments;
-        int exitCode;
-    } cases[] = {{{"watermark", junk.fileName(), dir.filePath("o.bmp")}, 1},
-                 {{"watermark", scan("a.png", {10, 10}), dir.filePath("none/o.bmp")}, 1},
-                 {{"watermark", junk.fileName()}, 2}};
-    for (const auto& c : cases) {
-        const CliResult result = runCli(c.arguments);
-        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
-        EXPECT_FALSE(result.err.isEmpty());
-    }
+    scan("a.png", {10, 10});
+    QStringList arguments{"watermark"};
+    for (const QString& file : GetParam().files)
+        arguments << dir.filePath(file);
+    const CliResult result = runCli(arguments);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.err.toStdString();
+    EXPECT_FALSE(result.err.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("o.bmp")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImageCliRefusal, ::testing::ValuesIn(kRefusalCases), CaseNamed());
 
 TEST_F(ImageCli, PdfHasOnePagePerImage)
 {

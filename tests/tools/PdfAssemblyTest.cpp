@@ -1,5 +1,7 @@
 #include "tools/PdfAssembly.h"
 
+#include "support/CaseName.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -34,6 +36,14 @@ protected:
         return file;
     }
     QString path(const QString& name) const { return m_dir.filePath(name); }
+    // A file of that name that is not a picture.
+    QString junk(const QString& name)
+    {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+        return file.fileName();
+    }
     QTemporaryDir m_dir;
 };
 
@@ -50,20 +60,43 @@ TEST_F(PdfAssembly, OnePageOfA4PerImage)
     }
 }
 
-TEST_F(PdfAssembly, AnUnreadableImageLeavesNoFile)
-{
-    QFile junk(path("junk.png"));
-    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-    junk.write("not a picture");
-    junk.close();
-    const QString out = path("out.pdf");
-    const QStringList cases[] = {{image("1.png", {10, 10}, Qt::gray), path("junk.png")}, {path("missing.jpg")}, {}};
-    for (const QStringList& images : cases) {
-        EXPECT_THROW(pdf::assemble(images, out), pdf::PdfError);
-        EXPECT_FALSE(QFile::exists(out));
+// Images named relative to the test's folder: 1.png is readable, junk.png is not a picture.
+struct UnreadableCase {
+    std::string_view name;
+    QStringList images;
+};
+const UnreadableCase kUnreadableCases[] = {
+    {"junk_after_a_good_image", {"1.png", "junk.png"}},
+    {"missing_image", {"missing.jpg"}},
+    {"no_image", {}},
+};
+
+class PdfAssemblyRefusal : public PdfAssembly, public ::testing::WithParamInterface<UnreadableCase> {
+protected:
+    void SetUp() override
+    {
+        junk("junk.png");
+        image("1.png", {10, 10}, Qt::gray);
     }
+};
+
+TEST_P(PdfAssemblyRefusal, AnUnreadableImageLeavesNoFile)
+{
+    QStringList images;
+    for (const QString& name : GetParam().images)
+        images << path(name);
+    const QString out = path("out.pdf");
+    EXPECT_THROW(pdf::assemble(images, out), pdf::PdfError);
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PdfAssemblyRefusal, ::testing::ValuesIn(kUnreadableCases), CaseNamed());
+
+TEST_F(PdfAssembly, TheErrorNamesTheUnreadableImage)
+{
     try {
-        pdf::assemble({path("junk.png")}, out);
+        pdf::assemble({junk("junk.png")}, path("out.pdf"));
+        FAIL() << "no error";
     } catch (const pdf::PdfError& error) {
         EXPECT_TRUE(error.text().contains("junk.png"));
     }

@@ -1,3 +1,4 @@
+#include "support/CaseName.h"
 #include "tools/ScanImage.h"
 #include "tools/StampedScan.h"
 #include "tools/Watermark.h"
@@ -75,28 +76,33 @@ TEST(WatermarkBitmap, IsThePaleRisingMarkOnWhite)
     EXPECT_NEAR(std::atan(-slope) * 180 / M_PI, 12.0, 3.0);
 }
 
-TEST(Watermark, PositionsFollowTheTwipGrid)
+struct PositionsCase {
+    std::string_view name;
+    QSize image;
+    QList<int> xs, ys;
+};
+const PositionsCase kPositionsCases[] = {
+    {"smaller_than_the_mark", {100, 100}, {33}, {33}},    // narrower than the mark, lower than 3000 twips
+    {"one_mark_wide", {254, 200}, {33}, {33}},            // exactly one mark wide, exactly 3000 twips high
+    {"one_pixel_more", {255, 201}, {33, 541}, {33, 233}}, // one pixel more starts the next column and row
+    {"four_columns_three_rows", {1000, 450}, {33, 541, 1049, 1557}, {33, 233, 433}},
+    {"empty", {0, 0}, {}, {}},
+};
+
+class WatermarkPositions : public ::testing::TestWithParam<PositionsCase> {};
+
+TEST_P(WatermarkPositions, FollowTheTwipGrid)
 {
     const QSize mark(254, 81);
-    struct Case {
-        QSize image;
-        QList<int> xs, ys;
-    };
-    const Case cases[] = {
-        {{100, 100}, {33}, {33}},                  // narrower than the mark, lower than 3000 twips
-        {{254, 200}, {33}, {33}},                  // exactly one mark wide, exactly 3000 twips high
-        {{255, 201}, {33, 541}, {33, 233}},        // one pixel more starts the next column and row
-        {{1000, 450}, {33, 541, 1049, 1557}, {33, 233, 433}},
-        {{0, 0}, {}, {}},
-    };
-    for (const Case& c : cases) {
-        QList<QPoint> expected;
-        for (int x : c.xs)
-            for (int y : c.ys)
-                expected << QPoint(x, y);
-        EXPECT_EQ(watermark::positions(c.image, mark), expected) << c.image.width() << "x" << c.image.height();
-    }
+    const PositionsCase& c = GetParam();
+    QList<QPoint> expected;
+    for (int x : c.xs)
+        for (int y : c.ys)
+            expected << QPoint(x, y);
+    EXPECT_EQ(watermark::positions(c.image, mark), expected) << c.image.width() << "x" << c.image.height();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, WatermarkPositions, ::testing::ValuesIn(kPositionsCases), CaseNamed());
 
 TEST(Watermark, StampingAndsTheMarkIntoTheScanAtItsPositions)
 {
@@ -147,39 +153,46 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST_F(ScanFiles, SavedInTheFormatTheExtensionNames)
+struct SaveFormatCase {
+    std::string_view name;
+    const char* file;
+    QByteArray format;
+    bool exact;
+};
+const SaveFormatCase kSaveFormatCases[] = {
+    {"bmp", "out.bmp", "bmp", true},       {"bmp_upper_case", "out.BMP", "bmp", true},
+    {"jpg", "out.jpg", "jpeg", false},     {"jpeg", "out.jpeg", "jpeg", false},
+    {"png", "out.png", "png", true},       {"unknown_extension", "out.dat", "bmp", true},
+    {"no_extension", "noextension", "bmp", true},
+};
+
+class ScanFilesSaving : public ScanFiles, public ::testing::WithParamInterface<SaveFormatCase> {};
+
+TEST_P(ScanFilesSaving, InTheFormatTheExtensionNames)
 {
+    const SaveFormatCase& c = GetParam();
     StampedScan scan;
     ASSERT_TRUE(scan.import(writeScan("scan01.png", noiseScan(320, 240))));
     scan.stamp();
-    struct Case {
-        const char* name;
-        QByteArray format;
-        bool exact;
-    };
-    const Case cases[] = {{"out.bmp", "bmp", true}, {"out.BMP", "bmp", true}, {"out.jpg", "jpeg", false},
-                          {"out.jpeg", "jpeg", false}, {"out.png", "png", true}, {"out.dat", "bmp", true},
-                          {"noextension", "bmp", true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(scan.save(path(c.name)));
-        QImageReader reader(path(c.name));
-        reader.setDecideFormatFromContent(true);
-        EXPECT_EQ(reader.format(), c.format);
-        const QImage back = reader.read();
-        ASSERT_EQ(back.size(), QSize(320, 240));
-        if (c.exact) {
-            EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), scan.image());
-        } else {
-            // JPEG is lossy: compare the mean difference of one channel.
-            double difference = 0;
-            for (int y = 0; y < 240; y += 3)
-                for (int x = 0; x < 320; x += 3)
-                    difference += std::abs(qGreen(back.pixel(x, y)) - qGreen(scan.image().pixel(x, y)));
-            EXPECT_LT(difference / (107 * 80), 40.0);
-        }
+    ASSERT_TRUE(scan.save(path(c.file)));
+    QImageReader reader(path(c.file));
+    reader.setDecideFormatFromContent(true);
+    EXPECT_EQ(reader.format(), c.format);
+    const QImage back = reader.read();
+    ASSERT_EQ(back.size(), QSize(320, 240));
+    if (c.exact) {
+        EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), scan.image());
+    } else {
+        // JPEG is lossy: compare the mean difference of one channel.
+        double difference = 0;
+        for (int y = 0; y < 240; y += 3)
+            for (int x = 0; x < 320; x += 3)
+                difference += std::abs(qGreen(back.pixel(x, y)) - qGreen(scan.image().pixel(x, y)));
+        EXPECT_LT(difference / (107 * 80), 40.0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScanFilesSaving, ::testing::ValuesIn(kSaveFormatCases), CaseNamed());
 
 TEST_F(ScanFiles, ImportProposesTheStampedNameAndNeedsAStampBeforeSaving)
 {
@@ -204,7 +217,15 @@ TEST_F(ScanFiles, ImportProposesTheStampedNameAndNeedsAStampBeforeSaving)
     EXPECT_FALSE(scan.isWatermarked()) << "a new import starts unstamped";
 }
 
-TEST_F(ScanFiles, ACorruptFileIsRefusedAndChangesNothing)
+struct BadImportCase {
+    std::string_view name;
+    const char* file;   // in the test's folder; nullptr: no name at all
+};
+const BadImportCase kBadImports[] = {{"corrupt_jpeg", "broken.jpg"}, {"missing_file", "missing.bmp"}, {"no_file_name", nullptr}};
+
+class ScanFilesBadImport : public ScanFiles, public ::testing::WithParamInterface<BadImportCase> {};
+
+TEST_P(ScanFilesBadImport, IsRefusedAndChangesNothing)
 {
     StampedScan scan;
     const QString good = writeScan("good.jpg", noiseScan(64, 48));
@@ -216,15 +237,16 @@ TEST_F(ScanFiles, ACorruptFileIsRefusedAndChangesNothing)
     ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
     corrupt.write(QByteArray("\xff\xd8\xff\xe0 not really a jpeg", 22) + QByteArray(300, '\x07'));
     corrupt.close();
-    for (const QString& bad : {path("broken.jpg"), path("missing.bmp"), QString()}) {
-        Message failure;
-        EXPECT_FALSE(scan.import(bad, &failure));
-        EXPECT_EQ(failure, systemMessage(QStringLiteral("您取消了图片导入！")));
-    }
+    const QString bad = GetParam().file ? path(GetParam().file) : QString();
+    Message failure;
+    EXPECT_FALSE(scan.import(bad, &failure));
+    EXPECT_EQ(failure, systemMessage(QStringLiteral("您取消了图片导入！")));
     EXPECT_EQ(scan.importedPath(), good);
     EXPECT_TRUE(scan.isWatermarked());
     EXPECT_EQ(scan.image(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScanFilesBadImport, ::testing::ValuesIn(kBadImports), CaseNamed());
 
 TEST_F(ScanFiles, SavingToAnUnwritablePlaceFailsWithTheSaveMessage)
 {
