@@ -57,7 +57,7 @@ TEST_P(PeriodParsing, AcceptsOnlyYyyymmInTheListedYears)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PeriodParsing, ::testing::ValuesIn(kPeriodCases), CaseNamed());
 
-TEST(Criteria, ParsePeriod)
+TEST(Criteria, ParsePeriodSplitsYearAndMonth)
 {
     EXPECT_EQ(parsePeriod("202403")->year, "2024");
     EXPECT_EQ(parsePeriod("202403")->month, "03");
