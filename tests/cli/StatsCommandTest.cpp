@@ -191,10 +191,6 @@ CliResult cliOn(FixtureDb& fx, const QStringList& arguments)
     return runCli(QStringList{"--sqlite", fx.path()} + arguments, {}, kNoStore);
 }
 
-} // namespace
-
-namespace {
-
 struct UsageCase {
     const char* name;
     QStringList arguments;

@@ -84,10 +84,6 @@ protected:
     int m_extraReceipts = 0;
 };
 
-} // namespace
-
-namespace {
-
 // One hostile text in every input; the text with a NUL only where the engine stores one.
 class HostileText : public Abuse, public ::testing::WithParamInterface<HostileCase> {
 protected:

@@ -299,10 +299,6 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-} // namespace
-
-namespace {
-
 struct FullSpaceCase {
     const char* name;
     bool smallDisk;       // the target is on a small tmpfs (root only); else a plain folder

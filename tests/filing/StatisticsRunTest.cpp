@@ -34,10 +34,6 @@ protected:
     ReceiptFixture receipts{f};
 };
 
-} // namespace
-
-namespace {
-
 struct RunStartCase {
     const char* name;
     bool deptChosen;
