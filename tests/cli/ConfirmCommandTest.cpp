@@ -1,3 +1,4 @@
+#include "support/CaseName.h"
 #include "support/DemoCopy.h"
 #include "support/FileQuery.h"
 #include "support/RunCli.h"
@@ -56,15 +57,33 @@ TEST_F(ConfirmCommand, AnsweredYesStampsEveryListedReceiptOnce)
     EXPECT_TRUE(again.out.contains(QStringLiteral("没有待报税的票据"))) << again.out.toStdString();
 }
 
-TEST_F(ConfirmCommand, AnythingButYesStampsNothing)
+namespace {
+
+struct AnswerCase {
+    const char* name;
+    QByteArray answer;
+};
+
+const AnswerCase kAnswerCases[] = {
+    {"no", QByteArray("n\n")},
+    {"yes in English", QByteArray("yes\n")},
+    {"no answer", QByteArray()},
+};
+
+class ConfirmCommandAnswer : public ConfirmCommand, public ::testing::WithParamInterface<AnswerCase> {};
+
+} // namespace
+
+TEST_P(ConfirmCommandAnswer, AnythingButYesStampsNothing)
 {
-    for (const QByteArray& answer : {QByteArray("n\n"), QByteArray("yes\n"), QByteArray()}) {
-        const CliResult result = confirm({}, answer);
-        EXPECT_EQ(result.exitCode, 1) << answer.constData();
-        EXPECT_TRUE(result.err.contains(QStringLiteral("已取消报税确认"))) << result.err.toStdString();
-    }
+    const AnswerCase& c = GetParam();
+    const CliResult result = confirm({}, c.answer);
+    EXPECT_EQ(result.exitCode, 1) << c.answer.constData();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("已取消报税确认"))) << result.err.toStdString();
     EXPECT_EQ(stampedBy(demo::filer), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConfirmCommandAnswer, ::testing::ValuesIn(kAnswerCases), CaseNamed());
 
 TEST_F(ConfirmCommand, AWrongPasswordOrUsageStampsNothing)
 {

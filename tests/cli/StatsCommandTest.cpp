@@ -1,5 +1,6 @@
 // quorant-cli stats, filed and sql: the command-line contract, on the demo database and on
 // small fixture databases.
+#include "support/CaseName.h"
 #include "support/FixtureDb.h"
 #include "support/RunCli.h"
 
@@ -123,26 +124,41 @@ TEST_F(DemoStats, FiledJsonOfAFiledMonth)
     EXPECT_GT(checkTotals(object["categories"].toObject()), 0);
 }
 
-TEST_F(DemoStats, Department210002NeedsAGroupOfItsWindow)
+TEST_F(DemoStats, Department210002RunsWithAGroupOfItsWindow)
 {
     const CliResult stats = cli({"stats", "--dept", demo::posDept, "--period", "202403", "--group", "Ostrel广场"});
     ASSERT_EQ(stats.exitCode, 0) << stats.err.toStdString();
     checkTotals(parseObject(stats)["categories"].toObject());
-
-    const struct {
-        QStringList arguments;
-    } refused[] = {
-        {{"stats", "--dept", demo::posDept, "--period", "202403"}},
-        {{"stats", "--dept", demo::posDept, "--period", "202403", "--group", "没有的分组"}},
-        {{"filed", "--dept", demo::posDept, "--period", "202403", "--group", "Ostrel广场"}},
-        {{"sql", "--dept", demo::posDept, "--period", "202403", "--group", "Ostrel广场", "--mode", "filed"}},
-    };
-    for (const auto& c : refused) {
-        const CliResult result = cli(c.arguments);
-        EXPECT_EQ(result.exitCode, 2) << c.arguments.join(' ').toStdString();
-        EXPECT_EQ(result.err.trimmed(), "请选择POS机分组名称！");
-    }
 }
+
+namespace {
+
+struct RefusedGroupCase {
+    const char* name;
+    QStringList arguments;
+};
+
+const RefusedGroupCase kRefusedGroupCases[] = {
+    {"no group", {"stats", "--dept", demo::posDept, "--period", "202403"}},
+    {"an unknown group", {"stats", "--dept", demo::posDept, "--period", "202403", "--group", "没有的分组"}},
+    {"a group of the other window", {"filed", "--dept", demo::posDept, "--period", "202403", "--group", "Ostrel广场"}},
+    {"sql in filed mode with a group of the other window",
+     {"sql", "--dept", demo::posDept, "--period", "202403", "--group", "Ostrel广场", "--mode", "filed"}},
+};
+
+class DemoStatsRefusedGroup : public DemoStats, public ::testing::WithParamInterface<RefusedGroupCase> {};
+
+} // namespace
+
+TEST_P(DemoStatsRefusedGroup, Department210002NeedsAGroupOfItsWindow)
+{
+    const RefusedGroupCase& c = GetParam();
+    const CliResult result = cli(c.arguments);
+    EXPECT_EQ(result.exitCode, 2) << c.arguments.join(' ').toStdString();
+    EXPECT_EQ(result.err.trimmed(), "请选择POS机分组名称！");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DemoStatsRefusedGroup, ::testing::ValuesIn(kRefusedGroupCases), CaseNamed());
 
 TEST_F(DemoStats, TableFormatShowsTheTotals)
 {
@@ -175,43 +191,57 @@ CliResult cliOn(FixtureDb& fx, const QStringList& arguments)
     return runCli(QStringList{"--sqlite", fx.path()} + arguments, {}, kNoStore);
 }
 
+struct UsageCase {
+    const char* name;
+    QStringList arguments;
+    int exitCode;
+    QString message;
+};
+
+const UsageCase kUsageCases[] = {
+    {"period before the first year", {"stats", "--dept", "100001", "--period", "199512"}, 2, "--period"},
+    {"period after the last year", {"stats", "--dept", "100001", "--period", "208001"}, 2, "--period"},
+    {"month zero", {"stats", "--dept", "100001", "--period", "202400"}, 2, "--period"},
+    {"five digit period", {"stats", "--dept", "100001", "--period", "20240"}, 2, "--period"},
+    {"empty type", {"stats", "--dept", "100001", "--period", "202403", "--type", ""}, 2, "请设置报税票据类型！"},
+    {"unknown format", {"stats", "--dept", "100001", "--period", "202403", "--format", "csv"}, 2, "--format"},
+    {"no department", {"stats", "--period", "202403"}, 2, "--dept"},
+    {"no receipt type configured", {"stats", "--dept", "100001", "--period", "202403"}, 1, "请先设置报税票据类型!"},
+    // a group without devices never sends an empty IN list
+    {"stats with a group without devices",
+     {"stats", "--dept", "210002", "--period", "202403", "--type", "收据", "--group", "停车场"}, 1, "停车场"},
+    {"sql with a group without devices",
+     {"sql", "--dept", "210002", "--period", "202403", "--type", "收据", "--group", "停车场"}, 1, "停车场"},
+    // a department outside the tree, whenever there is a database to ask
+    {"stats for a department outside the tree", {"stats", "--dept", "999", "--period", "202403", "--type", "收据"}, 1,
+     "部门 999 不在部门树中"},
+    {"sql for a department outside the tree", {"sql", "--dept", "999", "--period", "202403", "--type", "收据"}, 1,
+     "部门 999 不在部门树中"},
+};
+
+class StatsCommandUsage : public ::testing::TestWithParam<UsageCase> {
+protected:
+    StatsCommandUsage()
+    {
+        using namespace schema;
+        addDepartments(fx);
+        fx.insert(posGroup::table, {{posGroup::dept, "210002"}, {posGroup::group, "商务中心"}, {posGroup::serial, "A1"}});
+    }
+    FixtureDb fx;
+};
+
 } // namespace
 
-TEST(StatsCommand, UsageAndSetupErrors)
+TEST_P(StatsCommandUsage, AndSetupErrors)
 {
-    FixtureDb fx;
-    addDepartments(fx);
-    using namespace schema;
-    fx.insert(posGroup::table, {{posGroup::dept, "210002"}, {posGroup::group, "商务中心"}, {posGroup::serial, "A1"}});
-    const QStringList base = {"stats", "--dept", "100001"};
-    const struct {
-        QStringList arguments;
-        int exitCode;
-        QString message;
-    } cases[] = {
-        {base + QStringList{"--period", "199512"}, 2, "--period"},
-        {base + QStringList{"--period", "208001"}, 2, "--period"},
-        {base + QStringList{"--period", "202400"}, 2, "--period"},
-        {base + QStringList{"--period", "20240"}, 2, "--period"},
-        {base + QStringList{"--period", "202403", "--type", ""}, 2, "请设置报税票据类型！"},
-        {base + QStringList{"--period", "202403", "--format", "csv"}, 2, "--format"},
-        {{"stats", "--period", "202403"}, 2, "--dept"},
-        // no receipt type configured
-        {base + QStringList{"--period", "202403"}, 1, "请先设置报税票据类型!"},
-        // a group without devices never sends an empty IN list
-        {{"stats", "--dept", "210002", "--period", "202403", "--type", "收据", "--group", "停车场"}, 1, "停车场"},
-        {{"sql", "--dept", "210002", "--period", "202403", "--type", "收据", "--group", "停车场"}, 1, "停车场"},
-        // a department outside the tree, whenever there is a database to ask
-        {{"stats", "--dept", "999", "--period", "202403", "--type", "收据"}, 1, "部门 999 不在部门树中"},
-        {{"sql", "--dept", "999", "--period", "202403", "--type", "收据"}, 1, "部门 999 不在部门树中"},
-    };
-    for (const auto& c : cases) {
-        const CliResult result = cliOn(fx, c.arguments);
-        EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
-        EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
-        EXPECT_TRUE(result.out.isEmpty());
-    }
+    const UsageCase& c = GetParam();
+    const CliResult result = cliOn(fx, c.arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
+    EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
+    EXPECT_TRUE(result.out.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, StatsCommandUsage, ::testing::ValuesIn(kUsageCases), CaseNamed());
 
 TEST(StatsCommand, ADatabaseErrorExitsWithItsText)
 {

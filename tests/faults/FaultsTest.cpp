@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "filing/Confirmation.h"
 #include "filing/StatisticsRun.h"
+#include "support/CaseName.h"
 #include "support/DemoCopy.h"
 #include "support/FileQuery.h"
 #include "support/RunCli.h"
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
-#include <iostream>
 #include <optional>
 #include <gtest/gtest.h>
 
@@ -299,54 +299,60 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+struct FullSpaceCase {
+    const char* name;
+    bool smallDisk;       // the target is on a small tmpfs (root only); else a plain folder
+    const char* shell;    // run through sh with these limits first
+};
+
+const FullSpaceCase kFullSpaceCases[] = {
+    {"a full disk at the target", true, ""},
+    {"a file-size limit", false, "ulimit -f 48; trap '' XFSZ; "},
+};
+
+class FullSpace : public Faults, public ::testing::WithParamInterface<FullSpaceCase> {};
+
 } // namespace
 
 // Space runs out while the workbook is written: where the target goes (a small tmpfs, root
 // only), or for every file the program writes (a file-size limit, for any user). The export
 // fails with its reason, and the workbook already at the target stays as it was.
-TEST_F(Faults, AWorkbookThatCannotBeWrittenWholeNeverReplacesAnEarlierOne)
+TEST_P(FullSpace, AWorkbookThatCannotBeWrittenWholeNeverReplacesAnEarlierOne)
 {
+    const FullSpaceCase& c = GetParam();
+    std::optional<SmallDisk> disk;
+    if (c.smallDisk) {
+        disk.emplace(QStringLiteral("48k"));
+        if (!disk->mounted())
+            GTEST_SKIP() << "no tmpfs could be mounted here";
+    }
+    QTemporaryDir plain;
+    const QString folder = disk ? disk->path() : plain.path();
     DemoCopy busy(busyMonth(3000));
     const QByteArray earlier = "an earlier workbook";
-    SmallDisk disk(QStringLiteral("48k"));
-    QTemporaryDir plain;
-    const struct {
-        const char* name;
-        QString folder;
-        QString shell;   // run through sh with these limits first
-    } cases[] = {
-        {"a full disk at the target", disk.mounted() ? disk.path() : QString(), QString()},
-        {"a file-size limit", plain.path(), QStringLiteral("ulimit -f 48; trap '' XFSZ; ")},
-    };
-    int ran = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.folder.isEmpty())
-            continue;
-        ++ran;
-        const QString out = QDir(c.folder).filePath(QStringLiteral("报表.xlsx"));
-        QFile file(out);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(earlier);
-        file.close();
+    const QString out = QDir(folder).filePath(QStringLiteral("报表.xlsx"));
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(earlier);
+    file.close();
 
-        QProcess cli;
-        QStringList quoted;
-        for (const QString& argument : exportArguments(busy.path(), out))
-            quoted << QLatin1Char('\'') + argument + QLatin1Char('\'');
-        cli.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), c.shell + QStringLiteral("exec ") + QStringLiteral(QUORANT_CLI_PATH)
-                                                                        + QLatin1Char(' ') + quoted.join(QLatin1Char(' '))});
-        ASSERT_TRUE(cli.waitForFinished(120000));
-        const QString err = QString::fromUtf8(cli.readAllStandardError());
-        EXPECT_EQ(cli.exitCode(), 1) << err.toStdString();
-        EXPECT_TRUE(err.startsWith(QStringLiteral("导出失败："))) << err.toStdString();
-        EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << "one line, none of the library's own: " << err.toStdString();
-        EXPECT_EQ(fileBytes(out), earlier);
-        EXPECT_EQ(QDir(c.folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("报表.xlsx")});
-    }
-    if (ran == 1)
-        std::cout << "[ note ] no tmpfs could be mounted: only the file-size limit ran\n";
+    QProcess cli;
+    QStringList quoted;
+    for (const QString& argument : exportArguments(busy.path(), out))
+        quoted << QLatin1Char('\'') + argument + QLatin1Char('\'');
+    cli.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(c.shell) + QStringLiteral("exec ")
+                                                                    + QStringLiteral(QUORANT_CLI_PATH) + QLatin1Char(' ')
+                                                                    + quoted.join(QLatin1Char(' '))});
+    ASSERT_TRUE(cli.waitForFinished(120000));
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    EXPECT_EQ(cli.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.startsWith(QStringLiteral("导出失败："))) << err.toStdString();
+    EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << "one line, none of the library's own: " << err.toStdString();
+    EXPECT_EQ(fileBytes(out), earlier);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("报表.xlsx")});
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FullSpace, ::testing::ValuesIn(kFullSpaceCases), CaseNamed());
 
 // The folder for temporary files is full, the target's is not: the workbook comes out whole,
 // because the writer keeps its temporary data beside the target.
@@ -365,36 +371,53 @@ TEST_F(Faults, AFullTemporaryFolderElsewhereDoesNotMatter)
     EXPECT_GT(book.sheets[0].maxRow, 3000);
 }
 
+namespace {
+
+struct InterruptCase {
+    const char* name;
+    int signal;
+};
+
+const InterruptCase kInterruptCases[] = {
+    {"ctrl_c", SIGINT},
+    {"terminate", SIGTERM},
+    {"hang_up", SIGHUP},
+};
+
+class InterruptedExport : public Faults, public ::testing::WithParamInterface<InterruptCase> {};
+
+} // namespace
+
 // Ctrl-C, a terminal closed, a service stopped: the export ends at once and leaves nothing in
 // the target folder but what was there (Ctrl-C cancels the work: "已取消", exit 1).
-TEST_F(Faults, AnInterruptedExportLeavesNoTemporaryFile)
+TEST_P(InterruptedExport, LeavesNoTemporaryFile)
 {
+    const int signal = GetParam().signal;
     DemoCopy busy(busyMonth(20000));
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(signal);
-        QTemporaryDir target;
-        QProcess cli;
-        cli.start(QStringLiteral(QUORANT_CLI_PATH), exportArguments(busy.path(), target.filePath(QStringLiteral("报表.xlsx"))));
-        ASSERT_TRUE(cli.waitForStarted());
-        QDir folder(target.path());
-        for (int waited = 0; waited < 60000 && folder.entryList(QDir::Files | QDir::Hidden).isEmpty()
-                             && cli.state() == QProcess::Running;
-             ++waited)
-            QThread::msleep(1);
-        // The workbook's temporary file, and at times the writer's own scratch file beside it.
-        ASSERT_GE(folder.entryList(QDir::Files | QDir::Hidden).size(), 1) << "the temporary file while it writes";
-        ::kill(pid_t(cli.processId()), signal);
-        ASSERT_TRUE(cli.waitForFinished(30000));
-        if (signal == SIGINT) {
-            EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(cli.exitCode(), 1);
-            EXPECT_TRUE(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("已取消")));
-        } else {
-            EXPECT_EQ(cli.exitStatus(), QProcess::CrashExit) << "ended by the signal, before the rename";
-        }
-        EXPECT_TRUE(folder.entryList(QDir::Files | QDir::Hidden).isEmpty()) << folder.entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+    QTemporaryDir target;
+    QProcess cli;
+    cli.start(QStringLiteral(QUORANT_CLI_PATH), exportArguments(busy.path(), target.filePath(QStringLiteral("报表.xlsx"))));
+    ASSERT_TRUE(cli.waitForStarted());
+    QDir folder(target.path());
+    for (int waited = 0; waited < 60000 && folder.entryList(QDir::Files | QDir::Hidden).isEmpty()
+                         && cli.state() == QProcess::Running;
+         ++waited)
+        QThread::msleep(1);
+    // The workbook's temporary file, and at times the writer's own scratch file beside it.
+    ASSERT_GE(folder.entryList(QDir::Files | QDir::Hidden).size(), 1) << "the temporary file while it writes";
+    ::kill(pid_t(cli.processId()), signal);
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    if (signal == SIGINT) {
+        EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(cli.exitCode(), 1);
+        EXPECT_TRUE(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("已取消")));
+    } else {
+        EXPECT_EQ(cli.exitStatus(), QProcess::CrashExit) << "ended by the signal, before the rename";
     }
+    EXPECT_TRUE(folder.entryList(QDir::Files | QDir::Hidden).isEmpty()) << folder.entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, InterruptedExport, ::testing::ValuesIn(kInterruptCases), CaseNamed());
 
 // Two settings saves at once: the second waits for the first instead of failing with
 // "database is locked".

@@ -4,6 +4,7 @@
 #include "filing/BackgroundJob.h"
 #include "filing/CategoryQuery.h"
 #include "filing/Confirmation.h"
+#include "support/CaseName.h"
 #include "support/ReceiptFixture.h"
 
 #include <QCoreApplication>
@@ -60,31 +61,43 @@ TEST_F(BackgroundJobTest, ACancelEndsTheRunningStatement)
     EXPECT_EQ(endOf(job), WorkEnd::Done);
 }
 
-TEST_F(BackgroundJobTest, AFailureCarriesTheDatabasesText)
-{
-    ConnectionTarget gone = f.db().target();
-    gone.sqliteFile = f.folder() + QStringLiteral("/removed/quorant.sqlite");
-    gone.odbcString.replace(f.path(), gone.sqliteFile);
-    struct Case {
-        const char* name;
-        ConnectionTarget target;
-        QString statement;
-        QString mentioned;   // in the error text; empty: any text
-    };
-    const Case cases[] = {
-        {"a statement fails", f.db().target(), QStringLiteral("select * from 没有的表"), QStringLiteral("没有的表")},
-        {"the worker's connection does not open", gone, QStringLiteral("select 1"), QString()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        BackgroundJob job;
-        job.startOnDatabase(c.target, [&c](Database& db) { db.select(SqlText(c.statement)).next(); });
-        EXPECT_EQ(endOf(job), WorkEnd::Failed);
-        ASSERT_TRUE(job.error().has_value());
-        EXPECT_FALSE(job.error()->text().isEmpty());
-        EXPECT_TRUE(job.error()->text().contains(c.mentioned)) << job.error()->text().toStdString();
+struct FailureCase {
+    const char* name;
+    bool fileRemoved;      // the worker connects to a SQLite file that is not there
+    QString statement;
+    QString mentioned;     // in the error text; empty: any text
+};
+
+const FailureCase kFailureCases[] = {
+    {"a statement fails", false, QStringLiteral("select * from 没有的表"), QStringLiteral("没有的表")},
+    {"the worker's connection does not open", true, QStringLiteral("select 1"), QString()},
+};
+
+class JobFailure : public BackgroundJobTest, public ::testing::WithParamInterface<FailureCase> {
+protected:
+    ConnectionTarget target()
+    {
+        ConnectionTarget target = f.db().target();
+        if (GetParam().fileRemoved) {
+            target.sqliteFile = f.folder() + QStringLiteral("/removed/quorant.sqlite");
+            target.odbcString.replace(f.path(), target.sqliteFile);
+        }
+        return target;
     }
+};
+
+TEST_P(JobFailure, CarriesTheDatabasesText)
+{
+    const FailureCase& c = GetParam();
+    BackgroundJob job;
+    job.startOnDatabase(target(), [&c](Database& db) { db.select(SqlText(c.statement)).next(); });
+    EXPECT_EQ(endOf(job), WorkEnd::Failed);
+    ASSERT_TRUE(job.error().has_value());
+    EXPECT_FALSE(job.error()->text().isEmpty());
+    EXPECT_TRUE(job.error()->text().contains(c.mentioned)) << job.error()->text().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, JobFailure, ::testing::ValuesIn(kFailureCases), CaseNamed());
 
 TEST_F(BackgroundJobTest, DestroyingTheJobCancelsAndWaits)
 {
@@ -130,9 +143,23 @@ TEST_F(BackgroundJobTest, TheQueryNamesEachCategoryAndCountsTheRowsRead)
     EXPECT_EQ(progressText({QStringLiteral("正在统计 未开票…"), 0, 0}), QStringLiteral("正在统计 未开票…"));
 }
 
+struct CancelledConfirmationCase {
+    const char* name;
+    qsizetype cancelAfter;   // receipts sent when the cancel comes
+};
+
+const CancelledConfirmationCase kCancelledConfirmationCases[] = {
+    {"after the first chunk", 1},
+    {"after the last chunk, before the commit", 3},
+};
+
+class CancelledConfirmation : public BackgroundJobTest,
+                              public ::testing::WithParamInterface<CancelledConfirmationCase> {};
+
 // A cancel up to the commit rolls the whole confirmation back; the receipts stay unfiled.
-TEST_F(BackgroundJobTest, ACancelledConfirmationStampsNothing)
+TEST_P(CancelledConfirmation, StampsNothing)
 {
+    const CancelledConfirmationCase& c = GetParam();
     QList<qint64> ids;
     for (const char* number : {"U1", "U2", "U3"}) {
         ReceiptSpec spec;
@@ -141,25 +168,20 @@ TEST_F(BackgroundJobTest, ACancelledConfirmationStampsNothing)
         ids << receipts.addReceipt(spec);
     }
     const FilingStamp stamp{QStringLiteral("1001 张三"), QStringLiteral("202004"), QDateTime::currentDateTime()};
-    struct Case {
-        const char* name;
-        qsizetype cancelAfter;   // receipts sent when the cancel comes
-    };
-    for (const Case& c : {Case{"after the first chunk", 1}, Case{"after the last chunk, before the commit", 3}}) {
-        SCOPED_TRACE(c.name);
-        CancelToken token;
-        f.db().watch(&token);
-        EXPECT_THROW(confirmFiling(f.db(), ids, stamp, 1,
-                                   [&](qsizetype sent, qsizetype) {
-                                       if (sent == c.cancelAfter)
-                                           token.cancel();
-                                   }),
-                     Cancelled);
-        f.db().watch(nullptr);
-        EXPECT_EQ(f.count(schema::receipt::table, QStringLiteral("报税日期 is not null")), 0);
-    }
+    CancelToken token;
+    f.db().watch(&token);
+    EXPECT_THROW(confirmFiling(f.db(), ids, stamp, 1,
+                               [&](qsizetype sent, qsizetype) {
+                                   if (sent == c.cancelAfter)
+                                       token.cancel();
+                               }),
+                 Cancelled);
+    f.db().watch(nullptr);
+    EXPECT_EQ(f.count(schema::receipt::table, QStringLiteral("报税日期 is not null")), 0);
     // Without a cancel the same confirmation goes through.
     EXPECT_EQ(confirmFiling(f.db(), ids, stamp, 1).stamped, 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, CancelledConfirmation, ::testing::ValuesIn(kCancelledConfirmationCases), CaseNamed());
 
 } // namespace

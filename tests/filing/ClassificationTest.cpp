@@ -2,7 +2,8 @@
 // situation (department 100001, March 2024, unless a case says otherwise).
 #include "filing/CategoryQuery.h"
 #include "filing/FiledReport.h"
-#include "support/FixtureDb.h"
+#include "support/CaseName.h"
+#include "support/ReceiptFixture.h"
 #include "QtPrinters.h"
 
 #include "db/Schema.h"
@@ -14,29 +15,11 @@ namespace {
 
 using namespace schema;
 
-struct Receipt {
-    QString no;
-    QString issued;
-    QString batch = "B1";
-    QString dept = "100001";
-    QVariant paid = QVariant();
-    QVariant payer = QVariant();
-    QVariant exchangedOn = QVariant();
-    QVariant exchangeNo = QVariant();
-    QVariant replaced = QVariant();   // 被换票票据编号 (in batch B1)
-    QVariant device = QVariant();
-    QVariant filedOn = QVariant();
-    QVariant filedPeriod = QVariant();
-};
-
-struct Line {
-    QString item;
-    QVariant amount;
-    QVariant rate;
-    QVariant tax;
-};
-
-const Line kTaxed{"物业费", 100.0, 0.06, 6.0};
+// Department 100001 unless a receipt says otherwise; no receipt has a payer unless it names one.
+const QString kDept = "100001";
+const QVariant kNoPayer;
+const LineSpec kTaxed{"物业费", 100.0, 0.06, 6.0};
+const LineSpec kDeposit{"押金", 50.0, 0.0, 0.0};
 
 class Classification : public ::testing::Test {
 protected:
@@ -44,92 +27,85 @@ protected:
     {
         fx = new FixtureDb;
         ids = new QHash<QString, qint64>;
-        fx->insert(receiptType::table, {{receiptType::code, "01"}, {receiptType::name, "增值税发票"}});
-        fx->insert(receiptType::table, {{receiptType::code, "02"}, {receiptType::name, "收据"}});
-        fx->insert(receiptType::table, {{receiptType::code, "03"}, {receiptType::name, "甲'乙"}});
-        fx->insert(batch::table, {{batch::batchNo, "B1"}, {batch::receiptType, "01"}});
-        fx->insert(batch::table, {{batch::batchNo, "B2"}, {batch::receiptType, "02"}});
-        fx->insert(batch::table, {{batch::batchNo, "B3"}, {batch::receiptType, "03"}});
+        ReceiptFixture receipts(*fx, ReceiptFixture::Types::None);
+        receipts.addType("01", "增值税发票");
+        receipts.addType("02", "收据");
+        receipts.addType("03", "甲'乙");
+        receipts.addBatch("B1", "01");
+        receipts.addBatch("B2", "02");
+        receipts.addBatch("B3", "03");
+        const auto add = [&receipts](const ReceiptSpec& r) { ids->insert(r.batch + "/" + r.number, receipts.addReceipt(r)); };
 
         // Uninvoiced situations
-        add({.no = "U01", .issued = "2024-03-05", .paid = "2024-03-05 09:30:00", .payer = "张三"},
-            {kTaxed, {"押金", 50.0, 0.0, 0.0}});
-        add({.no = "U02", .issued = "2024-03-06", .exchangedOn = "2024-04-02", .exchangeNo = "F02"}, {kTaxed});
-        add({.no = "U03", .issued = "2024-03-07"}, {{"押金", 50.0, 0.0, 0.0}});
-        add({.no = "U04", .issued = "2024-03-08"}, {kTaxed, {"水费", 30.005, 0.09, 2.705}});
-        add({.no = "U05", .issued = "2024-03-09", .filedOn = "2024-04-01 10:00:00", .filedPeriod = "202403"}, {kTaxed});
-        add({.no = "U06", .issued = "2024-03-10", .filedOn = "2024-03-01 10:00:00", .filedPeriod = "202402"}, {kTaxed});
-        add({.no = "U07", .issued = "2024-03-11", .batch = "B2"}, {kTaxed});
-        add({.no = "U08", .issued = "2024-03-12", .batch = "B3"}, {kTaxed});
-        add({.no = "U09", .issued = "2024-03-13", .batch = "BX"}, {kTaxed});   // its batch is missing
-        add({.no = "U10", .issued = "2024-02-28"}, {kTaxed});
-        add({.no = "U11", .issued = "2024-03-05", .dept = "100002"}, {kTaxed});
-        add({.no = "U12", .issued = "2024-03-20"}, {{"电费", 10.125, 0.06, 0.125}});
+        add({.dept = kDept, .number = "U01", .issued = "2024-03-05", .paid = "2024-03-05 09:30:00", .payer = "张三",
+             .lines = {kTaxed, kDeposit}});
+        add({.dept = kDept, .number = "U02", .issued = "2024-03-06", .payer = kNoPayer, .exchanged = "2024-04-02",
+             .exchangeNo = "F02", .exchangeBatch = "FB", .lines = {kTaxed}});
+        add({.dept = kDept, .number = "U03", .issued = "2024-03-07", .payer = kNoPayer, .lines = {kDeposit}});
+        add({.dept = kDept, .number = "U04", .issued = "2024-03-08", .payer = kNoPayer,
+             .lines = {kTaxed, {"水费", 30.005, 0.09, 2.705}}});
+        add({.dept = kDept, .number = "U05", .issued = "2024-03-09", .payer = kNoPayer, .filedOn = "2024-04-01 10:00:00",
+             .filedPeriod = "202403", .lines = {kTaxed}});
+        add({.dept = kDept, .number = "U06", .issued = "2024-03-10", .payer = kNoPayer, .filedOn = "2024-03-01 10:00:00",
+             .filedPeriod = "202402", .lines = {kTaxed}});
+        add({.dept = kDept, .batch = "B2", .number = "U07", .issued = "2024-03-11", .payer = kNoPayer, .lines = {kTaxed}});
+        add({.dept = kDept, .batch = "B3", .number = "U08", .issued = "2024-03-12", .payer = kNoPayer, .lines = {kTaxed}});
+        // its batch is missing
+        add({.dept = kDept, .batch = "BX", .number = "U09", .issued = "2024-03-13", .payer = kNoPayer, .lines = {kTaxed}});
+        add({.dept = kDept, .number = "U10", .issued = "2024-02-28", .payer = kNoPayer, .lines = {kTaxed}});
+        add({.dept = "100002", .number = "U11", .issued = "2024-03-05", .payer = kNoPayer, .lines = {kTaxed}});
+        add({.dept = kDept, .number = "U12", .issued = "2024-03-20", .payer = kNoPayer,
+             .lines = {{"电费", 10.125, 0.06, 0.125}}});
         // exchanged in the month, or earlier receipts exchanged in it
-        add({.no = "I01", .issued = "2024-03-14", .exchangedOn = "2024-03-20", .exchangeNo = "F01"}, {kTaxed});
-        add({.no = "S01", .issued = "2024-02-10", .exchangedOn = "2024-03-15", .exchangeNo = "F03"}, {kTaxed});
-        add({.no = "S02", .issued = "2024-02-11", .exchangedOn = "2024-02-20", .exchangeNo = "F04"}, {kTaxed});
+        add({.dept = kDept, .number = "I01", .issued = "2024-03-14", .payer = kNoPayer, .exchanged = "2024-03-20",
+             .exchangeNo = "F01", .exchangeBatch = "FB", .lines = {kTaxed}});
+        add({.dept = kDept, .number = "S01", .issued = "2024-02-10", .payer = kNoPayer, .exchanged = "2024-03-15",
+             .exchangeNo = "F03", .exchangeBatch = "FB", .lines = {kTaxed}});
+        add({.dept = kDept, .number = "S02", .issued = "2024-02-11", .payer = kNoPayer, .exchanged = "2024-02-20",
+             .exchangeNo = "F04", .exchangeBatch = "FB", .lines = {kTaxed}});
         // replaced receipts and their replacements; X01 has two taxed lines (their 收入 are whole
         // numbers: the SQLite ODBC driver types a computed column by its first value)
-        add({.no = "X01", .issued = "2024-03-02", .paid = "2024-03-02", .payer = "李四", .exchangedOn = "2024-03-03",
-             .exchangeNo = "R01"},
-            {{"物业费", 200.0, 0.06, 12.0}, {"停车费", 80.0, 0.05, 4.0}});
-        add({.no = "R01", .issued = "2024-03-04", .replaced = "X01"}, {{"物业费", 999.0, 0.06, 59.94}});
-        add({.no = "Y01", .issued = "2024-01-15", .payer = "王五", .exchangedOn = "2024-03-10", .exchangeNo = "R02"},
-            {{"租金", 500.0, 0.05, 25.0}});
-        add({.no = "R02", .issued = "2024-03-16", .replaced = "Y01"}, {kTaxed, {"水费", 20.0, 0.06, 1.2}});
+        add({.dept = kDept, .number = "X01", .issued = "2024-03-02", .paid = "2024-03-02", .payer = "李四",
+             .exchanged = "2024-03-03", .exchangeNo = "R01", .exchangeBatch = "FB",
+             .lines = {{"物业费", 200.0, 0.06, 12.0}, {"停车费", 80.0, 0.05, 4.0}}});
+        add({.dept = kDept, .number = "R01", .issued = "2024-03-04", .payer = kNoPayer, .replacedBatch = "B1",
+             .replacedNo = "X01", .lines = {{"物业费", 999.0, 0.06, 59.94}}});
+        add({.dept = kDept, .number = "Y01", .issued = "2024-01-15", .payer = "王五", .exchanged = "2024-03-10",
+             .exchangeNo = "R02", .exchangeBatch = "FB", .lines = {{"租金", 500.0, 0.05, 25.0}}});
+        add({.dept = kDept, .number = "R02", .issued = "2024-03-16", .payer = kNoPayer, .replacedBatch = "B1",
+             .replacedNo = "Y01", .lines = {kTaxed, {"水费", 20.0, 0.06, 1.2}}});
         // R03 replaces Z0, which has no taxed line; it qualifies through the key text "B1Z0",
         // which the taxed receipt B1Z/0 (whose batch is missing) also spells.
-        add({.no = "Z0", .issued = "2024-03-01"}, {{"押金", 50.0, 0.0, 0.0}});
-        add({.no = "0", .issued = "2024-03-01", .batch = "B1Z"}, {kTaxed});
-        add({.no = "R03", .issued = "2024-03-17", .replaced = "Z0"}, {kTaxed});
+        add({.dept = kDept, .number = "Z0", .issued = "2024-03-01", .payer = kNoPayer, .lines = {kDeposit}});
+        add({.dept = kDept, .batch = "B1Z", .number = "0", .issued = "2024-03-01", .payer = kNoPayer, .lines = {kTaxed}});
+        add({.dept = kDept, .number = "R03", .issued = "2024-03-17", .payer = kNoPayer, .replacedBatch = "B1",
+             .replacedNo = "Z0", .lines = {kTaxed}});
         // filed for March
-        add({.no = "R04", .issued = "2024-03-18", .replaced = "X01", .filedOn = "2024-04-01 10:00:00",
-             .filedPeriod = "202403"},
-            {kTaxed});
-        add({.no = "FI1", .issued = "2024-03-19", .exchangedOn = "2024-03-22", .exchangeNo = "F05",
-             .filedOn = "2024-04-01 10:00:00", .filedPeriod = "202403"},
-            {{"物业费", 100.0, 0.06, QVariant()}});
-        add({.no = "FS1", .issued = "2024-02-05", .exchangedOn = "2024-03-23", .exchangeNo = "F06",
-             .filedOn = "2024-04-01 10:00:00", .filedPeriod = "202403"},
-            {kTaxed});
-        add({.no = "R06", .issued = "2024-03-24", .replaced = "Y01", .filedOn = "2024-04-03 08:00:00",
-             .filedPeriod = "202403"},
-            {kTaxed});
+        add({.dept = kDept, .number = "R04", .issued = "2024-03-18", .payer = kNoPayer, .replacedBatch = "B1",
+             .replacedNo = "X01", .filedOn = "2024-04-01 10:00:00", .filedPeriod = "202403", .lines = {kTaxed}});
+        add({.dept = kDept, .number = "FI1", .issued = "2024-03-19", .payer = kNoPayer, .exchanged = "2024-03-22",
+             .exchangeNo = "F05", .exchangeBatch = "FB", .filedOn = "2024-04-01 10:00:00", .filedPeriod = "202403",
+             .lines = {{"物业费", 100.0, 0.06, QVariant()}}});
+        add({.dept = kDept, .number = "FS1", .issued = "2024-02-05", .payer = kNoPayer, .exchanged = "2024-03-23",
+             .exchangeNo = "F06", .exchangeBatch = "FB", .filedOn = "2024-04-01 10:00:00", .filedPeriod = "202403",
+             .lines = {kTaxed}});
+        add({.dept = kDept, .number = "R06", .issued = "2024-03-24", .payer = kNoPayer, .replacedBatch = "B1",
+             .replacedNo = "Y01", .filedOn = "2024-04-03 08:00:00", .filedPeriod = "202403", .lines = {kTaxed}});
         // department 210002 and its devices
-        add({.no = "D1", .issued = "2024-03-05", .dept = "210002", .device = "A1"}, {kTaxed});
-        add({.no = "D2", .issued = "2024-03-06", .dept = "210002", .device = "A2"}, {kTaxed});
-        add({.no = "D3", .issued = "2024-03-07", .dept = "210002"}, {kTaxed});
-        add({.no = "D4", .issued = "2024-03-08", .dept = "210002", .device = "O'1"}, {kTaxed});
+        add({.dept = "210002", .number = "D1", .issued = "2024-03-05", .payer = kNoPayer, .device = "A1", .lines = {kTaxed}});
+        add({.dept = "210002", .number = "D2", .issued = "2024-03-06", .payer = kNoPayer, .device = "A2", .lines = {kTaxed}});
+        add({.dept = "210002", .number = "D3", .issued = "2024-03-07", .payer = kNoPayer, .lines = {kTaxed}});
+        add({.dept = "210002", .number = "D4", .issued = "2024-03-08", .payer = kNoPayer, .device = "O'1", .lines = {kTaxed}});
         // May: only a replacement row in Invoiced
-        add({.no = "M1", .issued = "2024-05-02"}, {kTaxed});
-        add({.no = "M2", .issued = "2024-05-03", .replaced = "M1"}, {kTaxed});
+        add({.dept = kDept, .number = "M1", .issued = "2024-05-02", .payer = kNoPayer, .lines = {kTaxed}});
+        add({.dept = kDept, .number = "M2", .issued = "2024-05-03", .payer = kNoPayer, .replacedBatch = "B1",
+             .replacedNo = "M1", .lines = {kTaxed}});
     }
 
     static void TearDownTestSuite()
     {
         delete fx;
         delete ids;
-    }
-
-    static void add(const Receipt& r, const std::vector<Line>& lines)
-    {
-        const qint64 id = fx->insert(
-            receipt::table,
-            QVariantMap{{receipt::dept, r.dept}, {receipt::batchNo, r.batch}, {receipt::receiptNo, r.no},
-                        {receipt::issuedOn, r.issued}, {receipt::paidOn, r.paid}, {receipt::payer, r.payer},
-                        {receipt::exchangedOn, r.exchangedOn}, {receipt::exchangeReceiptNo, r.exchangeNo},
-                        {receipt::exchangeBatchNo, r.exchangeNo.isNull() ? QVariant() : QVariant("FB")},
-                        {receipt::replacedBatchNo, r.replaced.isNull() ? QVariant() : QVariant("B1")},
-                        {receipt::replacedReceiptNo, r.replaced}, {receipt::deviceSerial, r.device},
-                        {receipt::filedOn, r.filedOn}, {receipt::filedPeriod, r.filedPeriod}});
-        ids->insert(r.batch + "/" + r.no, id);
-        for (const Line& line : lines) {
-            fx->insert(billingLine::table,
-                       QVariantMap{{billingLine::batchNo, r.batch}, {billingLine::receiptNo, r.no},
-                                   {billingLine::item, line.item}, {billingLine::amount, line.amount},
-                                   {billingLine::rate, line.rate}, {billingLine::tax, line.tax}});
-        }
     }
 
     static Criteria march(QStringList types = {"增值税发票"}, QString dept = "100001", QStringList devices = {})
@@ -185,38 +161,54 @@ TEST_F(Classification, EachCategoryHoldsExactlyItsReceipts)
               QStringList({"B1/Y01@B1/Y01", "B1/S01@B1/S01", "B1/Y01@B1/R02"}));
 }
 
-TEST_F(Classification, TypeFilter)
+namespace {
+
+struct TypeFilterCase {
+    const char* name;
+    QStringList types;
+    QStringList rows;
+};
+
+const TypeFilterCase kTypeFilterCases[] = {
+    {"one_type", {"收据"}, {"B2/U07@B2/U07"}},
+    {"a_quote_in_the_name", {"甲'乙"}, {"B3/U08@B3/U08"}},
+    {"two_types", {"收据", "甲'乙"}, {"B2/U07@B2/U07", "B3/U08@B3/U08"}},
+    {"no_such_type", {"没有的类型"}, {}},
+};
+
+class ClassificationTypeFilter : public Classification, public ::testing::WithParamInterface<TypeFilterCase> {};
+
+struct DeviceFilterCase {
+    const char* name;
+    QStringList devices;
+    QStringList rows;
+};
+
+const DeviceFilterCase kDeviceFilterCases[] = {
+    {"two_devices", {"A1", "A2"}, {"B1/D1@B1/D1", "B1/D2@B1/D2"}},
+    {"a_device_and_none", {"A1", "空"}, {"B1/D1@B1/D1", "B1/D3@B1/D3"}},
+    {"a_quote_in_the_serial", {"O'1"}, {"B1/D4@B1/D4"}},
+};
+
+class ClassificationDeviceFilter : public Classification, public ::testing::WithParamInterface<DeviceFilterCase> {};
+
+} // namespace
+
+TEST_P(ClassificationTypeFilter, ListsTheReceiptsOfTheChosenTypes)
 {
-    const struct {
-        QStringList types;
-        QStringList rows;
-    } cases[] = {
-        {{"收据"}, {"B2/U07@B2/U07"}},
-        {{"甲'乙"}, {"B3/U08@B3/U08"}},
-        {{"收据", "甲'乙"}, {"B2/U07@B2/U07", "B3/U08@B3/U08"}},
-        {{"没有的类型"}, {}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(listed(pending(TicketCategory::Uninvoiced, march(c.types))), c.rows)
-            << c.types.join(",").toStdString();
-    }
+    const TypeFilterCase& c = GetParam();
+    EXPECT_EQ(listed(pending(TicketCategory::Uninvoiced, march(c.types))), c.rows);
 }
 
-TEST_F(Classification, DeviceFilterOfDepartment210002)
+INSTANTIATE_TEST_SUITE_P(Cases, ClassificationTypeFilter, ::testing::ValuesIn(kTypeFilterCases), CaseNamed());
+
+TEST_P(ClassificationDeviceFilter, ListsTheReceiptsOfDepartment210002sChosenDevices)
 {
-    const struct {
-        QStringList devices;
-        QStringList rows;
-    } cases[] = {
-        {{"A1", "A2"}, {"B1/D1@B1/D1", "B1/D2@B1/D2"}},
-        {{"A1", "空"}, {"B1/D1@B1/D1", "B1/D3@B1/D3"}},
-        {{"O'1"}, {"B1/D4@B1/D4"}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(listed(pending(TicketCategory::Uninvoiced, march({"增值税发票"}, "210002", c.devices))), c.rows)
-            << c.devices.join(",").toStdString();
-    }
+    const DeviceFilterCase& c = GetParam();
+    EXPECT_EQ(listed(pending(TicketCategory::Uninvoiced, march({"增值税发票"}, "210002", c.devices))), c.rows);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClassificationDeviceFilter, ::testing::ValuesIn(kDeviceFilterCases), CaseNamed());
 
 TEST_F(Classification, RowValuesRoundingAndTotals)
 {

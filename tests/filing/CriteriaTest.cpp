@@ -1,6 +1,7 @@
 // Criteria rules: periods, captions, filters, department choice and tree, and their loading.
 #include "filing/Criteria.h"
 #include "filing/CriteriaSources.h"
+#include "support/CaseName.h"
 #include "support/FixtureDb.h"
 #include "QtPrinters.h"
 
@@ -21,41 +22,77 @@ TEST(Criteria, PeriodListsAndDefault)
     EXPECT_EQ(defaultPeriod(QDate(2024, 11, 1)), (ReportPeriod{"2024", "10"}));
 }
 
-TEST(Criteria, ParsePeriod)
+namespace {
+
+struct PeriodCase {
+    const char* name;
+    QString text;
+    bool valid;
+};
+
+const PeriodCase kPeriodCases[] = {
+    {"march_2024", "202403", true},
+    {"first_month", "199601", true},
+    {"last_month", "207912", true},
+    {"before_the_first_year", "199512", false},
+    {"after_the_last_year", "208001", false},
+    {"month_zero", "202400", false},
+    {"month_thirteen", "202413", false},
+    {"five_digits", "20243", false},
+    {"seven_digits", "2024031", false},
+    {"with_a_dash", "2024-3", false},
+    {"fullwidth_digits", "２０２４０３", false},
+    {"empty", "", false},
+};
+
+class PeriodParsing : public ::testing::TestWithParam<PeriodCase> {};
+
+} // namespace
+
+TEST_P(PeriodParsing, AcceptsOnlyYyyymmInTheListedYears)
 {
-    const struct {
-        QString text;
-        bool valid;
-    } cases[] = {
-        {"202403", true}, {"199601", true}, {"207912", true}, {"199512", false}, {"208001", false},
-        {"202400", false}, {"202413", false}, {"20243", false}, {"2024031", false}, {"2024-3", false},
-        {"２０２４０３", false}, {"", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(parsePeriod(c.text).has_value(), c.valid) << c.text.toStdString();
+    const PeriodCase& c = GetParam();
+    EXPECT_EQ(parsePeriod(c.text).has_value(), c.valid) << c.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PeriodParsing, ::testing::ValuesIn(kPeriodCases), CaseNamed());
+
+TEST(Criteria, ParsePeriodSplitsYearAndMonth)
+{
     EXPECT_EQ(parsePeriod("202403")->year, "2024");
     EXPECT_EQ(parsePeriod("202403")->month, "03");
 }
 
-TEST(Criteria, CategoryCaptions)
+namespace {
+
+struct CaptionCase {
+    const char* name;
+    PeriodPick pick;
+    const char* uninvoiced;
+    const char* invoiced;
+    const char* supplementary;
+};
+
+const CaptionCase kCaptionCases[] = {
+    {"no_pick", PeriodPick::None, "2024年03月未开票税额", "2024年03月已开票税额", "2024年03月补开票税额"},
+    {"month", PeriodPick::Month, "2024年03月未开票税额", "2024年03月已开票税额", "2024年03月补开票税额"},
+    {"year", PeriodPick::Year, "2024年03月未开票税额", "2024年03月换票(本月前已报税)税额", "2024年03月已换票据明细表"},
+};
+
+class CategoryCaptions : public ::testing::TestWithParam<CaptionCase> {};
+
+} // namespace
+
+TEST_P(CategoryCaptions, NameThePeriodAndTheCategory)
 {
+    const CaptionCase& c = GetParam();
     const ReportPeriod p{"2024", "03"};
-    const struct {
-        PeriodPick pick;
-        const char* uninvoiced;
-        const char* invoiced;
-        const char* supplementary;
-    } cases[] = {
-        {PeriodPick::None, "2024年03月未开票税额", "2024年03月已开票税额", "2024年03月补开票税额"},
-        {PeriodPick::Month, "2024年03月未开票税额", "2024年03月已开票税额", "2024年03月补开票税额"},
-        {PeriodPick::Year, "2024年03月未开票税额", "2024年03月换票(本月前已报税)税额", "2024年03月已换票据明细表"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(categoryCaption(TicketCategory::Uninvoiced, p, c.pick), c.uninvoiced);
-        EXPECT_EQ(categoryCaption(TicketCategory::Invoiced, p, c.pick), c.invoiced);
-        EXPECT_EQ(categoryCaption(TicketCategory::Supplementary, p, c.pick), c.supplementary);
-    }
+    EXPECT_EQ(categoryCaption(TicketCategory::Uninvoiced, p, c.pick), c.uninvoiced);
+    EXPECT_EQ(categoryCaption(TicketCategory::Invoiced, p, c.pick), c.invoiced);
+    EXPECT_EQ(categoryCaption(TicketCategory::Supplementary, p, c.pick), c.supplementary);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, CategoryCaptions, ::testing::ValuesIn(kCaptionCases), CaseNamed());
 
 TEST(Criteria, FilterTexts)
 {
@@ -75,22 +112,37 @@ TEST(Criteria, FilterTexts)
     EXPECT_FALSE(posGroups::usesDeviceFilter("2100021"));
 }
 
-TEST(Criteria, ChoosingADepartmentSplitsAtTheFirstBlank)
+namespace {
+
+struct DeptChoiceCase {
+    const char* name;
+    QString text;
+    QString code;
+    QString deptName;
+};
+
+const DeptChoiceCase kDeptChoiceCases[] = {
+    {"code_and_name", "100001 财务部", "100001", "财务部"},
+    {"name_with_blanks", "210002 商务 中心 一部", "210002", "商务 中心 一部"},
+    {"no_name", "300 ", "300", ""},
+};
+
+class ChoosingADepartment : public ::testing::TestWithParam<DeptChoiceCase> {};
+
+} // namespace
+
+TEST_P(ChoosingADepartment, SplitsAtTheFirstBlank)
 {
-    const struct {
-        QString text;
-        QString code;
-        QString name;
-    } cases[] = {
-        {"100001 财务部", "100001", "财务部"},
-        {"210002 商务 中心 一部", "210002", "商务 中心 一部"},
-        {"300 ", "300", ""},
-    };
-    for (const auto& c : cases) {
-        const DeptChoice choice = chooseDepartment(c.text);
-        EXPECT_EQ(choice.code, c.code);
-        EXPECT_EQ(choice.name, c.name);
-    }
+    const DeptChoiceCase& c = GetParam();
+    const DeptChoice choice = chooseDepartment(c.text);
+    EXPECT_EQ(choice.code, c.code);
+    EXPECT_EQ(choice.name, c.deptName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChoosingADepartment, ::testing::ValuesIn(kDeptChoiceCases), CaseNamed());
+
+TEST(Criteria, DepartmentLabels)
+{
     EXPECT_EQ(deptLabelText("财务部"), "部门：财务部");
     EXPECT_EQ(deptLabelText("商务中心", "停车场"), "部门：商务中心 停车场");
 }
@@ -104,7 +156,7 @@ TEST(Criteria, GroupNamesPerWindow)
 namespace {
 
 struct TreeCase {
-    const char* label;
+    const char* name;
     std::vector<DeptTreeEntry> entries;
     QStringList nodes;   // "key<parentKey|text"
     bool expandFirst;
@@ -118,34 +170,42 @@ QStringList describe(const DeptTree& tree)
     return nodes;
 }
 
+const TreeCase kTreeCases[] = {
+    {"one node is not expanded", {{"1", "总部", ""}}, {"$1<|1 总部"}, false},
+    {"depth first, siblings in list order",
+     {{"1", "总部", ""}, {"2", "分部", ""}, {"11", "财务", "1"}, {"12", "人事", "1"}, {"111", "出纳", "11"}},
+     {"$1<|1 总部", "$11<$1|11 财务", "$111<$11|111 出纳", "$12<$1|12 人事", "$2<|2 分部"},
+     true},
+    {"unreachable: the parent is not among the entries",
+     {{"1", "总部", ""}, {"21", "孤儿", "9"}, {"211", "孤儿之子", "21"}},
+     {"$1<|1 总部"},
+     false},
+    {"a loop without a root is left out, a loop back into the tree ends the descent",
+     {{"1", "总部", ""}, {"11", "甲", "1"}, {"12", "乙", "11"}, {"11", "甲", "12"}, {"31", "丙", "32"}, {"32", "丁", "31"}},
+     {"$1<|1 总部", "$11<$1|11 甲", "$12<$11|12 乙"},
+     true},
+    {"a department listed twice keeps its first place",
+     {{"1", "总部", ""}, {"2", "分部", ""}, {"21", "重复", "1"}, {"21", "重复", "2"}},
+     {"$1<|1 总部", "$21<$1|21 重复", "$2<|2 分部"},
+     true},
+};
+
+class DeptTreeBuilding : public ::testing::TestWithParam<TreeCase> {};
+
 } // namespace
 
-TEST(CriteriaDeptTree, BuildsRootsThenDescendantsDepthFirst)
+TEST_P(DeptTreeBuilding, BuildsRootsThenDescendantsDepthFirst)
 {
-    const TreeCase cases[] = {
-        {"one node is not expanded", {{"1", "总部", ""}}, {"$1<|1 总部"}, false},
-        {"depth first, siblings in list order",
-         {{"1", "总部", ""}, {"2", "分部", ""}, {"11", "财务", "1"}, {"12", "人事", "1"}, {"111", "出纳", "11"}},
-         {"$1<|1 总部", "$11<$1|11 财务", "$111<$11|111 出纳", "$12<$1|12 人事", "$2<|2 分部"},
-         true},
-        {"unreachable: the parent is not among the entries",
-         {{"1", "总部", ""}, {"21", "孤儿", "9"}, {"211", "孤儿之子", "21"}},
-         {"$1<|1 总部"},
-         false},
-        {"a loop without a root is left out, a loop back into the tree ends the descent",
-         {{"1", "总部", ""}, {"11", "甲", "1"}, {"12", "乙", "11"}, {"11", "甲", "12"}, {"31", "丙", "32"}, {"32", "丁", "31"}},
-         {"$1<|1 总部", "$11<$1|11 甲", "$12<$11|12 乙"},
-         true},
-        {"a department listed twice keeps its first place",
-         {{"1", "总部", ""}, {"2", "分部", ""}, {"21", "重复", "1"}, {"21", "重复", "2"}},
-         {"$1<|1 总部", "$21<$1|21 重复", "$2<|2 分部"},
-         true},
-    };
-    for (const TreeCase& c : cases) {
-        const DeptTree tree = buildDeptTree(c.entries);
-        EXPECT_EQ(describe(tree), c.nodes) << c.label;
-        EXPECT_EQ(tree.expandFirst, c.expandFirst) << c.label;
-    }
+    const TreeCase& c = GetParam();
+    const DeptTree tree = buildDeptTree(c.entries);
+    EXPECT_EQ(describe(tree), c.nodes);
+    EXPECT_EQ(tree.expandFirst, c.expandFirst);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeptTreeBuilding, ::testing::ValuesIn(kTreeCases), CaseNamed());
+
+TEST(CriteriaDeptTree, AnEmptyListBuildsNoNode)
+{
     EXPECT_TRUE(buildDeptTree({}).nodes.empty());
 }
 
@@ -221,31 +281,41 @@ TEST(CriteriaSources, StatementTexts)
                   + " order by len(职能部门new.职能部门编号),职能部门new.职能部门编号");
 }
 
-TEST(CriteriaDeptTree, TheFilterShowsMatchesAndEveryParentAboveThem)
+namespace {
+
+struct TreeFilterCase {
+    const char* name;
+    const char* text;
+    QStringList keys;
+};
+
+const TreeFilterCase kTreeFilterCases[] = {
+    {"grandchild", "出纳", {"$1", "$11", "$111"}},           // a grandchild brings both parents
+    {"code", "11", {"$1", "$11", "$111"}},                   // codes match too, as part of the node text
+    {"other_case", "brenMOOR", {"$2", "$21"}},               // case-insensitive
+    {"matching_parent", "部", {"$1", "$11", "$2"}},           // a parent that matches itself stays once
+    {"blanks_around", "  财务  ", {"$1", "$11"}},              // blanks around the text are not searched
+    {"no_match", "无", {}},
+    {"no_filter", "", {"$1", "$11", "$111", "$2", "$21"}},   // no filter: the whole tree
+};
+
+class DeptTreeFilter : public ::testing::TestWithParam<TreeFilterCase> {};
+
+} // namespace
+
+TEST_P(DeptTreeFilter, ShowsMatchesAndEveryParentAboveThem)
 {
+    const TreeFilterCase& c = GetParam();
     const DeptTree tree = buildDeptTree({{"1", "总部", ""},
                                          {"2", "分部", ""},
                                          {"11", "财务部", "1"},
                                          {"111", "出纳组", "11"},
                                          {"21", "Brenmoor管理处", "2"}});
-    struct Case {
-        const char* text;
-        QStringList keys;
-    };
-    const Case cases[] = {
-        {"出纳", {"$1", "$11", "$111"}},            // a grandchild brings both parents
-        {"11", {"$1", "$11", "$111"}},              // codes match too, as part of the node text
-        {"brenMOOR", {"$2", "$21"}},                // case-insensitive
-        {"部", {"$1", "$11", "$2"}},                // a parent that matches itself stays once
-        {"  财务  ", {"$1", "$11"}},                 // blanks around the text are not searched
-        {"无", {}},
-        {"", {"$1", "$11", "$111", "$2", "$21"}},   // no filter: the whole tree
-    };
-    for (const Case& c : cases) {
-        QStringList keys = matchingDeptKeys(tree, QString::fromUtf8(c.text)).values();
-        keys.sort();
-        QStringList expected = c.keys;
-        expected.sort();
-        EXPECT_EQ(keys, expected) << c.text;
-    }
+    QStringList keys = matchingDeptKeys(tree, QString::fromUtf8(c.text)).values();
+    keys.sort();
+    QStringList expected = c.keys;
+    expected.sort();
+    EXPECT_EQ(keys, expected) << c.text;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeptTreeFilter, ::testing::ValuesIn(kTreeFilterCases), CaseNamed());

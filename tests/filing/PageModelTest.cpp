@@ -1,6 +1,7 @@
 #include "filing/CategoryGrid.h"
 #include "filing/PageModel.h"
 #include "grid/TextWidth.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -32,23 +33,39 @@ CategoryRows listOf(int dataRows, TicketCategory category = TicketCategory::Unin
     return list;
 }
 
+struct PageCountCase {
+    const char* name;
+    int dataRows;
+    int pageSize;
+    int pages;
+};
+
+const PageCountCase kPageCountCases[] = {
+    {"one_row_short_of_a_page", 24999, 25000, 1},
+    {"a_full_page_and_the_totals", 25000, 25000, 2},
+    {"small_pages_one_short", 3, 4, 1},
+    {"small_pages_full", 4, 4, 2},
+    {"no_rows", 0, 4, 0},
+};
+
+class PageCounts : public ::testing::TestWithParam<PageCountCase> {};
+
 } // namespace
 
-TEST(PageModel, PageCountsAndLabelsAtTheBoundaries)
+TEST_P(PageCounts, AndLabelsAtTheBoundaries)
 {
-    struct Case {
-        int dataRows;
-        int pageSize;
-        int pages;
-    };
-    const Case cases[] = {{24999, 25000, 1}, {25000, 25000, 2}, {3, 4, 1}, {4, 4, 2}, {0, 4, 0}};
-    for (const Case& c : cases) {
-        GridModel grid(kUninvoicedFormat);
-        PageModel pages(grid, c.pageSize);
-        pages.setRows(c.dataRows ? listOf(c.dataRows) : CategoryRows{});
-        EXPECT_EQ(pages.pageCount(), c.pages) << c.dataRows;
-        EXPECT_EQ(pages.label(), c.pages ? pageLabel(1, c.pages) : kEmptyPageLabel);
-    }
+    const PageCountCase& c = GetParam();
+    GridModel grid(kUninvoicedFormat);
+    PageModel pages(grid, c.pageSize);
+    pages.setRows(c.dataRows ? listOf(c.dataRows) : CategoryRows{});
+    EXPECT_EQ(pages.pageCount(), c.pages) << c.dataRows;
+    EXPECT_EQ(pages.label(), c.pages ? pageLabel(1, c.pages) : kEmptyPageLabel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PageCounts, ::testing::ValuesIn(kPageCountCases), CaseNamed());
+
+TEST(PageModel, PageLabels)
+{
     EXPECT_EQ(pageLabel(1, 1), QStringLiteral("第 01 页 共 01 页"));
     EXPECT_EQ(pageLabel(12, 123), QStringLiteral("第 12 页 共 123 页"));
     EXPECT_EQ(pageLabel(100, 100), QStringLiteral("第 100 页 共 100 页"));
@@ -135,27 +152,44 @@ TEST(CategoryRows, SumsCountDataRowsAndLeaveTheTotalsRowOut)
     EXPECT_EQ(sumRows(CategoryRows()), CategorySums());
 }
 
-TEST(CategoryRows, FindLooksAtPayerNumbersAndItemFromAnIndexAndWrapsRound)
+namespace {
+
+struct FindCase {
+    const char* name;
+    const char* text;
+    int from;
+    std::optional<int> found;
+};
+
+const FindCase kFindCases[] = {
+    {"payer", "李四", 0, 1},
+    {"wraps_round", "李四", 2, 1},               // wraps round to the start
+    {"receipt_number", "00004", 0, 3},          // 票据编号
+    {"batch_any_case", "b3", 0, 2},             // 入库单编号, case-insensitive
+    {"item", "parking", 0, 3},                  // 项目
+    {"totals_row", "合计", 0, 4},               // the totals row is a row too
+    {"index_past_the_end", "李四", 9, 1},       // an index past the end starts over
+    {"no_match", "无此人", 0, std::nullopt},
+    {"empty_text", "", 0, std::nullopt},
+};
+
+class FindingARow : public ::testing::TestWithParam<FindCase> {};
+
+} // namespace
+
+TEST_P(FindingARow, LooksAtPayerNumbersAndItemFromAnIndexAndWrapsRound)
 {
+    const FindCase& c = GetParam();
     CategoryRows list = listOf(4);
     list.rows[1].payer = QStringLiteral("李四\r\n公司");
     list.rows[3].item = QStringLiteral("Parking 车位费");
-    struct Case {
-        const char* text;
-        int from;
-        std::optional<int> found;
-    };
-    const Case cases[] = {
-        {"李四", 0, 1}, {"李四", 2, 1},           // wraps round to the start
-        {"00004", 0, 3},                          // 票据编号
-        {"b3", 0, 2},                             // 入库单编号, case-insensitive
-        {"parking", 0, 3},                        // 项目
-        {"合计", 0, 4},                           // the totals row is a row too
-        {"李四", 9, 1},                           // an index past the end starts over
-        {"无此人", 0, std::nullopt}, {"", 0, std::nullopt},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(findRow(list, QString::fromUtf8(c.text), c.from), c.found) << c.text << " from " << c.from;
+    EXPECT_EQ(findRow(list, QString::fromUtf8(c.text), c.from), c.found) << c.text << " from " << c.from;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FindingARow, ::testing::ValuesIn(kFindCases), CaseNamed());
+
+TEST(CategoryRows, FindInNoRowsFindsNothing)
+{
     EXPECT_EQ(findRow(CategoryRows(), QStringLiteral("x"), 0), std::nullopt);
 }
 

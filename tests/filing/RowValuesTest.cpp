@@ -1,30 +1,43 @@
 // Values as the two engines deliver them become the same texts.
 #include "filing/RowValues.h"
+#include "support/CaseName.h"
 #include "QtPrinters.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
 
-TEST(RowValues, DatesFromEitherEngine)
+namespace {
+
+struct DateCase {
+    const char* name;
+    QVariant value;
+    QString text;
+};
+
+const DateCase kDateCases[] = {
+    {"null", QVariant(), ""},
+    {"typed_null", QVariant(QMetaType::fromType<QDateTime>()), ""},
+    {"date", QDate(2024, 3, 5), "2024-03-05"},
+    {"date_time", QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59)), "2024-03-05"},
+    {"date_text", "2024-03-05", "2024-03-05"},
+    {"date_time_text", "2024-03-05 10:11:12", "2024-03-05"},
+    {"iso_date_time_text", "2024-03-05T10:11:12.000", "2024-03-05"},
+    {"blanks_around", " 2024-03-05 ", "2024-03-05"},
+    {"single_digits", "2024-3-5", "2024-3-5"},
+    {"trailing_letter", "2024-03-05x", "2024-03-05x"},
+};
+
+class RowDates : public ::testing::TestWithParam<DateCase> {};
+
+} // namespace
+
+TEST_P(RowDates, FromEitherEngine)
 {
-    const struct {
-        QVariant value;
-        QString text;
-    } cases[] = {
-        {QVariant(), ""},
-        {QVariant(QMetaType::fromType<QDateTime>()), ""},
-        {QDate(2024, 3, 5), "2024-03-05"},
-        {QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59)), "2024-03-05"},
-        {"2024-03-05", "2024-03-05"},
-        {"2024-03-05 10:11:12", "2024-03-05"},
-        {"2024-03-05T10:11:12.000", "2024-03-05"},
-        {" 2024-03-05 ", "2024-03-05"},
-        {"2024-3-5", "2024-3-5"},
-        {"2024-03-05x", "2024-03-05x"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(dateText(c.value), c.text) << c.value.toString().toStdString();
+    const DateCase& c = GetParam();
+    EXPECT_EQ(dateText(c.value), c.text) << c.value.toString().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RowDates, ::testing::ValuesIn(kDateCases), CaseNamed());
 
 TEST(RowValues, AmountsAndTheirCells)
 {

@@ -1,6 +1,7 @@
 // The SQL Server display text of every classification statement, written here piece by piece
 // as the statements are known to DBAs; the builder must give exactly this text.
 #include "filing/Statements.h"
+#include "support/CaseName.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ Criteria criteria(const QString& dept, const QStringList& devices)
 }
 
 struct DeviceCase {
-    const char* label;
+    const char* name;
     QString dept;
     QStringList devices;
     QString clause;
@@ -126,28 +127,29 @@ struct DeviceCase {
 
 const DeviceCase kDeviceCases[] = {
     {"another department, a group chosen", "100001", {"A1", "A2"}, ""},
-    {"210002 with A1,A2", "210002", {"A1", "A2"}, " And 收款设备编号 in ('A1','A2')"},
-    {"210002 with A1,空", "210002", {"A1", "空"}, " And (收款设备编号 in ('A1','空') Or 收款设备编号 Is Null)"},
-    {"210002, 空 inside a serial", "210002", {"X空1"}, " And (收款设备编号 in ('X空1') Or 收款设备编号 Is Null)"},
+    {"210002 with A1, A2", "210002", {"A1", "A2"}, " And 收款设备编号 in ('A1','A2')"},
+    {"210002 with A1 and the empty device 空", "210002", {"A1", "空"}, " And (收款设备编号 in ('A1','空') Or 收款设备编号 Is Null)"},
+    {"210002, the empty device 空 inside a serial", "210002", {"X空1"}, " And (收款设备编号 in ('X空1') Or 收款设备编号 Is Null)"},
     {"a trailing blank: not 210002", "210002 ", {"A1"}, ""},
     {"a leading blank: not 210002", " 210002", {"A1"}, ""},
     // The code has no letters: written in lower case it is 210002 itself.
     {"210002 in lower case", QStringLiteral("210002").toLower(), {"A1"}, " And 收款设备编号 in ('A1')"},
 };
 
+class DeviceStatements : public ::testing::TestWithParam<DeviceCase> {};
+
 } // namespace
 
-TEST(Statements, SqlServerDisplayTextIsTheKnownStatementForEveryDeviceCase)
+TEST_P(DeviceStatements, SqlServerDisplayTextIsTheKnownStatement)
 {
-    for (const DeviceCase& deviceCase : kDeviceCases) {
-        const Criteria c = criteria(deviceCase.dept, deviceCase.devices);
-        const Inputs in{deviceCase.dept, "202403", "'增值税发票','收据'", deviceCase.clause};
-        for (StatementName name : kCategoryStatements) {
-            EXPECT_EQ(buildStatement(name, c).display(Dialect::SqlServer), expected(name, in))
-                << deviceCase.label << ": " << statementLabel(name).toStdString();
-        }
-    }
+    const DeviceCase& deviceCase = GetParam();
+    const Criteria c = criteria(deviceCase.dept, deviceCase.devices);
+    const Inputs in{deviceCase.dept, "202403", "'增值税发票','收据'", deviceCase.clause};
+    for (StatementName name : kCategoryStatements)
+        EXPECT_EQ(buildStatement(name, c).display(Dialect::SqlServer), expected(name, in)) << statementLabel(name).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeviceStatements, ::testing::ValuesIn(kDeviceCases), CaseNamed());
 
 TEST(Statements, LookupDisplayText)
 {

@@ -4,8 +4,10 @@
 
 using namespace schema;
 
-ReceiptFixture::ReceiptFixture(FixtureDb& db) : m_db(db)
+ReceiptFixture::ReceiptFixture(FixtureDb& db, Types types) : m_db(db)
 {
+    if (types == Types::None)
+        return;
     addType(QStringLiteral("T1"), QStringLiteral("收据"));
     addBatch(QStringLiteral("B1"), QStringLiteral("T1"));
     addBatch(QStringLiteral("B2"), QStringLiteral("T1"));

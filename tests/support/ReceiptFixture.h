@@ -39,8 +39,11 @@ struct ReceiptSpec {
 
 class ReceiptFixture {
 public:
-    // Adds receipt type T1 "收据" and batches B1, B2 of that type.
-    explicit ReceiptFixture(FixtureDb& db);
+    enum class Types {
+        T1InB1AndB2,   // receipt type T1 "收据" and batches B1, B2 of that type
+        None,          // the test adds its own
+    };
+    explicit ReceiptFixture(FixtureDb& db, Types types = Types::T1InB1AndB2);
 
     void addType(const QString& code, const QString& name, bool fixedAmount = false);
     void addBatch(const QString& batch, const QString& typeCode);
