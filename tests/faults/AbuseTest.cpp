@@ -114,13 +114,9 @@ TEST_P(HostileText, CriteriaFromTheWindowsAndTheCommandLine)
         FiledReport filed;
         filed.run(f.db(), c);
         EXPECT_EQ(filed.grid(TicketCategory::Uninvoiced).gridRowCount(), 1);
-        // Known open fault: on the T-SQL engine the month check refuses some of these values
-        // ("The string size for the given CHAR/NCHAR data is not defined").
-        if (!f.onTsql())
-            EXPECT_EQ(checkMonth(f.db(), c).scope.receipts, 0);
+        EXPECT_EQ(checkMonth(f.db(), c).scope.receipts, 0);
     }
-    if (!f.onTsql())
-        EXPECT_TRUE(loadFilingStatus(f.db(), *statusRange(QStringLiteral("202004"), 12), hostile).rows.empty());
+    EXPECT_TRUE(loadFilingStatus(f.db(), *statusRange(QStringLiteral("202004"), 12), hostile).rows.empty());
     const LoginOutcome login = loginOnConnection(f.db(), hostile, hostile, {QStringLiteral("qz"), QStringLiteral("x")},
                                                  QStringLiteral("quorant"));
     EXPECT_EQ(login.result, LoginOutcome::Result::Refused);
@@ -154,8 +150,7 @@ TEST_P(HostileText, ValuesReadFromTheDatabaseTravelAsValues)
     run.run(f.db(), c);
     ASSERT_EQ(run.pages(TicketCategory::Uninvoiced).rows().dataRowCount(), 1);
     EXPECT_EQ(run.pages(TicketCategory::Uninvoiced).rows().rows[0].payer, hostile);
-    if (!f.onTsql())   // the known open fault above
-        EXPECT_EQ(checkMonth(f.db(), c).at(CheckLine::Uninvoiced).tally.receipts, 1);
+    EXPECT_EQ(checkMonth(f.db(), c).at(CheckLine::Uninvoiced).tally.receipts, 1);
 
     const ConfirmationResult result = confirmFiling(f.db(), listedReceiptIds(run.lists()),
                                                     {hostile, QStringLiteral("202004"), QDateTime::currentDateTime()});

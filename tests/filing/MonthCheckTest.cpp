@@ -12,6 +12,7 @@
 
 #include <QSet>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST_F(MonthCheckFixture, EachReceiptLandsUnderItsReasonWithItsExample)
     };
     add(QStringLiteral("P1"), QStringLiteral("2020-03-01"), exchange("2020-04-02", QStringLiteral("E1")));
     add(QStringLiteral("M1"), QStringLiteral("2020-04-05"), exchange("2020-04-06", QStringLiteral("E2")));
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"U1", CheckLine::Uninvoiced, [](ReceiptSpec& s) { s.lines = {line("1.00"), line("2.00"), line("0.00", "0")}; }},
         {"I1", CheckLine::Invoiced, exchange("2020-04-12", QStringLiteral("E3"))},
         {"R2", CheckLine::Invoiced, replacing("B1", "M1")},
@@ -126,6 +127,10 @@ TEST_F(MonthCheckFixture, EachReceiptLandsUnderItsReasonWithItsExample)
              s.replacedBatch = "B1"; s.replacedNo = "P1"; s.exchanged = "2020-04-20"; s.exchangeNo = "E5"; }},
         {"EN", CheckLine::ExchangedWithoutNumber, exchange("2020-04-15", QVariant())},
     };
+    // A T-SQL table types its dates: an unreadable one can't be stored there.
+    const int unreadable = f.onTsql() ? 0 : 2;
+    if (f.onTsql())
+        std::erase_if(cases, [](const Case& c) { return c.line == CheckLine::UnreadableDate; });
     QHash<QString, qint64> ids;
     for (const Case& c : cases)
         ids.insert(QString::fromLatin1(c.number), add(QString::fromLatin1(c.number), QStringLiteral("2020-04-10"), c.change));
@@ -150,7 +155,7 @@ TEST_F(MonthCheckFixture, EachReceiptLandsUnderItsReasonWithItsExample)
     // P1 is an earlier receipt; M1 is listed in 已开票 with I1 and R2.
     const std::pair<CheckLine, qint64> counts[] = {
         {CheckLine::FiledThisMonth, 1}, {CheckLine::FiledOtherMonth, 1}, {CheckLine::Uninvoiced, 1},
-        {CheckLine::Invoiced, 3}, {CheckLine::Supplementary, 1}, {CheckLine::UnreadableDate, 2},
+        {CheckLine::Invoiced, 3}, {CheckLine::Supplementary, 1}, {CheckLine::UnreadableDate, unreadable},
         {CheckLine::BatchOrTypeMissing, 1}, {CheckLine::TypeNotInFilter, 1}, {CheckLine::DeviceInOtherGroup, 0},
         {CheckLine::DeviceInNoGroup, 0}, {CheckLine::ReplacedReceiptNotFound, 2}, {CheckLine::ReplacementExchanged, 1},
         {CheckLine::ExchangedWithoutNumber, 1}, {CheckLine::Other, 0},
@@ -158,14 +163,14 @@ TEST_F(MonthCheckFixture, EachReceiptLandsUnderItsReasonWithItsExample)
     for (const auto& [checkLine, receiptsExpected] : counts)
         EXPECT_EQ(report.at(checkLine).tally.receipts, receiptsExpected) << checkLineKey(checkLine).toStdString();
     EXPECT_EQ(report.at(CheckLine::Uninvoiced).tally, (CheckTally{1, 2, Money::fromCents(300)}));
-    EXPECT_EQ(report.scope, (CheckTally{15, 16, Money::fromCents(1700)}));
+    EXPECT_EQ(report.scope, (CheckTally{13 + unreadable, 14 + unreadable, Money::fromCents(1500 + 100 * unreadable)}));
     expectBalanced(report);
     expectListedAsRun(f.db(), april(), report);
     EXPECT_EQ(report.earlierExchanged, (CheckTally{1, 1, Money::fromCents(100)}));
     // OLDER is of a type outside the filter: not part of this filter's backlog.
     EXPECT_EQ(report.backlog.receipts, 1);
     EXPECT_EQ(report.backlog.oldest, QStringLiteral("202001"));
-    EXPECT_EQ(report.problemReceipts(), 7);
+    EXPECT_EQ(report.problemReceipts(), 5 + unreadable);
     EXPECT_FALSE(report.clean());
 }
 
