@@ -2,6 +2,7 @@
 #include "grid/GridCopy.h"
 #include "grid/GridModel.h"
 #include "grid/TextWidth.h"
+#include "support/CaseName.h"
 
 #include <QFont>
 
@@ -23,32 +24,48 @@ struct SignalCount {
 
 } // namespace
 
-TEST(GridModel, FormatStringSetsHeadersAlignmentsAndWidths)
+namespace {
+
+struct FormatColumnCase {
+    const char* name;
+    int column;
+    QString header;
+    Qt::Alignment alignment;
+    int width;   // twips: 6 px per narrow and 12 px per wide character, 15 twips a pixel, plus 90
+};
+const FormatColumnCase kFormatColumnCases[] = {
+    {"centred", 0, "序 ", Qt::AlignHCenter, (12 + 6) * 15 + 90},   // trailing blanks belong to the header
+    {"left", 1, "票据入库单  ", Qt::AlignLeft, (5 * 12 + 2 * 6) * 15 + 90},
+    {"right", 2, "金额    ", Qt::AlignRight, (2 * 12 + 4 * 6) * 15 + 90},
+    {"hidden_id", 3, "", Qt::AlignLeft, 0},
+};
+class FormatStringColumn : public ::testing::TestWithParam<FormatColumnCase> {};
+
+} // namespace
+
+TEST(GridModel, FormatStringMakesTheHeaderRowAndCentringKeepsTheCellAlignment)
 {
     GridModel grid(kFormat);
     ASSERT_EQ(grid.columnCountInGrid(), 4);
     ASSERT_EQ(grid.gridRowCount(), 1);
-    const struct {
-        QString header;
-        Qt::Alignment alignment;
-        int width;   // twips: 6 px per narrow and 12 px per wide character, 15 twips a pixel, plus 90
-    } columns[] = {
-        {"序 ", Qt::AlignHCenter, (12 + 6) * 15 + 90},   // trailing blanks belong to the header
-        {"票据入库单  ", Qt::AlignLeft, (5 * 12 + 2 * 6) * 15 + 90},
-        {"金额    ", Qt::AlignRight, (2 * 12 + 4 * 6) * 15 + 90},
-        {"", Qt::AlignLeft, 0},
-    };
-    for (int c = 0; c < 4; ++c) {
-        EXPECT_EQ(grid.text(0, c), columns[c].header) << c;
-        EXPECT_EQ(grid.columnAlignment(c) & Qt::AlignHorizontal_Mask, columns[c].alignment) << c;
-        EXPECT_EQ(grid.headerAlignment(c) & Qt::AlignHorizontal_Mask, columns[c].alignment) << c;
-        EXPECT_EQ(grid.columnWidth(c), columns[c].width) << c;
-        EXPECT_EQ(grid.headerData(c, Qt::Horizontal).toString(), columns[c].header) << c;
-    }
     grid.centreAllHeaders();
     EXPECT_EQ(grid.headerAlignment(2), Qt::AlignCenter);
     EXPECT_EQ(grid.columnAlignment(2) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
+
+TEST_P(FormatStringColumn, SetsHeaderAlignmentAndWidth)
+{
+    const FormatColumnCase& c = GetParam();
+    GridModel grid(kFormat);
+    ASSERT_LT(c.column, grid.columnCountInGrid());
+    EXPECT_EQ(grid.text(0, c.column), c.header);
+    EXPECT_EQ(grid.columnAlignment(c.column) & Qt::AlignHorizontal_Mask, c.alignment);
+    EXPECT_EQ(grid.headerAlignment(c.column) & Qt::AlignHorizontal_Mask, c.alignment);
+    EXPECT_EQ(grid.columnWidth(c.column), c.width);
+    EXPECT_EQ(grid.headerData(c.column, Qt::Horizontal).toString(), c.header);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormatStringColumn, ::testing::ValuesIn(kFormatColumnCases), CaseNamed());
 
 TEST(GridModel, RowCountOperationsKeepCellsAndWidths)
 {
@@ -189,30 +206,36 @@ void fillSmall(GridModel& grid)
 }
 } // namespace
 
-TEST(GridCopy, SelectedCellsBecomeTabSeparatedLines)
+namespace {
+
+struct CopyCase {
+    const char* name;
+    std::vector<GridCell> cells;
+    QString text;
+};
+const CopyCase kCopyCases[] = {
+    {"one_cell", {{1, 1}}, QStringLiteral("007\n")},
+    // line breaks and tabs in a cell become blanks
+    {"block", {{1, 1}, {1, 2}, {2, 1}, {2, 2}}, QStringLiteral("007\t张三 公司\n008\t李四 (税)\n")},
+    // the block between them, unselected cells empty
+    {"cells_apart", {{1, 0}, {2, 2}}, QStringLiteral("1\t\n\t李四 (税)\n")},
+    {"whole_row_brings_the_header", {{2, 0}, {2, 1}, {2, 2}}, QStringLiteral("序\t编号\t付款人\n2\t008\t李四 (税)\n")},
+    {"nothing_selected", {}, QString()},
+};
+class GridCopySelection : public ::testing::TestWithParam<CopyCase> {};
+
+} // namespace
+
+TEST_P(GridCopySelection, BecomesTabSeparatedLines)
 {
+    const CopyCase& c = GetParam();
     GridModel grid(kSmallFormat);
     fillSmall(grid);
     const std::vector<int> shown{0, 1, 2};
-    struct Case {
-        const char* label;
-        std::vector<GridCell> cells;
-        QString text;
-    };
-    const Case cases[] = {
-        {"one cell", {{1, 1}}, QStringLiteral("007\n")},
-        {"a block; line breaks and tabs in a cell become blanks",
-         {{1, 1}, {1, 2}, {2, 1}, {2, 2}},
-         QStringLiteral("007\t张三 公司\n008\t李四 (税)\n")},
-        {"cells apart: the block between them, unselected cells empty", {{1, 0}, {2, 2}},
-         QStringLiteral("1\t\n\t李四 (税)\n")},
-        {"whole rows bring the header line", {{2, 0}, {2, 1}, {2, 2}},
-         QStringLiteral("序\t编号\t付款人\n2\t008\t李四 (税)\n")},
-        {"nothing selected", {}, QString()},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(copiedText(grid, c.cells, shown), c.text) << c.label;
+    EXPECT_EQ(copiedText(grid, c.cells, shown), c.text);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridCopySelection, ::testing::ValuesIn(kCopyCases), CaseNamed());
 
 TEST(GridModel, ABoldRowIsForgottenWhenTheGridShrinksBelowIt)
 {

@@ -10,6 +10,7 @@
 // "a_lost_connection"; a text with none of them gives "case<index>".
 std::string testCaseName(std::string_view text, size_t index);
 std::string testCaseName(const QString& text, size_t index);
+// A `const char*` name would fit both of the above equally well.
 inline std::string testCaseName(const char* text, size_t index)
 {
     return testCaseName(std::string_view(text), index);

@@ -3,6 +3,7 @@
 #include "startup/Startup.h"
 #include "ui/Launcher.h"
 #include "ui/LoginDialog.h"
+#include "support/CaseName.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -115,37 +116,44 @@ TEST_F(LoginFixture, SeveralPositionsShowTheListAndADoubleClickGoesOn)
     EXPECT_EQ(app->session.positionName, QStringLiteral("会计"));
 }
 
-TEST_F(LoginFixture, RefusalsShowTheirMessageAndKeepTheDialog)
+namespace {
+
+const QString kWrongLogin = QStringLiteral("用户名或密码不正确,请重新输入!");
+const QString kNoPosition = QStringLiteral("对不起，您没有岗位，请选择系统管理员");
+
+struct RefusalCase {
+    const char* name;
+    QString user, password, text;
+    MessageIcon icon;
+};
+const RefusalCase kRefusalCases[] = {
+    {"empty_user", "", "pw1", QStringLiteral("用户名不能为空!"), MessageIcon::Information},
+    {"empty_password", "1001", "", QStringLiteral("密码不能为空!"), MessageIcon::Information},
+    {"password_in_another_case", "1001", "PW1", kWrongLogin, MessageIcon::Information},
+    {"user_with_a_leading_blank", " 1001", "pw1", kWrongLogin, MessageIcon::Information},
+    {"maintenance_account_in_capitals", "QZ", "plumoraketix4862", kWrongLogin, MessageIcon::Information},
+    {"employee_who_has_left", "1003", "pw3", kNoPosition, MessageIcon::None},
+    {"employee_whose_assignment_ended", "1004", "pw4", kNoPosition, MessageIcon::None},
+};
+class LoginRefusal : public LoginFixture, public ::testing::WithParamInterface<RefusalCase> {};
+
+} // namespace
+
+TEST_P(LoginRefusal, ShowsItsMessageAndKeepsTheDialog)
 {
-    const QString wrong = QStringLiteral("用户名或密码不正确,请重新输入!");
-    const QString noPosition = QStringLiteral("对不起，您没有岗位，请选择系统管理员");
-    struct Case {
-        QString user, password, text;
-        MessageIcon icon;
-    };
-    const Case cases[] = {
-        {"", "pw1", QStringLiteral("用户名不能为空!"), MessageIcon::Information},
-        {"1001", "", QStringLiteral("密码不能为空!"), MessageIcon::Information},
-        {"1001", "PW1", wrong, MessageIcon::Information},
-        {" 1001", "pw1", wrong, MessageIcon::Information},
-        {"QZ", "plumoraketix4862", wrong, MessageIcon::Information},
-        {"1003", "pw3", noPosition, MessageIcon::None},
-        {"1004", "pw4", noPosition, MessageIcon::None},
-    };
+    const RefusalCase& c = GetParam();
     LoginDialog* dialog = startWithoutHandoff();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.user.toStdString() + "/" + c.password.toStdString());
-        prompts.informed.clear();
-        press(dialog, c.user, c.password);
-        ASSERT_EQ(prompts.informed.size(), 1);
-        EXPECT_EQ(prompts.informed[0].text, c.text);
-        EXPECT_EQ(prompts.informed[0].icon, c.icon);
-        EXPECT_TRUE(dialog->isVisible());
-        EXPECT_FALSE(listShown(dialog));
-        EXPECT_FALSE(launcher.mainWindow());
-        EXPECT_FALSE(ended);
-    }
+    press(dialog, c.user, c.password);
+    ASSERT_EQ(prompts.informed.size(), 1);
+    EXPECT_EQ(prompts.informed[0].text, c.text);
+    EXPECT_EQ(prompts.informed[0].icon, c.icon);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(listShown(dialog));
+    EXPECT_FALSE(launcher.mainWindow());
+    EXPECT_FALSE(ended);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoginRefusal, ::testing::ValuesIn(kRefusalCases), CaseNamed());
 
 TEST_F(LoginFixture, AConnectionThatCannotOpenEndsTheProgram)
 {
@@ -162,37 +170,47 @@ TEST_F(LoginFixture, AConnectionThatCannotOpenEndsTheProgram)
     EXPECT_FALSE(launcher.mainWindow());
 }
 
-TEST_F(LoginFixture, TheMaintenanceAccountEntersWithoutAnEmployee)
+namespace {
+
+struct MaintenanceCase {
+    const char* name;
+    QString storedUser, storedPassword;   // empty: the shipped defaults
+    QString user, password;
+};
+const MaintenanceCase kMaintenanceCases[] = {
+    {"shipped", {}, {}, QStringLiteral("qz"), QStringLiteral("plumoraketix4862")},
+    {"moved", QStringLiteral("wartung"), QStringLiteral("s3cret"), QStringLiteral("wartung"), QStringLiteral("s3cret")},
+};
+class MaintenanceLogin : public LoginFixture, public ::testing::WithParamInterface<MaintenanceCase> {};
+
+} // namespace
+
+TEST_P(MaintenanceLogin, EntersWithoutAnEmployee)
 {
-    struct Case {
-        QString storedUser, storedPassword;   // empty: the shipped defaults
-        QString user, password;
-    };
-    const Case cases[] = {
-        {{}, {}, QStringLiteral("qz"), QStringLiteral("plumoraketix4862")},
-        {QStringLiteral("wartung"), QStringLiteral("s3cret"), QStringLiteral("wartung"), QStringLiteral("s3cret")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.user.toStdString());
-        if (!c.storedUser.isEmpty()) {
-            store->setValue(QStringLiteral("Maintenance/User"), c.storedUser);
-            store->setValue(QStringLiteral("Maintenance/Password"), c.storedPassword);
-        }
-        bool endedHere = false;
-        Launcher own(*app, {}, [&endedHere] { endedHere = true; }, noBackground());
-        own.start(StartupDecision());
-        press(own.loginDialog(), c.user, c.password);
-        ASSERT_TRUE(own.mainWindow());
-        EXPECT_TRUE(own.mainWindow()->isVisible());
-        SessionInfo expected;
-        expected.userCode = QStringLiteral("超级用户");
-        EXPECT_EQ(app->session, expected);
-        EXPECT_FALSE(endedHere);
+    const MaintenanceCase& c = GetParam();
+    if (!c.storedUser.isEmpty()) {
+        store->setValue(QStringLiteral("Maintenance/User"), c.storedUser);
+        store->setValue(QStringLiteral("Maintenance/Password"), c.storedPassword);
     }
-    // Once moved, the old name is an ordinary user name again.
+    LoginDialog* dialog = startWithoutHandoff();
+    press(dialog, c.user, c.password);
+    ASSERT_TRUE(launcher.mainWindow());
+    EXPECT_TRUE(launcher.mainWindow()->isVisible());
+    SessionInfo expected;
+    expected.userCode = QStringLiteral("超级用户");
+    EXPECT_EQ(app->session, expected);
+    EXPECT_FALSE(ended);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MaintenanceLogin, ::testing::ValuesIn(kMaintenanceCases), CaseNamed());
+
+TEST_F(LoginFixture, AMovedMaintenanceAccountLeavesItsOldNameAnOrdinaryUserName)
+{
+    store->setValue(QStringLiteral("Maintenance/User"), QStringLiteral("wartung"));
+    store->setValue(QStringLiteral("Maintenance/Password"), QStringLiteral("s3cret"));
     LoginDialog* dialog = startWithoutHandoff();
     press(dialog, QStringLiteral("qz"), QStringLiteral("plumoraketix4862"));
-    EXPECT_EQ(prompts.informedTexts(), QStringList{QStringLiteral("用户名或密码不正确,请重新输入!")});
+    EXPECT_EQ(prompts.informedTexts(), QStringList{kWrongLogin});
 }
 
 TEST_F(LoginFixture, CancelEndsTheProgram)

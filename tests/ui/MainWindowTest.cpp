@@ -10,6 +10,7 @@
 #include "ui/MainWindow.h"
 #include "ui/ProgramWindows.h"
 #include "ui/StatisticsWindow.h"
+#include "support/CaseName.h"
 
 #include <QAction>
 #include <QDialog>
@@ -64,6 +65,12 @@ protected:
         return window;
     }
 
+    void switchOnTheHiddenMenus()
+    {
+        for (const char* menu : {"报税查询", "PDF制作工具"})
+            store->setValue(QStringLiteral("Menus/") + QString::fromUtf8(menu), true);
+    }
+
     std::map<QString, Opened> opened;
     int ended = 0;
 };
@@ -80,28 +87,49 @@ void whenModalShows(std::function<void(QWidget*)> act)
 
 } // namespace
 
-TEST_F(MainWindowFixture, MenuEntriesAreSwitchedOnAndOffAsShipped)
+namespace {
+
+struct ShippedEntryCase {
+    const char* name;
+    const char* entry;
+    bool enabled;
+};
+const ShippedEntryCase kShippedEntryCases[] = {
+    {"filing_statistics", "报税统计", true},   {"monthly_statistics", "报税统计月报", true},
+    {"filing_query", "报税查询", false},       {"monthly_query", "报税月报查询", true},
+    {"settings", "设置", true},                {"receipt_types", "报税票据类型设置", true},
+    {"pos_groups", "POS机分组设置", true},     {"pdf_tools", "PDF制作工具", false},
+    {"watermark", "图片加水印", true},         {"make_pdf", "制作PDF文件", true},
+    {"exit_menu", "退出系统", true},           {"exit", "退出", true},
+    {"switch_user", "注销", false},            {"about_menu", "关于", false},
+    {"about_software", "关于软件", true},      {"contact_us", "联系我们", false},
+};
+class ShippedMenuEntry : public MainWindowFixture, public ::testing::WithParamInterface<ShippedEntryCase> {};
+
+} // namespace
+
+TEST_P(ShippedMenuEntry, IsSwitchedOnOrOffAsShipped)
+{
+    const ShippedEntryCase& c = GetParam();
+    const QString name = QString::fromUtf8(c.entry);
+    auto window = makeWindow();
+    QAction* action = window->menuAction(name);
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->objectName(), name);
+    // The caption is the name with its mnemonic, "报税统计(&T)".
+    static const QRegularExpression mnemonic(QStringLiteral("^(.+)\\(&[A-Z]\\)$"));
+    const QRegularExpressionMatch caption = mnemonic.match(action->text());
+    ASSERT_TRUE(caption.hasMatch()) << action->text().toStdString();
+    EXPECT_EQ(caption.captured(1), name);
+    EXPECT_EQ(action->isEnabled(), c.enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShippedMenuEntry, ::testing::ValuesIn(kShippedEntryCases), CaseNamed());
+
+TEST_F(MainWindowFixture, TheMenuHasItsSeparatorAndASwitchedOffMenuCannotBeOpened)
 {
     auto window = makeWindow();
     EXPECT_EQ(window->objectName(), QStringLiteral("MDIForm1"));
-    const std::pair<const char*, bool> entries[] = {
-        {"报税统计", true},     {"报税统计月报", true}, {"报税查询", false},    {"报税月报查询", true},
-        {"设置", true},         {"报税票据类型设置", true}, {"POS机分组设置", true}, {"PDF制作工具", false},
-        {"图片加水印", true},   {"制作PDF文件", true},  {"退出系统", true},     {"退出", true},
-        {"注销", false},        {"关于", false},        {"关于软件", true},     {"联系我们", false},
-    };
-    for (const auto& [name, enabled] : entries) {
-        SCOPED_TRACE(name);
-        QAction* action = window->menuAction(QString::fromUtf8(name));
-        ASSERT_TRUE(action);
-        EXPECT_EQ(action->objectName(), QString::fromUtf8(name));
-        // The caption is the name with its mnemonic, "报税统计(&T)".
-        static const QRegularExpression mnemonic(QStringLiteral("^(.+)\\(&[A-Z]\\)$"));
-        const QRegularExpressionMatch caption = mnemonic.match(action->text());
-        ASSERT_TRUE(caption.hasMatch()) << action->text().toStdString();
-        EXPECT_EQ(caption.captured(1), QString::fromUtf8(name));
-        EXPECT_EQ(action->isEnabled(), enabled);
-    }
     QAction* separator = window->menuAction(QStringLiteral("hb20190129"));
     ASSERT_TRUE(separator);
     EXPECT_TRUE(separator->isSeparator());
@@ -146,63 +174,95 @@ TEST_F(MainWindowFixture, ClosingAsksFirst)
     EXPECT_EQ(ended, 1);
 }
 
-TEST_F(MainWindowFixture, EntriesOpenTheirWindowsAsTheMenuSays)
-{
-    store->setValue(QStringLiteral("Menus/报税查询"), true);
-    store->setValue(QStringLiteral("Menus/PDF制作工具"), true);
-    auto window = makeWindow();
-    struct Case {
-        QString entry;
-        bool hourglass;
-        bool modal;
-    };
-    const Case cases[] = {
-        {QStringLiteral("报税统计月报"), true, false},      {QStringLiteral("报税月报查询"), true, false},
-        {QStringLiteral("POS机分组设置"), true, false},     {QStringLiteral("图片加水印"), false, false},
-        {QStringLiteral("报税票据类型设置"), false, true},  {QStringLiteral("制作PDF文件"), false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.entry.toStdString());
-        window->menuAction(c.entry)->trigger();
-        EXPECT_EQ(opened[c.entry].count, 1);
-        EXPECT_EQ(opened[c.entry].hourglass, c.hourglass);
-        EXPECT_FALSE(QApplication::overrideCursor());   // restored
-        auto* opened = window->findChild<QWidget*>(c.entry);
-        ASSERT_TRUE(opened);
-        EXPECT_TRUE(opened->isVisible());
-        EXPECT_TRUE(opened->isWindow());
-        EXPECT_EQ(opened->isModal(), c.modal);
-        if (c.modal)
-            opened->close();
-    }
-    // An open window is shown again, not made twice; the two result windows stay side by side.
-    window->menuAction(QStringLiteral("报税统计月报"))->trigger();
-    EXPECT_EQ(opened[QStringLiteral("报税统计月报")].count, 1);
-    EXPECT_EQ(window->childWindows().size(), 4);
-}
+namespace {
 
-TEST_F(MainWindowFixture, TheProgramsEntriesOpenTheRealWindows)
+struct EntryWindowCase {
+    const char* name;
+    QString entry;
+    bool hourglass;
+    bool modal;
+    QString window;   // the object name of the program's own window
+};
+const EntryWindowCase kEntryWindowCases[] = {
+    {"monthly_statistics", QStringLiteral("报税统计月报"), true, false, QStringLiteral("frm报税统计月报")},
+    {"monthly_query", QStringLiteral("报税月报查询"), true, false, QStringLiteral("frm报税月报查询")},
+    {"pos_groups", QStringLiteral("POS机分组设置"), true, false, QStringLiteral("frmPOS机分组设置")},
+    {"watermark", QStringLiteral("图片加水印"), false, false, QStringLiteral("frm图片加水印")},
+    {"receipt_types", QStringLiteral("报税票据类型设置"), false, true, QStringLiteral("frm报税票据类型设置")},
+    {"make_pdf", QStringLiteral("制作PDF文件"), false, true, QStringLiteral("frm制作PDF文件")},
+};
+
+// Triggers every entry of the table and closes the modal windows again; the recording windows
+// are named after their entry, the program's own after their form.
+void openEveryEntry(MainWindow& window, bool ownWindows)
 {
-    for (const char* menu : {"报税查询", "PDF制作工具"})
-        store->setValue(QStringLiteral("Menus/") + QString::fromUtf8(menu), true);
-    app->session.userName = QStringLiteral("张三");
-    MainWindow window(*app, programWindows(*app), noBackground());
-    window.show();
-    const std::pair<const char*, const char*> entries[] = {
-        {"报税统计月报", "frm报税统计月报"},       {"报税月报查询", "frm报税月报查询"},
-        {"POS机分组设置", "frmPOS机分组设置"},     {"图片加水印", "frm图片加水印"},
-        {"报税票据类型设置", "frm报税票据类型设置"}, {"制作PDF文件", "frm制作PDF文件"},
-    };
-    for (const auto& [entry, name] : entries) {
-        SCOPED_TRACE(entry);
-        window.menuAction(QString::fromUtf8(entry))->trigger();
-        QWidget* opened = window.findChild<QWidget*>(QString::fromUtf8(name));
-        ASSERT_TRUE(opened);
-        EXPECT_TRUE(opened->isVisible());
-        EXPECT_TRUE(opened->isWindow());
+    for (const EntryWindowCase& c : kEntryWindowCases) {
+        window.menuAction(c.entry)->trigger();
+        QWidget* opened = window.findChild<QWidget*>(ownWindows ? c.window : c.entry);
+        ASSERT_TRUE(opened) << c.name;
         if (opened->isModal())
             opened->close();
     }
+}
+
+class MenuEntryWindow : public MainWindowFixture, public ::testing::WithParamInterface<EntryWindowCase> {};
+
+} // namespace
+
+TEST_P(MenuEntryWindow, OpensAsTheMenuSays)
+{
+    const EntryWindowCase& c = GetParam();
+    switchOnTheHiddenMenus();
+    auto window = makeWindow();
+    window->menuAction(c.entry)->trigger();
+    EXPECT_EQ(opened[c.entry].count, 1);
+    EXPECT_EQ(opened[c.entry].hourglass, c.hourglass);
+    EXPECT_FALSE(QApplication::overrideCursor());   // restored
+    auto* opened = window->findChild<QWidget*>(c.entry);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened->isVisible());
+    EXPECT_TRUE(opened->isWindow());
+    EXPECT_EQ(opened->isModal(), c.modal);
+    if (c.modal)
+        opened->close();
+}
+
+TEST_P(MenuEntryWindow, OpensTheProgramsOwnWindow)
+{
+    const EntryWindowCase& c = GetParam();
+    switchOnTheHiddenMenus();
+    app->session.userName = QStringLiteral("张三");
+    MainWindow window(*app, programWindows(*app), noBackground());
+    window.show();
+    window.menuAction(c.entry)->trigger();
+    QWidget* opened = window.findChild<QWidget*>(c.window);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened->isVisible());
+    EXPECT_TRUE(opened->isWindow());
+    if (opened->isModal())
+        opened->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MenuEntryWindow, ::testing::ValuesIn(kEntryWindowCases), CaseNamed());
+
+TEST_F(MainWindowFixture, AnOpenWindowIsShownAgainNotMadeTwice)
+{
+    switchOnTheHiddenMenus();
+    auto window = makeWindow();
+    openEveryEntry(*window, false);
+    window->menuAction(QStringLiteral("报税统计月报"))->trigger();
+    EXPECT_EQ(opened[QStringLiteral("报税统计月报")].count, 1);
+    // The two result windows stay side by side.
+    EXPECT_EQ(window->childWindows().size(), 4);
+}
+
+TEST_F(MainWindowFixture, TheProgramsModelessWindowsStaySideBySide)
+{
+    switchOnTheHiddenMenus();
+    app->session.userName = QStringLiteral("张三");
+    MainWindow window(*app, programWindows(*app), noBackground());
+    window.show();
+    openEveryEntry(window, true);
     EXPECT_EQ(window.childWindows().size(), 4);
 }
 
@@ -296,29 +356,37 @@ TEST_F(MainWindowFixture, TheBackgroundIsTheStretchedPictureOrPlain)
     EXPECT_EQ(shown.pixelColor(shown.width() - 1, shown.height() - 1), QColor(Qt::darkCyan));
 }
 
-TEST(Banner, PiecesRepeatTheSliceAndEndAtTheRightEdge)
+namespace {
+
+const QSizeF kBannerPicture(15420, 810);   // 1028 × 54 pixels
+
+struct BannerCase {
+    const char* name;
+    qreal width;
+    int slices;
+};
+const BannerCase kBannerCases[] = {
+    {"no_slice_at_the_limit", 13150, 0},   // W − 4000 = 9150 = 8850 + 300: not greater, no slice
+    {"one_slice", 13151, 1},
+    {"seven_slices", 15000, 7},   // the slices at 9150 … 10950
+    {"wide", 30000, 57},
+};
+class BannerPieces : public ::testing::TestWithParam<BannerCase> {};
+
+} // namespace
+
+TEST_P(BannerPieces, RepeatTheSliceAndEndAtTheRightEdge)
 {
-    const QSizeF picture(15420, 810);   // 1028 × 54 pixels
-    struct Case {
-        qreal width;
-        int slices;
-    };
-    const Case cases[] = {
-        {13150, 0},    // W − 4000 = 9150 = 8850 + 300: not greater, no slice
-        {13151, 1},
-        {15000, 7},    // the slices at 9150 … 10950
-        {30000, 57},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.width);
-        const QList<BannerPiece> pieces = bannerPieces(c.width, 810, picture);
-        ASSERT_EQ(pieces.size(), c.slices + 2);
-        EXPECT_EQ(pieces.first(), (BannerPiece{QRectF(0, 0, 15420, 810), QRectF(0, 0, 15420, 810)}));
-        for (int i = 1; i <= c.slices; ++i)
-            EXPECT_EQ(pieces[i], (BannerPiece{QRectF(8850, 0, 300, 810), QRectF(8850 + 300 * i, 0, 300, 810)}));
-        EXPECT_EQ(pieces.last(), (BannerPiece{QRectF(8850, 0, 6570, 810), QRectF(c.width - 4000, 0, 4000, 810)}));
-    }
+    const BannerCase& c = GetParam();
+    const QList<BannerPiece> pieces = bannerPieces(c.width, 810, kBannerPicture);
+    ASSERT_EQ(pieces.size(), c.slices + 2);
+    EXPECT_EQ(pieces.first(), (BannerPiece{QRectF(0, 0, 15420, 810), QRectF(0, 0, 15420, 810)}));
+    for (int i = 1; i <= c.slices; ++i)
+        EXPECT_EQ(pieces[i], (BannerPiece{QRectF(8850, 0, 300, 810), QRectF(8850 + 300 * i, 0, 300, 810)}));
+    EXPECT_EQ(pieces.last(), (BannerPiece{QRectF(8850, 0, 6570, 810), QRectF(c.width - 4000, 0, 4000, 810)}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, BannerPieces, ::testing::ValuesIn(kBannerCases), CaseNamed());
 
 TEST_F(MainWindowFixture, TheAboutBoxShowsTheVersionCentredInTheMainWindow)
 {

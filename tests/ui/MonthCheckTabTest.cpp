@@ -5,6 +5,7 @@
 #include "ui/FilingStatusWindow.h"
 #include "ui/StatisticsWindow.h"
 #include "ResultWindowFixture.h"
+#include "support/CaseName.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -76,50 +77,93 @@ TEST_F(MonthCheckTab, EveryRunFillsTheTabAndMarksTheSummaryBand)
     EXPECT_TRUE(prompts.informedTexts().first().contains(QStringLiteral("请先选择要导出的类别")));
 }
 
-TEST_F(MonthCheckTab, TheBoardColoursItsCellsAndADoubleClickOpensTheStatistics)
-{
-    using namespace schema;
-    ReceiptSpec filed;
-    filed.number = QStringLiteral("F1");
-    filed.issued = QStringLiteral("2020-02-10");
-    filed.filedOn = QStringLiteral("2020-03-02 09:30:00");
-    filed.filedPeriod = QStringLiteral("202002");
-    receipts.addReceipt(filed);
-    filed.number = QStringLiteral("F2");
-    filed.issued = QStringLiteral("2020-03-10");
-    receipts.addReceipt(filed);
-    addApril(QStringLiteral("U1"));
-    ReceiptSpec unfiledMarch;
-    unfiledMarch.number = QStringLiteral("U2");
-    unfiledMarch.issued = QStringLiteral("2020-03-12");
-    receipts.addReceipt(unfiledMarch);
+namespace {
 
+// Department 100 from February to May 2020: February filed, March partly, April unfiled, May empty.
+class FilingBoard : public MonthCheckTab {
+protected:
+    FilingBoard()
+    {
+        ReceiptSpec filed;
+        filed.number = QStringLiteral("F1");
+        filed.issued = QStringLiteral("2020-02-10");
+        filed.filedOn = QStringLiteral("2020-03-02 09:30:00");
+        filed.filedPeriod = QStringLiteral("202002");
+        receipts.addReceipt(filed);
+        filed.number = QStringLiteral("F2");
+        filed.issued = QStringLiteral("2020-03-10");
+        receipts.addReceipt(filed);
+        addApril(QStringLiteral("U1"));
+        ReceiptSpec unfiledMarch;
+        unfiledMarch.number = QStringLiteral("U2");
+        unfiledMarch.issued = QStringLiteral("2020-03-12");
+        receipts.addReceipt(unfiledMarch);
+    }
+
+    // The board over the four months, shown.
+    void showBoard(FilingStatusWindow& board)
+    {
+        board.setRange(*statusRange(QStringLiteral("202005"), 4));
+        board.show();
+    }
+
+    // The row of 100 财务部; -1 when it is missing.
+    static int financeRow(const QTableWidget* grid)
+    {
+        int row = -1;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            row = grid->item(r, 0)->text() == QStringLiteral("100 财务部") ? r : row;
+        return row;
+    }
+};
+
+struct BoardCellCase {
+    const char* name;
+    int column;
+    FilingState state;
+};
+const BoardCellCase kBoardCellCases[] = {
+    {"filed", 1, FilingState::Filed},
+    {"partly", 2, FilingState::Partly},
+    {"unfiled", 3, FilingState::Unfiled},
+    {"empty", 4, FilingState::Empty},
+};
+class BoardCell : public FilingBoard, public ::testing::WithParamInterface<BoardCellCase> {};
+
+} // namespace
+
+TEST_P(BoardCell, ShowsItsStateInTextAndColour)
+{
+    const BoardCellCase& c = GetParam();
+    FilingStatusWindow board(f.db(), prompts, [](const QString&, const ReportPeriod&) {});
+    showBoard(board);
+    const int row = financeRow(board.grid());
+    ASSERT_GE(row, 0);
+    const QTableWidgetItem* item = board.grid()->item(row, c.column);
+    EXPECT_EQ(item->text(), filingStateText(c.state));
+    if (c.state == FilingState::Empty)
+        EXPECT_EQ(item->background().style(), Qt::NoBrush);
+    else
+        EXPECT_EQ(item->background().color(), filingStateColour(c.state));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoardCell, ::testing::ValuesIn(kBoardCellCases), CaseNamed());
+
+TEST_F(FilingBoard, ListsTheMonthsAndTellsTheCellsAndADoubleClickOpensTheStatistics)
+{
     StatisticsWindow statistics(f.db(), session, prompts);
     QString openedDept;
     FilingStatusWindow board(f.db(), prompts, [&](const QString& dept, const ReportPeriod& period) {
         openedDept = dept;
         statistics.chooseCriteria(dept, period);
     });
-    board.setRange(*statusRange(QStringLiteral("202005"), 4));
-    board.show();
+    showBoard(board);
     QTableWidget* grid = board.grid();
     ASSERT_EQ(grid->columnCount(), 5);
     EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), QStringLiteral("2020-02"));
-    int row = -1;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        row = grid->item(r, 0)->text() == QStringLiteral("100 财务部") ? r : row;
+    const int row = financeRow(grid);
     ASSERT_GE(row, 0);
     EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("1 总部")) << "the tree's order";
-    const std::pair<int, FilingState> cells[] = {
-        {1, FilingState::Filed}, {2, FilingState::Partly}, {3, FilingState::Unfiled}, {4, FilingState::Empty}};
-    for (const auto& [column, state] : cells) {
-        const QTableWidgetItem* item = grid->item(row, column);
-        EXPECT_EQ(item->text(), filingStateText(state)) << column;
-        if (state == FilingState::Empty)
-            EXPECT_EQ(item->background().style(), Qt::NoBrush);
-        else
-            EXPECT_EQ(item->background().color(), filingStateColour(state)) << column;
-    }
     EXPECT_NE(filingStateColour(FilingState::Filed), filingStateColour(FilingState::Unfiled));
     EXPECT_TRUE(grid->item(row, 2)->toolTip().contains(QStringLiteral("含税票据 2 张，已报 1 张")));
     EXPECT_TRUE(grid->item(row, 1)->toolTip().contains(QStringLiteral("2020-03-02 09:30:00")));

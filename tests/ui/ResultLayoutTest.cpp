@@ -2,6 +2,7 @@
 #include "ui/ResultLayout.h"
 #include "ui/StatisticsWindow.h"
 #include "ResultWindowFixture.h"
+#include "support/CaseName.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -10,20 +11,33 @@ using namespace resultwindowtest;
 
 namespace {
 
-TEST(TwipsScale, FifteenTwipsAPixelAt96DpiScaledWithTheDpi)
+struct TwipsCase {
+    const char* name;
+    qreal dpi;
+    int twips;
+    int pixels;
+};
+const TwipsCase kTwipsCases[] = {
+    {"left_band_at_96", 96, 3990, 266},
+    {"one_pixel_at_96", 96, 15, 1},
+    {"left_band_at_144", 144, 3990, 399},
+    {"top_band_at_192", 192, 630, 84},
+    {"at_120", 120, 1200, 100},
+};
+class TwipsScaleConversion : public ::testing::TestWithParam<TwipsCase> {};
+
+TEST_P(TwipsScaleConversion, FifteenTwipsAPixelAt96DpiScaledWithTheDpi)
 {
-    struct Case {
-        qreal dpi;
-        int twips;
-        int pixels;
-    };
-    const Case cases[] = {{96, 3990, 266}, {96, 15, 1}, {144, 3990, 399}, {192, 630, 84}, {120, 1200, 100}};
-    for (const Case& c : cases) {
-        const TwipsScale scale(c.dpi);
-        EXPECT_EQ(scale.toPixels(c.twips), c.pixels) << c.dpi << " " << c.twips;
-        EXPECT_EQ(scale.toTwips(c.pixels), c.twips) << c.dpi << " " << c.pixels;
-    }
-    // Edges are converted, so that neighbours stay neighbours.
+    const TwipsCase& c = GetParam();
+    const TwipsScale scale(c.dpi);
+    EXPECT_EQ(scale.toPixels(c.twips), c.pixels);
+    EXPECT_EQ(scale.toTwips(c.pixels), c.twips);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TwipsScaleConversion, ::testing::ValuesIn(kTwipsCases), CaseNamed());
+
+TEST(TwipsScale, EdgesAreConvertedSoThatNeighboursStayNeighbours)
+{
     const TwipsScale scale(120);
     const QRect left = scale.toPixels(QRect(0, 0, 1005, 10));
     const QRect right = scale.toPixels(QRect(1005, 0, 1005, 10));

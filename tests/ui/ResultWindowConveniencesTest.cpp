@@ -15,6 +15,7 @@
 #include "ui/StatisticsWindow.h"
 #include "ui/TotalsLine.h"
 #include "ResultWindowFixture.h"
+#include "support/CaseName.h"
 #include "support/UnwritableStore.h"
 
 #include <QAction>
@@ -66,28 +67,38 @@ void expectInside(const QWidget& window, const QString& name)
         << inWindow.height() << " in " << window.width() << "x" << window.height();
 }
 
-TEST_F(ResultWindowConveniencesTest, OnASmallScreenTheWindowAndAllItsBandsFit)
+struct SmallScreenCase {
+    const char* name;
+    QRect available;
+};
+const SmallScreenCase kSmallScreenCases[] = {
+    {"laptop_1366", {0, 0, 1366, 728}},
+    {"netbook_1024", {0, 0, 1024, 600}},
+    {"moved_1280", {100, 40, 1280, 680}},
+};
+class SmallScreen : public ResultWindowConveniencesTest, public ::testing::WithParamInterface<SmallScreenCase> {};
+
+TEST_P(SmallScreen, TheWindowAndAllItsBandsFit)
 {
-    const QRect screens[] = {{0, 0, 1366, 728}, {0, 0, 1024, 600}, {100, 40, 1280, 680}};
-    for (const QRect& available : screens) {
-        SCOPED_TRACE(available.width());
-        auto window = open();
-        fitIntoArea(*window, available);
-        QApplication::processEvents();
-        const QMargins frame = windowFrame(*window);
-        EXPECT_TRUE(available.contains(QRect(window->pos(), window->size().grownBy(frame))));
-        for (const QString& name : {QStringLiteral("StatusBar1"), QStringLiteral("Picture3"), QStringLiteral("Command1"),
-                                    QStringLiteral("Command5"), QStringLiteral("SSTab1"), QStringLiteral("TreeView1")})
-            expectInside(*window, name);
-        // The grid and its totals line stay in their panel; the grid scrolls to every column.
-        CategoryPanel* panel = window->tabs()->panel(TicketCategory::Invoiced);
-        window->tabs()->tabBar()->setCurrentIndex(1);
-        const QRect totals = panel->totalsLine()->geometry();
-        EXPECT_TRUE(panel->rect().contains(totals));
-        EXPECT_GE(totals.top(), panel->grid()->geometry().bottom());
-        EXPECT_NE(panel->grid()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    }
+    const QRect available = GetParam().available;
+    auto window = open();
+    fitIntoArea(*window, available);
+    QApplication::processEvents();
+    const QMargins frame = windowFrame(*window);
+    EXPECT_TRUE(available.contains(QRect(window->pos(), window->size().grownBy(frame))));
+    for (const QString& name : {QStringLiteral("StatusBar1"), QStringLiteral("Picture3"), QStringLiteral("Command1"),
+                                QStringLiteral("Command5"), QStringLiteral("SSTab1"), QStringLiteral("TreeView1")})
+        expectInside(*window, name);
+    // The grid and its totals line stay in their panel; the grid scrolls to every column.
+    CategoryPanel* panel = window->tabs()->panel(TicketCategory::Invoiced);
+    window->tabs()->tabBar()->setCurrentIndex(1);
+    const QRect totals = panel->totalsLine()->geometry();
+    EXPECT_TRUE(panel->rect().contains(totals));
+    EXPECT_GE(totals.top(), panel->grid()->geometry().bottom());
+    EXPECT_NE(panel->grid()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SmallScreen, ::testing::ValuesIn(kSmallScreenCases), CaseNamed());
 
 TEST_F(ResultWindowConveniencesTest, AWindowBiggerThanTheScreenIsShrunkAndMovedIn)
 {
@@ -206,33 +217,44 @@ TEST_F(ResultWindowConveniencesTest, ACutOffCellShowsItsWholeTextAsToolTip)
     EXPECT_EQ(node(*window, QStringLiteral("210002"))->toolTip(0), QStringLiteral("210002 Brenmoor管理处"));
 }
 
-TEST_F(ResultWindowConveniencesTest, TheTreeFilterShowsMatchesWithTheirParents)
+struct TreeFilterCase {
+    const char* name;
+    QString typedBefore;   // a filter that the text replaces
+    QString text;
+    QStringList shown;   // codes of the visible nodes
+};
+const TreeFilterCase kTreeFilterCases[] = {
+    {"by_name", {}, QStringLiteral("财务"), {QStringLiteral("1"), QStringLiteral("100")}},
+    {"by_code", {}, QStringLiteral("2100"), {QStringLiteral("1"), QStringLiteral("210002")}},
+    {"any_letter_case", {}, QStringLiteral("brenmoor"), {QStringLiteral("1"), QStringLiteral("210002")}},
+    {"the_root", {}, QStringLiteral("总部"), {QStringLiteral("1")}},
+    {"no_match", {}, QStringLiteral("无此部门"), {}},
+    {"cleared", QStringLiteral("无此部门"), QString(), {QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("210002")}},
+};
+class TreeFilter : public ResultWindowConveniencesTest, public ::testing::WithParamInterface<TreeFilterCase> {};
+
+TEST_P(TreeFilter, ShowsMatchesWithTheirParents)
+{
+    const TreeFilterCase& c = GetParam();
+    auto window = open();
+    QLineEdit* filter = control<QLineEdit>(*window, QStringLiteral("TreeFilter"));
+    ASSERT_TRUE(filter);
+    filter->setText(c.typedBefore);
+    filter->setText(c.text);
+    QStringList shown;
+    for (const QString& code : {QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("210002")})
+        if (!node(*window, code)->isHidden())
+            shown << code;
+    EXPECT_EQ(shown, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TreeFilter, ::testing::ValuesIn(kTreeFilterCases), CaseNamed());
+
+TEST_F(ResultWindowConveniencesTest, AFilteredTreeStillChoosesItsDepartment)
 {
     auto window = open();
     QLineEdit* filter = control<QLineEdit>(*window, QStringLiteral("TreeFilter"));
     ASSERT_TRUE(filter);
-    struct Case {
-        QString text;
-        QStringList shown;   // codes of the visible nodes
-    };
-    const Case cases[] = {
-        {QStringLiteral("财务"), {QStringLiteral("1"), QStringLiteral("100")}},
-        {QStringLiteral("2100"), {QStringLiteral("1"), QStringLiteral("210002")}},
-        {QStringLiteral("brenmoor"), {QStringLiteral("1"), QStringLiteral("210002")}},
-        {QStringLiteral("总部"), {QStringLiteral("1")}},
-        {QStringLiteral("无此部门"), {}},
-        {QString(), {QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("210002")}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.toStdString());
-        filter->setText(c.text);
-        QStringList shown;
-        for (const QString& code : {QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("210002")})
-            if (!node(*window, code)->isHidden())
-                shown << code;
-        EXPECT_EQ(shown, c.shown);
-    }
-    // A filtered tree still chooses its department.
     filter->setText(QStringLiteral("财务"));
     chooseDept(*window, QStringLiteral("100"));
     EXPECT_EQ(window->criteriaPanel()->dept().code, QStringLiteral("100"));

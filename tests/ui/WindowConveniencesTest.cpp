@@ -7,6 +7,7 @@
 #include "ui/ScreenFit.h"
 #include "ui/WindowMemory.h"
 #include "SessionFixture.h"
+#include "support/CaseName.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -48,42 +49,57 @@ TEST_F(WindowMemoryTest, AClosedWindowOpensAgainWhereItWas)
     EXPECT_EQ(store.childGroups(), QStringList{QStringLiteral("UiState")});
 }
 
-TEST_F(WindowMemoryTest, APlaceOffEveryScreenOrNotAPlaceIsIgnored)
+// A remembered value is made from the screen's available area.
+struct RememberedPlaceCase {
+    const char* name;
+    QVariant (*remembered)(const QRect& screenArea);
+};
+const RememberedPlaceCase kRememberedPlaceCases[] = {
+    {"right_of_every_screen", [](const QRect& area) { return QVariant(QRect(area.right() + 5000, 10, 400, 300)); }},
+    {"far_above_and_left", [](const QRect&) { return QVariant(QRect(-9000, -9000, 400, 300)); }},
+    {"not_a_rectangle", [](const QRect&) { return QVariant(QStringLiteral("not a rectangle")); }},
+    {"negative_width", [](const QRect&) { return QVariant(QRect(0, 0, -5, 10)); }},
+};
+class RememberedPlace : public WindowMemoryTest, public ::testing::WithParamInterface<RememberedPlaceCase> {};
+
+TEST_P(RememberedPlace, OffEveryScreenOrNotAPlaceIsIgnored)
 {
-    const QVariant remembered[] = {QRect(screenArea.right() + 5000, 10, 400, 300), QRect(-9000, -9000, 400, 300),
-                                   QStringLiteral("not a rectangle"), QRect(0, 0, -5, 10)};
-    for (const QVariant& value : remembered) {
-        SCOPED_TRACE(value.toString().toStdString());
-        store.setValue(QStringLiteral("UiState/frmTest/Geometry"), value);
-        QWidget window;
-        window.setObjectName(QStringLiteral("frmTest"));
-        window.resize(300, 200);
-        window.move(screenArea.topLeft() + QPoint(50, 60));
-        WindowMemory::attach(window, store);
-        EXPECT_EQ(window.size(), QSize(300, 200)) << "the window's own size";
-        EXPECT_EQ(window.pos(), screenArea.topLeft() + QPoint(50, 60));
-    }
+    store.setValue(QStringLiteral("UiState/frmTest/Geometry"), GetParam().remembered(screenArea));
+    QWidget window;
+    window.setObjectName(QStringLiteral("frmTest"));
+    window.resize(300, 200);
+    window.move(screenArea.topLeft() + QPoint(50, 60));
+    WindowMemory::attach(window, store);
+    EXPECT_EQ(window.size(), QSize(300, 200)) << "the window's own size";
+    EXPECT_EQ(window.pos(), screenArea.topLeft() + QPoint(50, 60));
 }
 
-TEST(ScreenFit, ReachableMeansAGoodPartOnOneScreen)
+INSTANTIATE_TEST_SUITE_P(Cases, RememberedPlace, ::testing::ValuesIn(kRememberedPlaceCases), CaseNamed());
+
+const QList<QRect> kTwoScreens = {QRect(0, 0, 1366, 768), QRect(1366, 0, 1920, 1080)};
+
+struct ReachableCase {
+    const char* name;
+    QRect window;
+    bool reachable;
+};
+const ReachableCase kReachableCases[] = {
+    {"inside the first", {100, 100, 800, 600}, true},
+    {"on the second", {2000, 200, 800, 600}, true},
+    {"partly off the edge", {-700, 50, 800, 600}, true},
+    {"only a sliver shows", {-795, 50, 800, 600}, false},
+    {"below every screen", {100, 1200, 800, 600}, false},
+    {"far away", {40000, 40000, 800, 600}, false},
+};
+class ScreenFitReach : public ::testing::TestWithParam<ReachableCase> {};
+
+TEST_P(ScreenFitReach, ReachableMeansAGoodPartOnOneScreen)
 {
-    const QList<QRect> screens = {QRect(0, 0, 1366, 768), QRect(1366, 0, 1920, 1080)};
-    struct Case {
-        const char* label;
-        QRect window;
-        bool reachable;
-    };
-    const Case cases[] = {
-        {"inside the first", {100, 100, 800, 600}, true},
-        {"on the second", {2000, 200, 800, 600}, true},
-        {"partly off the edge", {-700, 50, 800, 600}, true},
-        {"only a sliver shows", {-795, 50, 800, 600}, false},
-        {"below every screen", {100, 1200, 800, 600}, false},
-        {"far away", {40000, 40000, 800, 600}, false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(reachableOn(c.window, screens), c.reachable) << c.label;
+    const ReachableCase& c = GetParam();
+    EXPECT_EQ(reachableOn(c.window, kTwoScreens), c.reachable);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenFitReach, ::testing::ValuesIn(kReachableCases), CaseNamed());
 
 class MainWindowOpening : public sessiontest::SessionFixture {};
 
