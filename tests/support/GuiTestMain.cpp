@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
+#include "LeakCheck.h"
+
 namespace {
 // CTest's mark of a skipped test (SKIP_RETURN_CODE).
 constexpr int kSkipped = 77;
@@ -17,5 +19,5 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return checkLeaksBeforeExit(RUN_ALL_TESTS());
 }
