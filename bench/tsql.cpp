@@ -6,9 +6,14 @@
 #include "ConfirmWays.h"
 #include "PendingRun.h"
 
+#include "db/Cancel.h"
 #include "filing/CriteriaSources.h"
 
 #include <QCoreApplication>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace bench;
 
@@ -43,27 +48,80 @@ std::unique_ptr<Database> openServer(const QString& connectionString)
     return std::move(outcome.db);
 }
 
+// Cancels the database's work once it runs past a limit (QUORANT_BENCH_TSQL_LIMIT seconds,
+// default 600), repeating the cancel each second as one given between statements reaches none.
+class TimeLimit {
+public:
+    explicit TimeLimit(Database& db) : m_db(db)
+    {
+        const int seconds = qEnvironmentVariableIntValue("QUORANT_BENCH_TSQL_LIMIT");
+        m_limit = std::chrono::seconds(seconds > 0 ? seconds : 600);
+        m_db.watch(&m_token);
+        m_watchdog = std::thread([this] { watch(); });
+    }
+    ~TimeLimit()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_wake.notify_all();
+        m_watchdog.join();
+        m_db.watch(nullptr);
+    }
+    TimeLimit(const TimeLimit&) = delete;
+    TimeLimit& operator=(const TimeLimit&) = delete;
+
+    qint64 seconds() const { return qint64(m_limit.count()); }
+
+private:
+    void watch()
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_wake.wait_for(lock, m_limit, [this] { return m_finished; }))
+            return;
+        while (!m_wake.wait_for(lock, std::chrono::seconds(1), [this] { return m_finished; }))
+            m_token.cancel();
+    }
+
+    Database& m_db;
+    std::chrono::seconds m_limit{600};
+    CancelToken m_token;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_finished = false;
+    std::thread m_watchdog;
+};
+
 void unstamp(Database& db)
 {
     db.execute(SqlText(QStringLiteral("Update 票据 Set 报税日期 = NULL, 报税人 = NULL, 报税年月 = NULL Where 报税年月 = "))
                    .text(kStampPeriod));
 }
 
-void measureRun(Database& db, const QString& engine)
+Criteria heavyCriteria(Database& db)
 {
     Criteria criteria;
     criteria.year = QStringLiteral("2024");
     criteria.month = QStringLiteral("10");
     criteria.deptCode = demo::hotDept;
     criteria.typeNames = loadReceiptTypeNames(db);
-    runPending(db, criteria, LookupStrategy::SetBased);   // warms the caches
+    return criteria;
+}
+
+using PendingRunner = std::function<RunFigures(const Criteria&, LookupStrategy)>;
+
+// The best of `rounds` set-based runs, then one run with a look-up per replacement row.
+void measureRun(Database& db, const QString& engine, int rounds, const PendingRunner& run)
+{
+    const Criteria criteria = heavyCriteria(db);
     RunFigures best;
-    for (int round = 0; round < 3; ++round) {
-        RunFigures figures = runPending(db, criteria, LookupStrategy::SetBased);
+    for (int round = 0; round < rounds; ++round) {
+        RunFigures figures = run(criteria, LookupStrategy::SetBased);
         if (round == 0 || figures.ms < best.ms)
             best = std::move(figures);
     }
-    const RunFigures perRow = runPending(db, criteria, LookupStrategy::PerRow);
+    const RunFigures perRow = run(criteria, LookupStrategy::PerRow);
     note(QStringLiteral("%1: run %2 ms, %3 ms inside %4 statements; one look-up per replacement row: %5 ms, "
                         "%6 statements")
              .arg(engine).arg(best.ms, 0, 'f', 1).arg(best.insideMs, 0, 'f', 1).arg(best.statements)
@@ -74,6 +132,33 @@ void measureRun(Database& db, const QString& engine)
                 double(perRow.statements), double(perRow.statements) / double(best.statements),
                 QStringLiteral("none: one look-up per replacement row for comparison (run %1 ms that way)")
                     .arg(perRow.ms, 0, 'f', 0));
+}
+
+void measureSqliteRun(Database& db)
+{
+    runPending(db, heavyCriteria(db), LookupStrategy::SetBased);   // warms the caches
+    measureRun(db, QStringLiteral("sqlite"), 3,
+               [&](const Criteria& criteria, LookupStrategy strategy) { return runPending(db, criteria, strategy); });
+}
+
+// On the engine one run may take minutes (its planner misjudges the month filter until the
+// tables have statistics), so each run is bounded and one round is measured.
+void measureServerRun(Database& db)
+{
+    qint64 limitSeconds = 0;
+    try {
+        measureRun(db, QStringLiteral("tsql"), 1, [&](const Criteria& criteria, LookupStrategy strategy) {
+            const TimeLimit limit(db);
+            limitSeconds = limit.seconds();
+            return runPending(db, criteria, strategy);
+        });
+    } catch (const Cancelled&) {
+        note(QStringLiteral("tsql: a statistics run did not end within %1 s and was cancelled").arg(limitSeconds));
+        printFigure(QStringLiteral("tsql_run_vs_inside_statements"), double(limitSeconds) * 1000.0, QStringLiteral("ms"),
+                    0, 0,
+                    QStringLiteral("run <= 1.3x the time inside the statements: not measured, a run was cancelled at "
+                                   "the time limit"));
+    }
 }
 
 void measureConfirmation(Database& db, const QString& engine)
@@ -108,12 +193,12 @@ int main(int argc, char** argv)
     {
         const auto sqlite = openDatabase(sqliteCopy);
         measureConfirmation(*sqlite, QStringLiteral("sqlite"));
-        measureRun(*sqlite, QStringLiteral("sqlite"));
+        measureSqliteRun(*sqlite);
     }
     QFile::remove(sqliteCopy);
     // The confirmation first: the run's replacement statement may take long on the engine.
     const auto server = openServer(connectionString);
     measureConfirmation(*server, QStringLiteral("tsql"));
-    measureRun(*server, QStringLiteral("tsql"));
+    measureServerRun(*server);
     return 0;
 }
