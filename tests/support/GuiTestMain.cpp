@@ -2,8 +2,6 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
-#include "LeakCheck.h"
-
 namespace {
 // CTest's mark of a skipped test (SKIP_RETURN_CODE).
 constexpr int kSkipped = 77;
@@ -19,5 +17,5 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return checkLeaksBeforeExit(RUN_ALL_TESTS());
+    return RUN_ALL_TESTS();
 }

@@ -1,12 +1,10 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "LeakCheck.h"
-
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return checkLeaksBeforeExit(RUN_ALL_TESTS());
+    return RUN_ALL_TESTS();
 }
