@@ -8,6 +8,7 @@
 #include "filing/CriteriaSources.h"
 #include "filing/StatisticsRun.h"
 #include "ui/Prompts.h"
+#include "ui/CriteriaPanel.h"
 #include "ui/StatisticsWindow.h"
 #include "ui/WaitPanel.h"
 
@@ -15,8 +16,6 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <algorithm>
 
 namespace {
@@ -39,11 +38,7 @@ void choose(StatisticsWindow& window)
         combo->setCurrentIndex(index);
         emit combo->activated(index);
     }
-    auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if ((*it)->text(0).startsWith(demo::hotDept + QLatin1Char(' ')))
-            tree->setCurrentItem(*it);
-    }
+    window.criteriaPanel()->selectDepartment(demo::hotDept);
 }
 
 // Notes the longest gap between two turns of the event loop while the window works.
@@ -160,6 +155,8 @@ int main(int argc, char** argv)
     qint64 lines = 0;
     for (TicketCategory category : kAllCategories)
         lines += window.statistics().pages(category).rows().dataRowCount();
+    if (lines == 0)
+        qFatal("the run in the window listed nothing: the criteria were not taken");
     double worstCancel = 0;
     for (int round = 0; round < 5; ++round)
         worstCancel = std::max(worstCancel, cancelToIdle(window));
