@@ -26,6 +26,14 @@ private:
 #endif
 };
 
+// The call's result, with interrupts held back while it runs.
+template <typename Call>
+auto withInterruptsHeld(Call call)
+{
+    const HeldInterrupts held;
+    return call();
+}
+
 // Lists a file; returns its slot, or -1 when every slot is taken (the file is then only
 // removed the ordinary way).
 int add(const QString& path);

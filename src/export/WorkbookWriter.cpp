@@ -410,8 +410,8 @@ WorkbookWriter::WorkbookWriter(const QString& path) : m_file(path)
     options.tmpdir = m_temporaryFolder.data();
     // The library creates its scratch files there and unlinks them at once: an interrupt in
     // between would leave one behind, so interrupts wait around each call that makes them.
-    const interruptCleanup::HeldInterrupts held;
-    m_workbook = workbook_new_opt(libraryFileName(m_file.temporaryPath()).constData(), &options);
+    const QByteArray target = libraryFileName(m_file.temporaryPath());
+    m_workbook = interruptCleanup::withInterruptsHeld([&] { return workbook_new_opt(target.constData(), &options); });
     if (!m_workbook)
         throw WorkbookError(int(LXW_ERROR_MEMORY_MALLOC_FAILED), QStringLiteral("无法创建工作簿"));
     m_formats = std::make_unique<FormatCache>(m_workbook);
@@ -431,11 +431,8 @@ WorkbookSheet& WorkbookWriter::addSheet(const QString& name)
     if (invalid != LXW_NO_ERROR)
         throw WorkbookError(int(invalid), QStringLiteral("工作表名称“%1”不可用（%2）")
                                               .arg(name, QString::fromUtf8(lxw_strerror(invalid))));
-    lxw_worksheet* sheet = nullptr;
-    {
-        const interruptCleanup::HeldInterrupts held;
-        sheet = workbook_add_worksheet(m_workbook, utf8.constData());
-    }
+    lxw_worksheet* sheet =
+        interruptCleanup::withInterruptsHeld([&] { return workbook_add_worksheet(m_workbook, utf8.constData()); });
     if (!sheet)
         throw WorkbookError(int(LXW_ERROR_MEMORY_MALLOC_FAILED), QStringLiteral("无法添加工作表“%1”").arg(name));
     m_sheets.push_back(std::unique_ptr<WorkbookSheet>(new WorkbookSheet(sheet, name, *m_formats)));
@@ -472,11 +469,8 @@ void WorkbookWriter::save()
     for (auto& sheet : m_sheets)
         sheet->finish();
     // workbook_close frees the workbook whatever it returns.
-    lxw_error error = LXW_NO_ERROR;
-    {
-        const interruptCleanup::HeldInterrupts held;   // until the zip is written; then ended before the rename
-        error = workbook_close(m_workbook);
-    }
+    // Held until the zip is written; an interrupt then takes effect before the rename.
+    const lxw_error error = interruptCleanup::withInterruptsHeld([&] { return workbook_close(m_workbook); });
     m_workbook = nullptr;
     check(error);
     if (const auto problem = zipProblem(m_file.temporaryPath()))
