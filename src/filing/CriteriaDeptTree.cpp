@@ -21,16 +21,42 @@ public:
     DeptTree build()
     {
         for (std::size_t i : m_children.value(QString()))
-            add(m_entries[i], QString());
+            addWithDescendants(i);
         m_tree.expandFirst = m_tree.nodes.size() > 1;
         return std::move(m_tree);
     }
 
 private:
-    // Adds the node and, depth first, its descendants. A key already in the tree is not added
-    // again, which also ends the descent where parent links loop back.
-    void add(const DeptTreeEntry& entry, const QString& parentKey)
+    // One level of the descent: the children of a node still to add.
+    struct Level {
+        const std::vector<std::size_t>* children;
+        std::size_t next;
+        QString key;
+    };
+
+    // Adds the node and, depth first, its descendants. The path down is a list of its own, not
+    // the call stack: a tree may be deeper than any thread's stack holds calls.
+    void addWithDescendants(std::size_t root)
     {
+        std::vector<Level> path;
+        add(root, QString(), path);
+        while (!path.empty()) {
+            Level& level = path.back();
+            if (level.next == level.children->size()) {
+                path.pop_back();
+                continue;
+            }
+            const std::size_t child = (*level.children)[level.next++];
+            const QString parentKey = level.key;
+            add(child, parentKey, path);
+        }
+    }
+
+    // Adds one node and, when it has children, the level that adds them. A key already in the
+    // tree is not added again, which also ends the descent where parent links loop back.
+    void add(std::size_t index, const QString& parentKey, std::vector<Level>& path)
+    {
+        const DeptTreeEntry& entry = m_entries[index];
         const QString key = QLatin1Char('$') + entry.code;
         if (m_keys.contains(key))
             return;
@@ -39,8 +65,9 @@ private:
         // The children list of an empty code are the roots, never descendants.
         if (entry.code.isEmpty())
             return;
-        for (std::size_t i : m_children.value(entry.code))
-            add(m_entries[i], key);
+        const auto children = m_children.constFind(entry.code);
+        if (children != m_children.cend())
+            path.push_back({&*children, 0, key});
     }
 
     const std::vector<DeptTreeEntry>& m_entries;

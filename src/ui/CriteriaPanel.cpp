@@ -161,25 +161,9 @@ void CriteriaPanel::applyDropDown()
 void CriteriaPanel::setDepartments(const DeptTree& tree)
 {
     m_deptTree = tree;
-    m_tree->clear();
     m_deptChosen = false;
     m_dept = {};
-    const QIcon rootIcon = resultIcon(QStringLiteral("result_root"));
-    const QIcon childIcon = resultIcon(QStringLiteral("result_child"));
-    QHash<QString, QTreeWidgetItem*> byKey;
-    for (const DeptTreeNode& node : tree.nodes) {
-        QTreeWidgetItem* parent = node.isRoot() ? nullptr : byKey.value(node.parentKey);
-        if (!node.isRoot() && !parent)
-            continue;
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
-        item->setText(0, node.text);
-        item->setData(0, Qt::UserRole, node.key);
-        item->setIcon(0, node.isRoot() ? rootIcon : childIcon);
-        item->setToolTip(0, node.text);   // the band is narrow; long names are cut off
-        byKey.insert(node.key, item);
-    }
-    if (tree.expandFirst && m_tree->topLevelItemCount() > 0)
-        m_tree->topLevelItem(0)->setExpanded(true);
+    m_tree->setNodes(tree, resultIcon(QStringLiteral("result_root")), resultIcon(QStringLiteral("result_child")));
     filterTree(m_treeFilter->text());
 }
 
@@ -190,7 +174,7 @@ void CriteriaPanel::filterTree(const QString& text)
     for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
         const bool visible = shown.contains((*it)->data(0, Qt::UserRole).toString());
         (*it)->setHidden(!visible);
-        if (filtering && visible)
+        if (filtering && visible && m_tree->isOpenable(*it))
             (*it)->setExpanded(true);   // the matches show under their opened parents
     }
 }
@@ -205,8 +189,7 @@ bool CriteriaPanel::selectDepartment(const QString& code)
     const QString key = QStringLiteral("$") + code;
     for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
         if ((*it)->data(0, Qt::UserRole).toString() == key) {
-            m_tree->setCurrentItem(*it);
-            m_tree->scrollToItem(*it);
+            m_tree->showNode(*it);
             chooseNode(*it);   // as a click on it would
             return true;
         }

@@ -7,6 +7,8 @@
 
 #include "db/Schema.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
 #include <gtest/gtest.h>
 
 TEST(Criteria, PeriodListsAndDefault)
@@ -203,6 +205,30 @@ TEST_P(DeptTreeBuilding, BuildsRootsThenDescendantsDepthFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeptTreeBuilding, ::testing::ValuesIn(kTreeCases), CaseNamed());
+
+// A chain of departments deeper than any call stack: built on a thread with Windows' default
+// stack of 1 MB, every level comes out under the one above it.
+TEST(CriteriaDeptTree, AnyDepthIsBuiltOnASmallStack)
+{
+    constexpr int kLevels = 100000;
+    std::vector<DeptTreeEntry> entries;
+    entries.reserve(kLevels);
+    entries.push_back({"0", "总部", ""});
+    for (int level = 1; level < kLevels; ++level)
+        entries.push_back({QString::number(level), "部门", QString::number(level - 1)});
+
+    DeptTree tree;
+    QThread* builder = QThread::create([&] { tree = buildDeptTree(entries); });
+    builder->setStackSize(1024 * 1024);
+    builder->start();
+    ASSERT_TRUE(builder->wait(QDeadlineTimer(120000)));
+    delete builder;
+
+    ASSERT_EQ(tree.nodes.size(), std::size_t(kLevels));
+    EXPECT_EQ(tree.nodes.back().key, QStringLiteral("$%1").arg(kLevels - 1));
+    EXPECT_EQ(tree.nodes.back().parentKey, QStringLiteral("$%1").arg(kLevels - 2));
+    EXPECT_EQ(matchingDeptKeys(tree, QString::number(kLevels - 1)).size(), kLevels) << "the way up from the deepest";
+}
 
 TEST(CriteriaDeptTree, AnEmptyListBuildsNoNode)
 {

@@ -5,10 +5,12 @@
 #include "ui/StatisticsWindow.h"
 #include "ui/WaitPanel.h"
 #include "ResultWindowFixture.h"
+#include "support/StackLimit.h"
 #include "support/Workbook.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -36,6 +38,31 @@ protected:
         return control<QPushButton>(window, name);
     }
 };
+
+// A chain of departments far deeper than a call stack holds calls, on a stack no larger than
+// Windows gives its main thread: the window shows it, finds and chooses the deepest department
+// and closes.
+TEST_F(StatisticsWindowTest, ADeepDepartmentTreeIsShownChosenAndTakenDown)
+{
+    if (f.onTsql())
+        GTEST_SKIP() << "the chain is made with SQLite's recursive insert";
+    const QString levels = QStringLiteral("With Recursive n(i) As (Select 1 Union All Select i + 1 From n Where i < 100000) ");
+    f.exec(QStringLiteral("Insert Into 职能部门new (职能部门编号, 职能部门名称) ") + levels
+           + QStringLiteral("Select 'L' || i, '层' || i From n"));
+    f.exec(QStringLiteral("Insert Into 上级部门new (职能部门编号, 上级部门编号) ") + levels
+           + QStringLiteral("Select 'L' || i, Case When i = 1 Then '1' Else 'L' || (i - 1) End From n"));
+    const StackLimit windowsMainThread(StackLimit::kWindowsMainThread);
+    auto window = open();
+    QTreeWidgetItem* deepest = node(*window, QStringLiteral("L100000"));
+    ASSERT_TRUE(deepest);
+    EXPECT_EQ(deepest->parent()->text(0), QStringLiteral("L99999 层99999"));
+    control<QLineEdit>(*window, QStringLiteral("TreeFilter"))->setText(QStringLiteral("L100000"));
+    EXPECT_FALSE(deepest->isHidden());
+    EXPECT_TRUE(window->criteriaPanel()->chooseDepartmentCode(QStringLiteral("L100000")));
+    EXPECT_EQ(window->criteriaPanel()->dept().name, QStringLiteral("层100000"));
+    EXPECT_TRUE(window->close());
+    window.reset();
+}
 
 TEST_F(StatisticsWindowTest, OnLoadShowsThePreviousMonthTheTypesTheTreeAndTheCaptions)
 {
