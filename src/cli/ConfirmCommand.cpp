@@ -120,8 +120,9 @@ int runConfirm(CliContext& context, const QCommandLineParser& parser)
 {
     const CriteriaOptions options = readCriteria(parser, QueryMode::Pending);
     const QString user = requiredValue(parser, kUser);
-    const SessionInfo session = logIn(context, user);
+    // A department the command refuses is refused before the password is asked for.
     const Criteria criteria = completeCriteria(context, options);
+    const SessionInfo session = logIn(context, user);
     const QString caption = departmentCaption(context.db(), criteria, options.group);
 
     StatisticsRun run;

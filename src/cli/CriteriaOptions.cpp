@@ -43,11 +43,14 @@ CriteriaOptions readCriteria(const QCommandLineParser& parser, QueryMode mode)
 
 DeptTreeEntry requireDepartment(Database& db, const QString& deptCode)
 {
-    for (const DeptTreeEntry& entry : loadDepartments(db)) {
-        if (entry.code == deptCode)
-            return entry;
+    const std::vector<DeptTreeEntry> entries = loadDepartments(db);
+    if (containsDept(buildDeptTree(entries), deptCode)) {
+        for (const DeptTreeEntry& entry : entries) {
+            if (entry.code == deptCode)
+                return entry;
+        }
     }
-    throw CommandError(QStringLiteral("部门 %1 不在部门树中").arg(deptCode));
+    throw CommandError(outsideTreeMessage(entries, deptCode));
 }
 
 Criteria completeCriteria(CliContext& context, CriteriaOptions options, CriteriaUse use)

@@ -12,7 +12,8 @@ struct CriteriaOptions {
 };
 
 void declareCriteria(QCommandLineParser& parser);
-// The department's entry in the tree; a code that is not there is an error (exit 1).
+// The department's entry in the tree; a code that is not there (a missing or ended parent, a
+// loop of parents) is an error (exit 1).
 DeptTreeEntry requireDepartment(Database& db, const QString& deptCode);
 // Wrong usage (exit 2) for a missing or malformed --dept/--period, an empty --type, or a group
 // the window would not offer for department 210002.

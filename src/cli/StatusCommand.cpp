@@ -1,6 +1,7 @@
 // status: the filing status board, departments by months, as the 报税进度 window shows it.
 #include "cli/CliFormat.h"
 #include "cli/Commands.h"
+#include "cli/CriteriaOptions.h"
 #include "filing/FilingStatus.h"
 
 #include <QJsonArray>
@@ -81,9 +82,9 @@ int run(CliContext& context, const QCommandLineParser& parser)
 {
     const bool json = readFormat(parser) == OutputFormat::Json;
     const StatusRange range = readRange(parser);
+    if (!parser.value(kDept).isEmpty())
+        requireDepartment(context.db(), parser.value(kDept));
     const StatusBoard board = loadFilingStatus(context.db(), range, parser.value(kDept));
-    if (!parser.value(kDept).isEmpty() && board.rows.empty())
-        throw CommandError(QStringLiteral("部门 %1 不在部门树中").arg(parser.value(kDept)));
     if (json)
         context.out() << compactJson(boardJson(board)) << '\n';
     else

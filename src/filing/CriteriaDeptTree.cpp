@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringList>
+#include <algorithm>
 
 DeptTreeEntry makeDeptTreeEntry(const QString& code, const QString& name, const QString& parentCode)
 {
@@ -81,6 +83,34 @@ private:
 DeptTree buildDeptTree(const std::vector<DeptTreeEntry>& entries)
 {
     return TreeBuilder(entries).build();
+}
+
+bool containsDept(const DeptTree& tree, const QString& code)
+{
+    const QString key = QLatin1Char('$') + code;
+    return std::any_of(tree.nodes.begin(), tree.nodes.end(), [&key](const DeptTreeNode& node) { return node.key == key; });
+}
+
+QString outsideTreeMessage(const std::vector<DeptTreeEntry>& entries, const QString& code)
+{
+    QHash<QString, QString> parentOf;   // each department's first parent link
+    for (const DeptTreeEntry& entry : entries) {
+        if (!parentOf.contains(entry.code))
+            parentOf.insert(entry.code, entry.parentCode);
+    }
+    const QString message = QStringLiteral("部门 %1 不在部门树中").arg(code);
+    // Up the parent links until one is missing or comes round again.
+    QStringList way;
+    for (QString current = code; parentOf.contains(current) && !parentOf.value(current).isEmpty();
+         current = parentOf.value(current)) {
+        way << current;
+        const qsizetype again = way.indexOf(parentOf.value(current));
+        if (again >= 0) {
+            const QStringList loop = way.mid(again) << way[again];
+            return message + QStringLiteral("（上级部门循环：%1）").arg(loop.join(QStringLiteral(" → ")));
+        }
+    }
+    return message;
 }
 
 QSet<QString> matchingDeptKeys(const DeptTree& tree, const QString& text)

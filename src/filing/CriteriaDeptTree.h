@@ -30,6 +30,11 @@ struct DeptTree {
 // Entries never reached from a root (missing parent, loops) are left out; a department listed
 // twice keeps its first place.
 DeptTree buildDeptTree(const std::vector<DeptTreeEntry>& entries);
+bool containsDept(const DeptTree& tree, const QString& code);
+// Why a department is not in the tree built from the entries, the one message every command
+// and window gives: "部门 C1 不在部门树中", and when its parents loop, the loop to mend
+// ("（上级部门循环：C1 → C2 → C1）").
+QString outsideTreeMessage(const std::vector<DeptTreeEntry>& entries, const QString& code);
 
 // The keys of the nodes a tree filter shows: those whose code or name holds the text
 // (case-insensitively) and every parent above them. An empty text shows every node.

@@ -1,9 +1,11 @@
 // quorant-cli check and status: their JSON and exit codes on small fixture databases.
+#include "support/CaseName.h"
 #include "support/ReceiptFixture.h"
 #include "support/RunCli.h"
 
 #include "db/Schema.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -104,3 +106,116 @@ TEST_F(CheckStatusCli, StatusPrintsTheBoard)
     EXPECT_EQ(cli({"status", "--months", "0"}).exitCode, 2);
     EXPECT_EQ(cli({"status", "--dept", "999"}).exitCode, 1);
 }
+
+namespace {
+
+struct LoopCase {
+    const char* name;
+    const char* dept;
+    const char* loop;   // the loop the message names
+};
+
+const LoopCase kLoopCases[] = {
+    {"two_departments_each_others_parent", "C1", "C1 → C2 → C1"},
+    {"its_own_parent", "S1", "S1 → S1"},
+    {"under_a_loop", "D1", "C1 → C2 → C1"},
+};
+
+// Departments whose parents loop (C1 and C2 each other's parent, S1 its own) and one hanging
+// under the loop: none is in the tree, each has a receipt of April 2020.
+class LoopedDepartment : public CheckStatusCli, public ::testing::WithParamInterface<LoopCase> {
+protected:
+    LoopedDepartment()
+    {
+        using namespace schema;
+        const auto dept = [&](const QString& code, const QString& parent) {
+            f.insert(dept::table, {{dept::code, code}, {dept::name, QStringLiteral("循环") + code}});
+            f.insert(deptParent::table, {{deptParent::dept, code}, {deptParent::parent, parent}});
+        };
+        dept(QStringLiteral("C1"), QStringLiteral("C2"));
+        dept(QStringLiteral("C2"), QStringLiteral("C1"));
+        dept(QStringLiteral("S1"), QStringLiteral("S1"));
+        dept(QStringLiteral("D1"), QStringLiteral("C1"));
+        for (const char* code : {"C1", "S1", "D1"}) {
+            ReceiptSpec s;
+            s.dept = QString::fromLatin1(code);
+            s.number = QStringLiteral("R") + s.dept;
+            s.issued = QStringLiteral("2020-04-10");
+            receipts.addReceipt(s);
+        }
+    }
+
+    QStringList commandLine(const QString& command, const QString& dept) const
+    {
+        if (command == QLatin1String("status"))
+            return {command, "--dept", dept, "--end", "202004", "--months", "1"};
+        QStringList arguments = {command, "--dept", dept, "--period", "202004"};
+        if (command == QLatin1String("export"))
+            arguments << "--category" << "uninvoiced" << "--out" << f.folder() + QStringLiteral("/报表.xlsx");
+        if (command == QLatin1String("confirm"))
+            arguments << "--user" << "10002" << "--yes";
+        return arguments;
+    }
+};
+
+} // namespace
+
+// Every command refuses such a department with the one message, which names the loop to mend;
+// nothing is listed, written or stamped.
+TEST_P(LoopedDepartment, IsRefusedByEveryCommand)
+{
+    const LoopCase& c = GetParam();
+    const QString dept = QString::fromLatin1(c.dept);
+    const QString message = QStringLiteral("部门 %1 不在部门树中（上级部门循环：%2）").arg(dept, QString::fromUtf8(c.loop));
+    for (const char* command : {"stats", "filed", "sql", "check", "export", "confirm", "status"}) {
+        SCOPED_TRACE(command);
+        const CliResult result = runCli(QStringList{"--sqlite", f.path()} + commandLine(command, dept), {},
+                                        kNoStore + QStringList{"QUORANT_PASSWORD=x"});
+        EXPECT_EQ(result.exitCode, 1) << result.out.toStdString();
+        EXPECT_EQ(result.err, message + '\n');
+        EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(f.folder() + QStringLiteral("/报表.xlsx")));
+    EXPECT_EQ(f.count(schema::receipt::table, QStringLiteral("报税日期 Is Not Null")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoopedDepartment, ::testing::ValuesIn(kLoopCases), CaseNamed());
+
+namespace {
+
+struct RefusedValueCase {
+    const char* name;
+    LineSpec line;
+};
+
+const RefusedValueCase kRefusedValueCases[] = {
+    {"empty_rate", {QStringLiteral("物业费"), QStringLiteral("100.00"), QStringLiteral(""), QStringLiteral("5.66")}},
+    {"empty_tax", {QStringLiteral("物业费"), QStringLiteral("100.00"), QStringLiteral("0.06"), QStringLiteral("")}},
+    {"amount_not_a_number", {QStringLiteral("物业费"), QStringLiteral("一百"), QStringLiteral("0.06"), QStringLiteral("5.66")}},
+    {"tax_out_of_range", {QStringLiteral("物业费"), QStringLiteral("100.00"), QStringLiteral("0.06"), 9e15}},
+};
+
+class RefusedValue : public CheckStatusCli, public ::testing::WithParamInterface<RefusedValueCase> {};
+
+} // namespace
+
+// A value the statistics refuse stops the check too, with the same message and exit code: a
+// script that gates the filing on check never passes a month the statistics can't list.
+TEST_P(RefusedValue, StopsTheCheckAsItStopsTheStatistics)
+{
+    add(QStringLiteral("U1"), QStringLiteral("2020-04-10"));
+    ReceiptSpec s;
+    s.number = QStringLiteral("BAD");
+    s.issued = QStringLiteral("2020-04-11");
+    s.lines = {GetParam().line};
+    receipts.addReceipt(s);
+    const CliResult stats = cli({"stats", "--dept", "100", "--period", "202004"});
+    ASSERT_EQ(stats.exitCode, 1) << stats.out.toStdString();
+    EXPECT_TRUE(stats.err.contains(QStringLiteral("B1/BAD"))) << stats.err.toStdString();
+    const CliResult check = cli({"check", "--dept", "100", "--period", "202004"});
+    EXPECT_EQ(check.exitCode, 1) << check.out.toStdString();
+    EXPECT_EQ(check.err, stats.err);
+    EXPECT_TRUE(check.out.isEmpty()) << check.out.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedValue, ::testing::ValuesIn(kRefusedValueCases), CaseNamed());
