@@ -1,6 +1,7 @@
 #include "filing/MonthCheck.h"
 
 #include "filing/MonthCheckStatements.h"
+#include "filing/RowValues.h"
 
 #include <algorithm>
 
@@ -28,6 +29,12 @@ const LineText kLineTexts[] = {
     {"replacement_exchanged", "换开票据又被内换", "换开的票据本身又被内换：请核对该票据的内换记录。"},
     {"exchanged_without_number", "内换缺少票据编号", "本月内换但没有内换票据编号：请补录内换票据编号。"},
     {"other", "其他", "未归入任何已知原因：请将票据ID告知系统维护人员。"},
+    {"keys_join_to_another_receipt", "被换票号连写后与另一张票据相同",
+     "换开票据所填的被换票入库单编号与票据编号连写后，与另一张票据的入库单编号与票据编号连写相同，统计按连写的票号把它当作那张票据的换开票据：请核对被换票入库单编号和被换票票据编号。"},
+    {"taxed_line_without_rate", "有税额而税率为空的开票数据",
+     "开票数据有税额但税率为空，统计只计税率不为0的开票数据，这些税额不在任何统计中：请补录税率。"},
+    {"keys_shared_with_other_dept", "入库单编号与票据编号和其他部门的票据相同",
+     "其他部门有入库单编号与票据编号都相同的票据，开票数据按这两个编号对应，两个部门的统计都会列出对方的开票数据：请核对票据编号。"},
 };
 static_assert(std::size(kLineTexts) == std::size_t(CheckLine::Count));
 
@@ -48,6 +55,17 @@ void addExample(CheckLineResult& result, CheckExample example)
         examples.pop_back();
 }
 
+// A value the statistics would stop on stops the check, with their message: the check's sums
+// would take it for 0 and pass a month the statistics can't list.
+void refuseUnusableAmounts(Database& db, const Criteria& criteria)
+{
+    ResultRows rows(db.select(doubtfulAmountsStatement(criteria)));
+    while (rows.next()) {
+        for (ResultColumn column : {ResultColumn::Amount, ResultColumn::Rate, ResultColumn::Tax})
+            rows.optionalAmount(column);
+    }
+}
+
 void readReceipts(Database& db, const Criteria& criteria, MonthCheckReport& report)
 {
     Rows rows = db.select(monthCheckStatement(criteria));
@@ -61,7 +79,7 @@ void readReceipts(Database& db, const Criteria& criteria, MonthCheckReport& repo
                           Money::fromVariant(rows.value(QStringLiteral("税额合计")))});
         if (isUnlisted(*line)) {
             addExample(result, {rows.value(QStringLiteral("ID")).toLongLong(), rows.text(QStringLiteral("入库单编号")),
-                                rows.text(QStringLiteral("票据编号"))});
+                                rows.text(QStringLiteral("票据编号")), std::nullopt});
         }
     }
 }
@@ -87,8 +105,10 @@ void readTotals(Database& db, const Criteria& criteria, MonthCheckReport& report
 void checkBalance(const MonthCheckReport& report)
 {
     CheckTally sum;
-    for (const CheckLineResult& line : report.lines)
-        sum.add(line.tally);
+    for (int i = 0; i < int(CheckLine::Count); ++i) {
+        if (!isInformation(CheckLine(i)))
+            sum.add(report.lines[std::size_t(i)].tally);
+    }
     if (sum.receipts != report.scope.receipts || sum.lines != report.scope.lines)
         throw CheckImbalance(QStringLiteral("核对不平：范围 %1 张 %2 行，各项合计 %3 张 %4 行")
                                  .arg(report.scope.receipts).arg(report.scope.lines)
@@ -123,7 +143,12 @@ bool isListed(CheckLine line)
 
 bool isUnlisted(CheckLine line)
 {
-    return !isFiled(line) && !isListed(line) && line != CheckLine::Count;
+    return !isFiled(line) && !isListed(line) && !isInformation(line) && line != CheckLine::Count;
+}
+
+bool isInformation(CheckLine line)
+{
+    return line > CheckLine::Other && line != CheckLine::Count;
 }
 
 bool isProblem(CheckLine line)
@@ -164,6 +189,7 @@ MonthCheckReport checkMonth(Database& db, const Criteria& criteria)
     report.deptCode = criteria.deptCode;
     report.period = criteria.period();
     report.posGroupDept = posGroups::usesDeviceFilter(criteria.deptCode);
+    refuseUnusableAmounts(db, criteria);
     readReceipts(db, criteria, report);
     readTotals(db, criteria, report);
     checkBalance(report);

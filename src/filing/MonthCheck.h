@@ -12,12 +12,15 @@
 #include <stdexcept>
 #include <vector>
 
-// The lines of the check, in report order: each receipt of the month lands on exactly one.
+// The lines of the check, in report order: each receipt of the month lands on exactly one of
+// the lines up to Other. The information lines after it tell about receipts that the statements
+// list or leave out by their own rules without a word; they overlap the other lines.
 enum class CheckLine {
     FiledThisMonth, FiledOtherMonth,
     Uninvoiced, Invoiced, Supplementary,
     UnreadableDate, BatchOrTypeMissing, TypeNotInFilter, DeviceInOtherGroup, DeviceInNoGroup,
     ReplacedReceiptNotFound, ReplacementExchanged, ExchangedWithoutNumber, Other,
+    KeysJoinToAnotherReceipt, TaxedLineWithoutRate, KeysSharedWithOtherDept,
     Count
 };
 
@@ -27,6 +30,7 @@ std::optional<CheckLine> checkLineFromKey(const QString& key);
 bool isFiled(CheckLine line);
 bool isListed(CheckLine line);
 bool isUnlisted(CheckLine line);
+bool isInformation(CheckLine line);
 // An unlisted reason that is a fault to correct, not a choice the clerk made.
 bool isProblem(CheckLine line);
 // What the line means, and for an unlisted reason what to do about it, for the 核对 tab.
@@ -41,10 +45,20 @@ struct CheckTally {
     bool operator==(const CheckTally&) const = default;
 };
 
+// The second receipt an information line names: the one whose keys the example's join to, or
+// the other department's receipt with the same keys.
+struct OtherReceipt {
+    qint64 id = 0;
+    QString batchNo;
+    QString receiptNo;
+    QString deptCode;
+};
+
 struct CheckExample {
     qint64 id = 0;
     QString batchNo;     // 入库单编号
     QString receiptNo;   // 票据编号
+    std::optional<OtherReceipt> other;
 };
 
 inline constexpr int kCheckExamples = 20;
@@ -83,4 +97,5 @@ public:
 };
 
 // The criteria are the run's: department, period, type filter and, for 210002, device filter.
+// A 金额, 税率 or 税额 the statistics refuse stops it with their DbError.
 MonthCheckReport checkMonth(Database& db, const Criteria& criteria);

@@ -158,6 +158,13 @@ void totalsPart(SqlText& s, const Criteria& c)
           + reasonText(QStringLiteral("backlog")) + QStringLiteral(" End"));
 }
 
+// True when the value may not be an amount: a text a sum would take for 0, or too large. The
+// program reads the candidates as the statistics do, and only those.
+QString doubtfulAmount(const QString& column)
+{
+    return QStringLiteral("(%1 + 0 <> %1 Or Abs(%1) >= 9e15)").arg(column);
+}
+
 // An empty IN list is never sent, as in the run.
 void requireFilters(const Criteria& c)
 {
@@ -204,5 +211,18 @@ SqlText monthTotalsStatement(const Criteria& c)
         deviceInFilter(s, c);
     }
     s.sql(QStringLiteral(")) Group By 票据.ID) 行 Group By 部分"));
+    return s;
+}
+
+SqlText doubtfulAmountsStatement(const Criteria& c)
+{
+    requireFilters(c);
+    SqlText s(QStringLiteral("Select 票据.入库单编号, 票据.票据编号, 票据开票数据.金额, 票据开票数据.税率, 票据开票数据.税额"));
+    deptTaxedLines(s, c);
+    s.sql(QStringLiteral(" And "));
+    monthScope(s, c);
+    s.sql(QStringLiteral(" And (%1 Or %2 Or %3) Order By 票据.ID")
+              .arg(doubtfulAmount(QStringLiteral("票据开票数据.金额")), doubtfulAmount(QStringLiteral("票据开票数据.税率")),
+                   doubtfulAmount(QStringLiteral("票据开票数据.税额"))));
     return s;
 }

@@ -10,3 +10,6 @@
 SqlText monthCheckStatement(const Criteria& criteria);
 // Columns: 部分 ("scope", "earlier_exchanged" or "backlog"), 张数, 行数, 税额合计, 最早月份.
 SqlText monthTotalsStatement(const Criteria& criteria);
+// The taxed lines of the month whose 金额, 税率 or 税额 may not be an amount (a text that is not
+// a number, or 9e15 or more), lowest ID first. Columns: 入库单编号, 票据编号, 金额, 税率, 税额.
+SqlText doubtfulAmountsStatement(const Criteria& criteria);
