@@ -13,7 +13,14 @@ QString yearMonth(Dialect dialect, const QString& spelling)
         QRegularExpression::CaseInsensitiveOption);
     const auto match = convert.match(spelling);
     Q_ASSERT_X(match.hasMatch(), "dialect::yearMonth", "not a Convert(Char(6),X,112) piece");
-    return QStringLiteral("strftime('%Y%m',%1)").arg(match.captured(1).trimmed());
+    // The year and month as written. SQLite's own date functions turn a time zone ("+08:00")
+    // into UTC, which can change the month, and read a number as a day count: here they only
+    // check that the day exists (the "+0 days" makes 11-31 December's) and that the whole text
+    // is a date. Anything else is NULL, a date of no month.
+    return QStringLiteral("(Case When %1 Glob '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*'"
+                          " And date(substr(%1,1,10),'+0 days') = substr(%1,1,10) And julianday(%1) Is Not Null"
+                          " Then substr(%1,1,4) || substr(%1,6,2) End)")
+        .arg(match.captured(1).trimmed());
 }
 
 QString concatenation(Dialect dialect, const QString& spelling)

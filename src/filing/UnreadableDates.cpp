@@ -2,27 +2,19 @@
 
 #include "db/Schema.h"
 
-namespace {
-
-// Not null and not a date SQLite's date functions read back as the same day.
-QString unreadable(const QString& column)
-{
-    const QString digits = QStringLiteral("[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]");
-    return QStringLiteral("(%1 Is Not Null And Not ((%1 Glob '%2' Or %1 Glob '%2[ T]*') "
-                          "And date(substr(%1, 1, 10)) = substr(%1, 1, 10)))")
-        .arg(column, digits);
-}
-
-} // namespace
-
 int countUnreadableDates(Database& db, const QString& deptCode)
 {
     if (db.dialect() != Dialect::SQLite)
         return 0;
     using namespace schema;
+    // Exactly the dates the statements' month finds none in.
     SqlText statement(QStringLiteral("Select Count(*) As 张数 From %1 Where %2 = ").arg(receipt::table, receipt::dept));
-    statement.text(deptCode).sql(QStringLiteral(" And (%1 Or %2)")
-                                     .arg(unreadable(receipt::issuedOn), unreadable(receipt::exchangedOn)));
+    statement.text(deptCode)
+        .sql(QStringLiteral(" And ((%1 Is Not Null And ").arg(receipt::issuedOn))
+        .yearMonth(QStringLiteral("Convert(Char(6),%1,112)").arg(receipt::issuedOn))
+        .sql(QStringLiteral(" Is Null) Or (%1 Is Not Null And ").arg(receipt::exchangedOn))
+        .yearMonth(QStringLiteral("Convert(Char(6),%1,112)").arg(receipt::exchangedOn))
+        .sql(QStringLiteral(" Is Null))"));
     Rows rows = db.select(statement);
     const int count = rows.next() ? rows.value(0).toInt() : 0;
     rows.finish();

@@ -304,7 +304,7 @@ TEST(SqlCommand, PrintsTheRunsStatementsInOrder)
     for (const QString& line : filed.out.split('\n', Qt::SkipEmptyParts))
         labels << line.section('\t', 0, 0);
     EXPECT_EQ(labels, QStringList({"FU", "FIM", "FIR", "FSM", "FSR"}));
-    EXPECT_TRUE(filed.out.contains("strftime('%Y%m',开票日期) = '202403'"));
+    EXPECT_TRUE(filed.out.contains("substr(开票日期,1,4) || substr(开票日期,6,2) End) = '202403'"));
     EXPECT_FALSE(filed.out.contains("Convert("));
 }
 

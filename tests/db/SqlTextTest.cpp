@@ -103,8 +103,12 @@ TEST(SqlText, DialectPointsDifferAndNothingElse)
                              "convert(char(6),内换日期,112) <> '0' And 被换票入库单编号 + 被换票票据编号 in (x) "
                              "order by LEN(POS机SN),len(职能部门new.职能部门编号)"));
     EXPECT_EQ(statement.display(Dialect::SQLite),
-              QStringLiteral("Select 1 From 票据 WHERE strftime('%Y%m',开票日期) = '202004' And "
-                             "strftime('%Y%m',内换日期) <> '0' And 被换票入库单编号 || 被换票票据编号 in (x) "
+              QStringLiteral("Select 1 From 票据 WHERE (Case When 开票日期 Glob '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*'"
+                             " And date(substr(开票日期,1,10),'+0 days') = substr(开票日期,1,10) And julianday(开票日期) Is Not Null"
+                             " Then substr(开票日期,1,4) || substr(开票日期,6,2) End) = '202004' And "
+                             "(Case When 内换日期 Glob '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*'"
+                             " And date(substr(内换日期,1,10),'+0 days') = substr(内换日期,1,10) And julianday(内换日期) Is Not Null"
+                             " Then substr(内换日期,1,4) || substr(内换日期,6,2) End) <> '0' And 被换票入库单编号 || 被换票票据编号 in (x) "
                              "order by length(POS机SN),length(职能部门new.职能部门编号)"));
 }
 

@@ -7,6 +7,8 @@
 #include "filing/MonthCheck.h"
 #include "filing/MonthCheckStatements.h"
 #include "filing/CategoryQuery.h"
+#include "filing/UnreadableDates.h"
+#include "support/CaseName.h"
 #include "support/DemoCopy.h"
 #include "support/ReceiptFixture.h"
 
@@ -52,19 +54,24 @@ void expectListedAsRun(Database& db, const Criteria& criteria, const MonthCheckR
         << where;
 }
 
+// Information lines tell about receipts some other line accounts for.
 void expectBalanced(const MonthCheckReport& report)
 {
     CheckTally sum;
-    for (const CheckLineResult& line : report.lines)
-        sum.add(line.tally);
+    for (int i = 0; i < int(CheckLine::Count); ++i) {
+        if (!isInformation(CheckLine(i)))
+            sum.add(report.lines[std::size_t(i)].tally);
+    }
     EXPECT_EQ(sum.receipts, report.scope.receipts);
     EXPECT_EQ(sum.lines, report.scope.lines);
     EXPECT_EQ(sum.tax, report.scope.tax);
 }
 
+// rate nullptr: an empty (NULL) 税率.
 LineSpec line(const char* tax, const char* rate = "0.06")
 {
-    return LineSpec{QStringLiteral("物业费"), QStringLiteral("100.00"), QString::fromLatin1(rate), QString::fromLatin1(tax)};
+    return LineSpec{QStringLiteral("物业费"), QStringLiteral("100.00"), rate ? QVariant(QString::fromLatin1(rate)) : QVariant(),
+                    QString::fromLatin1(tax)};
 }
 
 class MonthCheckFixture : public ::testing::Test {
@@ -242,6 +249,133 @@ TEST_F(MonthCheckFixture, ReplacementsNamingThemselvesOrOneReceiptTwice)
     expectListedAsRun(f.db(), april(), report);
 }
 
+namespace {
+
+struct WrittenDateCase {
+    const char* name;
+    QVariant issued;       // 开票日期 as stored
+    const char* month;     // the month it is listed in; nullptr: none, it is unreadable
+};
+
+// On SQLite a date is the text as written: its month is the one written, whatever time zone
+// follows; anything the month can't be read from as written belongs to no month.
+const WrittenDateCase kWrittenDateCases[] = {
+    {"plain_date", QStringLiteral("2026-11-01"), "202611"},
+    {"date_and_time", QStringLiteral("2026-11-01 05:00:00"), "202611"},
+    {"t_and_fraction", QStringLiteral("2026-11-01T05:00:00.250"), "202611"},
+    {"hours_and_minutes", QStringLiteral("2026-11-01 05:00"), "202611"},
+    {"zone_east_of_utc", QStringLiteral("2026-11-01 05:00:00+08:00"), "202611"},
+    {"zone_west_of_utc", QStringLiteral("2026-10-31 20:00:00-09:00"), "202610"},
+    {"utc_z", QStringLiteral("2026-10-31T23:30:00Z"), "202610"},
+    {"julian_day_number", 2461330.5, nullptr},
+    {"day_number_as_text", QStringLiteral("2461330.5"), nullptr},
+    {"other_suffix", QStringLiteral("2026-11-01 abc"), nullptr},
+    {"time_without_date_separator", QStringLiteral("2026-11-01 0500"), nullptr},
+    {"no_such_day", QStringLiteral("2026-11-31"), nullptr},
+    {"not_iso", QStringLiteral("01/11/2026"), nullptr},
+};
+
+class WrittenDate : public MonthCheckFixture, public ::testing::WithParamInterface<WrittenDateCase> {
+protected:
+    static Criteria month(const char* period)
+    {
+        Criteria c = april();
+        c.year = QString::fromLatin1(period).left(4);
+        c.month = QString::fromLatin1(period).mid(4);
+        return c;
+    }
+};
+
+} // namespace
+
+// The statistics, the unreadable-date note and the month check read a stored date alike.
+TEST_P(WrittenDate, IsListedInTheMonthWrittenOrCountedAsUnreadable)
+{
+    if (f.onTsql())
+        GTEST_SKIP() << "a T-SQL table types its dates";
+    const WrittenDateCase& c = GetParam();
+    const qint64 id = add(QStringLiteral("W1"), QString(), [&](ReceiptSpec& s) { s.issued = c.issued; });
+    for (const char* period : {"202610", "202611"}) {
+        SCOPED_TRACE(period);
+        const bool listedHere = c.month && qstrcmp(c.month, period) == 0;
+        EXPECT_EQ(runReceipts(f.db(), month(period))[0].contains(id), listedHere);
+        const MonthCheckReport report = checkMonth(f.db(), month(period));
+        EXPECT_EQ(report.at(CheckLine::Uninvoiced).tally.receipts, listedHere ? 1 : 0);
+        EXPECT_EQ(report.at(CheckLine::UnreadableDate).tally.receipts, c.month ? 0 : 1);
+    }
+    EXPECT_EQ(countUnreadableDates(f.db(), QStringLiteral("100")), c.month ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WrittenDate, ::testing::ValuesIn(kWrittenDateCases), CaseNamed());
+
+// A replacement naming RK0000001 + 23X: the statistics join the two keys into one text and find
+// RK000000 + 123X, an earlier receipt; the check classifies it as they list it, and tells.
+TEST_F(MonthCheckFixture, KeysThatJoinToAnotherReceiptsAreClassifiedAsTheStatisticsListThem)
+{
+    receipts.addBatch(QStringLiteral("RK000000"), QStringLiteral("T1"));
+    const qint64 earlier = add(QStringLiteral("123X"), QStringLiteral("2020-03-10"), [](ReceiptSpec& s) { s.batch = "RK000000"; });
+    const qint64 replacement = add(QStringLiteral("R1"), QStringLiteral("2020-04-10"), [](ReceiptSpec& s) {
+        s.replacedBatch = "RK0000001";
+        s.replacedNo = "23X";
+        s.lines = {line("2.00")};
+    });
+    const MonthCheckReport report = checkMonth(f.db(), april());
+    EXPECT_EQ(report.at(CheckLine::Supplementary).tally.receipts, 1);
+    EXPECT_EQ(report.at(CheckLine::ReplacedReceiptNotFound).tally.receipts, 0);
+    expectBalanced(report);
+    expectListedAsRun(f.db(), april(), report);
+
+    const CheckLineResult& joined = report.at(CheckLine::KeysJoinToAnotherReceipt);
+    EXPECT_EQ(joined.tally, (CheckTally{1, 1, Money::fromCents(200)}));
+    ASSERT_EQ(joined.examples.size(), 1u);
+    EXPECT_EQ(joined.examples[0].id, replacement);
+    ASSERT_TRUE(joined.examples[0].other);
+    EXPECT_EQ(joined.examples[0].other->id, earlier);
+    EXPECT_EQ(joined.examples[0].other->batchNo, QStringLiteral("RK000000"));
+    EXPECT_EQ(joined.examples[0].other->receiptNo, QStringLiteral("123X"));
+    EXPECT_TRUE(isInformation(CheckLine::KeysJoinToAnotherReceipt));
+    EXPECT_FALSE(isProblem(CheckLine::KeysJoinToAnotherReceipt));
+}
+
+// What the statistics leave out or mix up without a word: a taxed line whose 税率 is empty (the
+// statements want 税率<>0), and receipt keys that another department's receipt uses too (the
+// lines join by the keys, so each department lists the other's lines). Information, not
+// problems: the lists stay as the statements make them.
+TEST_F(MonthCheckFixture, EmptyRatesAndKeysSharedWithAnotherDepartmentAreTold)
+{
+    const qint64 mixed = add(QStringLiteral("U1"), QStringLiteral("2020-04-10"),
+                             [](ReceiptSpec& s) { s.lines = {line("1.00"), line("3.00", nullptr)}; });
+    const qint64 onlyEmpty = add(QStringLiteral("U2"), QStringLiteral("2020-04-11"),
+                                 [](ReceiptSpec& s) { s.lines = {line("4.00", nullptr)}; });
+    add(QStringLiteral("U3"), QStringLiteral("2020-04-12"), [](ReceiptSpec& s) { s.lines = {line("0.00", nullptr)}; });
+    add(QStringLiteral("U4"), QStringLiteral("2020-05-12"), [](ReceiptSpec& s) { s.lines = {line("5.00", nullptr)}; });
+    const qint64 ours = add(QStringLiteral("K1"), QStringLiteral("2020-04-13"));
+    const qint64 theirs = add(QStringLiteral("K1"), QStringLiteral("2020-04-14"), [](ReceiptSpec& s) { s.dept = "200"; });
+
+    const MonthCheckReport report = checkMonth(f.db(), april());
+    const CheckLineResult& emptyRate = report.at(CheckLine::TaxedLineWithoutRate);
+    EXPECT_EQ(emptyRate.tally, (CheckTally{2, 2, Money::fromCents(700)}));
+    ASSERT_EQ(emptyRate.examples.size(), 2u);
+    EXPECT_EQ(emptyRate.examples[0].id, mixed);
+    EXPECT_EQ(emptyRate.examples[1].id, onlyEmpty);
+
+    const CheckLineResult& shared = report.at(CheckLine::KeysSharedWithOtherDept);
+    EXPECT_EQ(shared.tally.receipts, 1);
+    ASSERT_EQ(shared.examples.size(), 1u);
+    EXPECT_EQ(shared.examples[0].id, ours);
+    ASSERT_TRUE(shared.examples[0].other);
+    EXPECT_EQ(shared.examples[0].other->id, theirs);
+    EXPECT_EQ(shared.examples[0].other->deptCode, QStringLiteral("200"));
+
+    for (CheckLine line : {CheckLine::TaxedLineWithoutRate, CheckLine::KeysSharedWithOtherDept}) {
+        EXPECT_TRUE(isInformation(line));
+        EXPECT_FALSE(isUnlisted(line));
+        EXPECT_FALSE(isProblem(line));
+    }
+    expectBalanced(report);
+    EXPECT_TRUE(report.clean()) << "information is not a problem to solve";
+}
+
 TEST(MonthCheckStatements, NeedTheRunsFilters)
 {
     Criteria noTypes = april();
@@ -253,7 +387,7 @@ TEST(MonthCheckStatements, NeedTheRunsFilters)
     const SqlText::Prepared prepared = monthCheckStatement(quoted).prepared(Dialect::SQLite);
     EXPECT_FALSE(prepared.sql.contains(QStringLiteral("'1'='1")));
     EXPECT_TRUE(prepared.values.contains(quoted.deptCode));
-    // The SQL Server text uses Convert and +, the SQLite one strftime and ||.
+    // The SQL Server text uses Convert and +.
     const QString server = monthCheckStatement(april()).display(Dialect::SqlServer);
     EXPECT_TRUE(server.contains(QStringLiteral("Convert(Char(6),票据.开票日期,112)")));
     EXPECT_FALSE(server.contains(QStringLiteral("strftime")));

@@ -194,8 +194,8 @@ TEST(Statements, SQLiteSpellsTheDialectPointsItsWay)
 {
     const QString sql = buildStatement(StatementName::SR, criteria("100001", {})).prepared(Dialect::SQLite).sql;
     EXPECT_FALSE(sql.contains("Convert", Qt::CaseInsensitive));
-    EXPECT_TRUE(sql.contains("strftime('%Y%m',开票日期) = ?"));
-    EXPECT_TRUE(sql.contains("strftime('%Y%m',开票日期) < ?"));
+    EXPECT_TRUE(sql.contains("substr(开票日期,1,4) || substr(开票日期,6,2) End) = ?"));
+    EXPECT_TRUE(sql.contains("substr(开票日期,1,4) || substr(开票日期,6,2) End) < ?"));
     EXPECT_TRUE(sql.contains(" And 被换票入库单编号 || 被换票票据编号 in (select 票据.入库单编号 || 票据.票据编号 From 票据"));
 }
 
