@@ -19,15 +19,26 @@ QJsonObject tallyJson(const CheckTally& tally)
             {QStringLiteral("tax"), tally.tax.toString()}};
 }
 
+QJsonObject exampleJson(const CheckExample& example)
+{
+    QJsonObject object{{QStringLiteral("ID"), example.id},
+                       {QStringLiteral("入库单编号"), example.batchNo},
+                       {QStringLiteral("票据编号"), example.receiptNo}};
+    if (const auto& other = example.other) {
+        object.insert(QStringLiteral("另一张票据"), QJsonObject{{QStringLiteral("ID"), other->id},
+                                                            {QStringLiteral("入库单编号"), other->batchNo},
+                                                            {QStringLiteral("票据编号"), other->receiptNo},
+                                                            {QStringLiteral("开票部门编号"), other->deptCode}});
+    }
+    return object;
+}
+
 QJsonObject unlistedJson(const CheckLineResult& result)
 {
     QJsonObject object = tallyJson(result.tally);
     QJsonArray examples;
-    for (const CheckExample& example : result.examples) {
-        examples.append(QJsonObject{{QStringLiteral("ID"), example.id},
-                                    {QStringLiteral("入库单编号"), example.batchNo},
-                                    {QStringLiteral("票据编号"), example.receiptNo}});
-    }
+    for (const CheckExample& example : result.examples)
+        examples.append(exampleJson(example));
     object.insert(QStringLiteral("examples"), examples);
     return object;
 }
@@ -36,12 +47,15 @@ QJsonObject checkJson(const MonthCheckReport& report)
 {
     QJsonObject listed;
     QJsonObject unlisted;
+    QJsonObject information;
     for (int i = 0; i < int(CheckLine::Count); ++i) {
         const CheckLine line = CheckLine(i);
         if (isListed(line))
             listed.insert(checkLineKey(line), tallyJson(report.at(line).tally));
         else if (isUnlisted(line))
             unlisted.insert(checkLineKey(line), unlistedJson(report.at(line)));
+        else if (isInformation(line))
+            information.insert(checkLineKey(line), unlistedJson(report.at(line)));
     }
     return {{QStringLiteral("dept"), report.deptCode},
             {QStringLiteral("period"), report.period},
@@ -50,6 +64,7 @@ QJsonObject checkJson(const MonthCheckReport& report)
             {QStringLiteral("filed_other_month"), tallyJson(report.at(CheckLine::FiledOtherMonth).tally)},
             {QStringLiteral("listed"), listed},
             {QStringLiteral("unlisted"), unlisted},
+            {QStringLiteral("information"), information},
             {QStringLiteral("earlier_exchanged"), tallyJson(report.earlierExchanged)},
             {QStringLiteral("backlog"), QJsonObject{{QStringLiteral("receipts"), report.backlog.receipts},
                                                     {QStringLiteral("tax"), report.backlog.tax.toString()},
@@ -76,9 +91,14 @@ void printCheckTable(QTextStream& out, const MonthCheckReport& report)
         const CheckLine line = CheckLine(i);
         const CheckLineResult& result = report.at(line);
         const bool problem = isProblem(line) && result.tally.receipts > 0;
-        printLine(out, checkLineKey(line), result.tally, problem ? QStringLiteral("  !") : QString());
-        for (const CheckExample& example : result.examples)
-            out << QStringLiteral("    ID %1  %2 %3\n").arg(example.id).arg(example.batchNo, example.receiptNo);
+        const bool told = isInformation(line) && result.tally.receipts > 0;
+        printLine(out, checkLineKey(line), result.tally, problem ? QStringLiteral("  !") : told ? QStringLiteral("  i") : QString());
+        for (const CheckExample& example : result.examples) {
+            out << QStringLiteral("    ID %1  %2 %3").arg(example.id).arg(example.batchNo, example.receiptNo);
+            if (const auto& other = example.other)
+                out << QStringLiteral("  另一张 ID %1  %2 %3  部门 %4").arg(other->id).arg(other->batchNo, other->receiptNo, other->deptCode);
+            out << '\n';
+        }
     }
     printLine(out, QStringLiteral("earlier_exchanged"), report.earlierExchanged);
     out << QStringLiteral("%1%2%3%4  oldest %5%6\n")

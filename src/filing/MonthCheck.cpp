@@ -3,6 +3,7 @@
 #include "filing/MonthCheckStatements.h"
 #include "filing/RowValues.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -101,6 +102,35 @@ void readTotals(Database& db, const Criteria& criteria, MonthCheckReport& report
     }
 }
 
+bool namesTwoReceipts(CheckLine line)
+{
+    return line == CheckLine::KeysJoinToAnotherReceipt || line == CheckLine::KeysSharedWithOtherDept;
+}
+
+// An information line: each receipt once, with the first other receipt it is named with when
+// the line names two.
+void readInformation(Database& db, const SqlText& statement, CheckLine line, MonthCheckReport& report)
+{
+    CheckLineResult& result = report.lines[std::size_t(line)];
+    QSet<qint64> seen;
+    Rows rows = db.select(statement);
+    const bool namesAnother = namesTwoReceipts(line);
+    while (rows.next()) {
+        const qint64 id = rows.value(QStringLiteral("ID")).toLongLong();
+        if (seen.contains(id))
+            continue;
+        seen.insert(id);
+        result.tally.add({1, rows.value(QStringLiteral("行数")).toLongLong(),
+                          Money::fromVariant(rows.value(QStringLiteral("税额合计")))});
+        CheckExample example{id, rows.text(QStringLiteral("入库单编号")), rows.text(QStringLiteral("票据编号")), std::nullopt};
+        if (namesAnother) {
+            example.other = OtherReceipt{rows.value(QStringLiteral("另ID")).toLongLong(), rows.text(QStringLiteral("另入库单编号")),
+                                         rows.text(QStringLiteral("另票据编号")), rows.text(QStringLiteral("另部门"))};
+        }
+        addExample(result, std::move(example));
+    }
+}
+
 // The scope is counted by its own statement; the lines must give it back.
 void checkBalance(const MonthCheckReport& report)
 {
@@ -193,5 +223,8 @@ MonthCheckReport checkMonth(Database& db, const Criteria& criteria)
     readReceipts(db, criteria, report);
     readTotals(db, criteria, report);
     checkBalance(report);
+    readInformation(db, keysJoinToAnotherStatement(criteria), CheckLine::KeysJoinToAnotherReceipt, report);
+    readInformation(db, taxedLinesWithoutRateStatement(criteria), CheckLine::TaxedLineWithoutRate, report);
+    readInformation(db, keysSharedWithOtherDeptStatement(criteria), CheckLine::KeysSharedWithOtherDept, report);
     return report;
 }

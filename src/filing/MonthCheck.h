@@ -2,7 +2,8 @@
 // The month check: every taxed receipt of a department's month accounted for once, as filed,
 // listed in a category of the run with the same criteria, or left out for a named reason; and,
 // outside the month, the 补开票 main receipts and the unfiled backlog of earlier months.
-// Read-only; two set-based statements.
+// Read-only and set-based: two statements for the lines, one per information line, and one
+// that finds the values the statistics would refuse.
 #include "db/Database.h"
 #include "db/Money.h"
 #include "filing/Criteria.h"

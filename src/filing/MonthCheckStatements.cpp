@@ -52,11 +52,9 @@ void deviceInSomeGroup(SqlText& s, const Criteria& c)
         .sql(QStringLiteral(")))"));
 }
 
-// The replaced receipt is a taxed receipt of the department issued in the month, or before it.
-// Looked up by its two keys for each replacement receipt: a set of every earlier receipt's keys
-// would be built for a handful of replacements. (The replacement statements compare the two keys
-// joined into one text; keys whose joined texts collide, B1 + 23 and B12 + 3, differ here.)
-void replacedReceiptIssued(SqlText& s, const Criteria& c, const QString& comparison)
+// A taxed receipt of the department issued in the month (or before it) has the two keys the
+// replacement names. Looked up by the keys for each replacement receipt.
+void replacedKeysFound(SqlText& s, const Criteria& c, const QString& comparison)
 {
     s.sql(QStringLiteral("Exists (Select 1 From 票据 被换 Inner Join 票据开票数据 被换行 On 被换.票据编号 = 被换行.票据编号"
                          " And 被换.入库单编号 = 被换行.入库单编号"
@@ -68,6 +66,27 @@ void replacedReceiptIssued(SqlText& s, const Criteria& c, const QString& compari
         .sql(comparison)
         .text(c.period())
         .sql(QStringLiteral(" And 被换行.税率<>0)"));
+}
+
+// The replaced receipt is found as the statistics find it: the two keys joined into one text,
+// so that RK0000001 + 23X also finds RK000000 + 123X. The keys looked up first: the set of every
+// receipt's joined keys is built only when some replacement needs it.
+void replacedReceiptIssued(SqlText& s, const Criteria& c, const QString& comparison)
+{
+    s.sql(QStringLiteral("("));
+    replacedKeysFound(s, c, comparison);
+    s.sql(QStringLiteral(" Or "))
+        .concatenation(QStringLiteral("票据.被换票入库单编号 + 票据.被换票票据编号"))
+        .sql(QStringLiteral(" In (Select "))
+        .concatenation(QStringLiteral("被换.入库单编号 + 被换.票据编号"))
+        .sql(QStringLiteral(" From 票据 被换 Inner Join 票据开票数据 被换行 On 被换.票据编号 = 被换行.票据编号"
+                            " And 被换.入库单编号 = 被换行.入库单编号 Where 被换.开票部门编号 = "))
+        .text(c.deptCode)
+        .sql(QStringLiteral(" And "))
+        .yearMonth(QStringLiteral("Convert(Char(6),被换.开票日期,112)"))
+        .sql(comparison)
+        .text(c.period())
+        .sql(QStringLiteral(" And 被换行.税率<>0))"));
 }
 
 // A reason as a text of known length: T-SQL engines refuse a bare literal of unknown size there.
@@ -224,5 +243,76 @@ SqlText doubtfulAmountsStatement(const Criteria& c)
     s.sql(QStringLiteral(" And (%1 Or %2 Or %3) Order By 票据.ID")
               .arg(doubtfulAmount(QStringLiteral("票据开票数据.金额")), doubtfulAmount(QStringLiteral("票据开票数据.税率")),
                    doubtfulAmount(QStringLiteral("票据开票数据.税额"))));
+    return s;
+}
+
+namespace {
+
+// "Select 票据.ID, …, 行数, 税额合计" over the month's lines of the department that pass the
+// condition, up to the grouping: one row per receipt once grouped by 票据.ID.
+SqlText receiptsOfLines(const Criteria& c, const SqlText& lineCondition, const QString& moreColumns = {})
+{
+    SqlText s(QStringLiteral("Select 票据.ID, Max(票据.入库单编号) As 入库单编号, Max(票据.票据编号) As 票据编号, ")
+              + moreColumns + QStringLiteral("Count(*) As 行数, Sum(票据开票数据.税额) As 税额合计"));
+    s.sql(kLineJoin).sql(QStringLiteral(" Where 票据.开票部门编号 = ")).text(c.deptCode);
+    s.sql(QStringLiteral(" And ")).append(lineCondition).sql(QStringLiteral(" And "));
+    monthScope(s, c);
+    return s;
+}
+
+const QString kOtherColumns = QStringLiteral(
+    "另.ID As 另ID, 另.入库单编号 As 另入库单编号, 另.票据编号 As 另票据编号, 另.开票部门编号 As 另部门");
+
+} // namespace
+
+SqlText keysJoinToAnotherStatement(const Criteria& c)
+{
+    requireFilters(c);
+    // Replacements whose keys find no receipt of the month or before: the statistics then
+    // list them only when the joined keys are another receipt's. Few, so each is looked for.
+    SqlText replacementCondition(QStringLiteral("票据开票数据.税率<>0 And 票据.被换票票据编号 Is Not Null And Not "));
+    replacedKeysFound(replacementCondition, c, QStringLiteral(" <= "));
+    SqlText replacements = receiptsOfLines(c, replacementCondition,
+                                           QStringLiteral("Max(票据.被换票入库单编号) As 被换入库单编号, "
+                                                          "Max(票据.被换票票据编号) As 被换票据编号, "));
+    replacements.sql(QStringLiteral(" Group By 票据.ID"));
+
+    SqlText s(QStringLiteral("Select 换.ID, 换.入库单编号, 换.票据编号, 换.行数, 换.税额合计, ") + kOtherColumns
+              + QStringLiteral(" From ("));
+    s.append(replacements).sql(QStringLiteral(") 换 Inner Join 票据 另 On "));
+    s.concatenation(QStringLiteral("另.入库单编号 + 另.票据编号"))
+        .sql(QStringLiteral(" = "))
+        .concatenation(QStringLiteral("换.被换入库单编号 + 换.被换票据编号"))
+        .sql(QStringLiteral(" Where 另.开票部门编号 = "))
+        .text(c.deptCode)
+        .sql(QStringLiteral(" And "))
+        .yearMonth(QStringLiteral("Convert(Char(6),另.开票日期,112)"))
+        .sql(QStringLiteral(" <= "))
+        .text(c.period())
+        .sql(QStringLiteral(" And Exists (Select 1 From 票据开票数据 另行 Where 另行.票据编号 = 另.票据编号"
+                            " And 另行.入库单编号 = 另.入库单编号 And 另行.税率<>0) Order By 换.ID, 另.ID"));
+    return s;
+}
+
+SqlText taxedLinesWithoutRateStatement(const Criteria& c)
+{
+    requireFilters(c);
+    SqlText s = receiptsOfLines(c, SqlText(QStringLiteral("票据开票数据.税率 Is Null And 票据开票数据.税额 <> 0")));
+    s.sql(QStringLiteral(" Group By 票据.ID"));
+    return s;
+}
+
+SqlText keysSharedWithOtherDeptStatement(const Criteria& c)
+{
+    requireFilters(c);
+    SqlText taxed = receiptsOfLines(c, SqlText(QStringLiteral("票据开票数据.税率<>0")));
+    taxed.sql(QStringLiteral(" Group By 票据.ID"));
+    SqlText s(QStringLiteral("Select 本.ID, 本.入库单编号, 本.票据编号, 本.行数, 本.税额合计, ") + kOtherColumns
+              + QStringLiteral(" From ("));
+    s.append(taxed)
+        .sql(QStringLiteral(") 本 Inner Join 票据 另 On 另.入库单编号 = 本.入库单编号 And 另.票据编号 = 本.票据编号"
+                            " And (另.开票部门编号 Is Null Or 另.开票部门编号 <> "))
+        .text(c.deptCode)
+        .sql(QStringLiteral(") Order By 本.ID, 另.ID"));
     return s;
 }

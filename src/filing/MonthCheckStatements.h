@@ -10,6 +10,18 @@
 SqlText monthCheckStatement(const Criteria& criteria);
 // Columns: 部分 ("scope", "earlier_exchanged" or "backlog"), 张数, 行数, 税额合计, 最早月份.
 SqlText monthTotalsStatement(const Criteria& criteria);
+// The information lines, one statement each: the receipts of the month they name, one row per
+// receipt and, where the line names a second receipt, per such receipt. Columns: ID, 入库单编号,
+// 票据编号, 行数, 税额合计, and for two receipts 另ID, 另入库单编号, 另票据编号, 另部门.
+// Replacement receipts whose named keys, joined into one text as the statistics compare them,
+// are those of another taxed receipt of the department, of the month or before.
+SqlText keysJoinToAnotherStatement(const Criteria& criteria);
+// Receipts with lines whose 税率 is empty (NULL) and whose 税额 is not 0; 行数 and 税额合计 are
+// those lines'.
+SqlText taxedLinesWithoutRateStatement(const Criteria& criteria);
+// Taxed receipts whose 入库单编号 and 票据编号 a receipt of another department also has.
+SqlText keysSharedWithOtherDeptStatement(const Criteria& criteria);
+
 // The taxed lines of the month whose 金额, 税率 or 税额 may not be an amount (a text that is not
 // a number, or 9e15 or more), lowest ID first. Columns: 入库单编号, 票据编号, 金额, 税率, 税额.
 SqlText doubtfulAmountsStatement(const Criteria& criteria);

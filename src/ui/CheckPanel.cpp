@@ -27,8 +27,12 @@ QTreeWidgetItem* addLine(QTreeWidget* tree, const QString& title, const CheckTal
 void addExamples(QTreeWidgetItem* item, const CheckLineResult& result)
 {
     for (const CheckExample& example : result.examples) {
-        new QTreeWidgetItem(item, {QStringLiteral("ID %1").arg(example.id),
-                                   QStringLiteral("%1 %2").arg(example.batchNo, example.receiptNo)});
+        QString keys = QStringLiteral("%1 %2").arg(example.batchNo, example.receiptNo);
+        if (const auto& other = example.other) {
+            keys += QStringLiteral("；另一张：ID %1 %2 %3（部门 %4）")
+                        .arg(other->id).arg(other->batchNo, other->receiptNo, other->deptCode);
+        }
+        new QTreeWidgetItem(item, {QStringLiteral("ID %1").arg(example.id), keys});
     }
 }
 
@@ -90,12 +94,13 @@ void CheckPanel::showReport(const MonthCheckReport& report)
         const CheckLineResult& result = report.at(line);
         listed += isListed(line) ? result.tally.receipts : 0;
         unlisted += isUnlisted(line) ? result.tally.receipts : 0;
-        if (isUnlisted(line) && result.tally.receipts == 0)
+        const bool namesReceipts = isUnlisted(line) || isInformation(line);
+        if (namesReceipts && result.tally.receipts == 0)
             continue;
         QTreeWidgetItem* item = addLine(m_lines, checkLineTitle(line), result.tally,
                                         result.tally.receipts > 0 ? checkLineAdvice(line) : QString());
         addExamples(item, result);
-        if (isUnlisted(line))
+        if (namesReceipts)
             colour(item, isProblem(line) ? kProblemColour : kInformationColour);
     }
     addLine(m_lines, QStringLiteral("以前月份本月换票（补开票）"), report.earlierExchanged, QString());

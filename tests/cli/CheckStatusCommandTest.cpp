@@ -87,6 +87,26 @@ TEST_F(CheckStatusCli, CheckExitsZeroWhenCleanAndThreeWithAProblem)
     EXPECT_EQ(cli({"check", "--dept", "100", "--period", "202004", "--format", "xml"}).exitCode, 2);
 }
 
+// Information is not a problem: the exit code stays 0, and the second receipt is named.
+TEST_F(CheckStatusCli, InformationLinesNameTheOtherReceipt)
+{
+    add(QStringLiteral("K1"), QStringLiteral("2020-04-10"));
+    ReceiptSpec theirs;
+    theirs.dept = QStringLiteral("200");
+    theirs.number = QStringLiteral("K1");
+    theirs.issued = QStringLiteral("2020-04-12");
+    const qint64 theirId = receipts.addReceipt(theirs);
+    const CliResult result = cli({"check", "--dept", "100", "--period", "202004"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QJsonObject shared = parse(result)["information"].toObject()["keys_shared_with_other_dept"].toObject();
+    EXPECT_EQ(shared["receipts"].toInt(), 1);
+    const QJsonObject other = shared["examples"].toArray().first().toObject()["另一张票据"].toObject();
+    EXPECT_EQ(other["ID"].toInteger(), theirId);
+    EXPECT_EQ(other["开票部门编号"].toString(), "200");
+    const CliResult table = cli({"check", "--dept", "100", "--period", "202004", "--format", "table"});
+    EXPECT_TRUE(table.out.contains(QStringLiteral("部门 200"))) << table.out.toStdString();
+}
+
 TEST_F(CheckStatusCli, StatusPrintsTheBoard)
 {
     add(QStringLiteral("U1"), QStringLiteral("2020-04-10"));
