@@ -43,26 +43,39 @@ static SqlText stampStatement(const FilingStamp& stamp, const QList<qint64>& ids
     return statement;
 }
 
-// The listed receipts that carry this confirmation's stamp now, each ID once: a duplicated ID
-// stamps several rows but is one listed receipt.
-static SqlText stampedCountStatement(const FilingStamp& stamp, const QList<qint64>& ids)
+// Of the listed receipts, how many carry this confirmation's stamp and how many are filed at
+// all, each ID once (a duplicated ID stamps several rows but is one listed receipt).
+static SqlText filedCountStatement(const FilingStamp& stamp, const QList<qint64>& ids)
 {
-    SqlText statement(QStringLiteral("Select Count(Distinct ID) As 张数 From 票据 Where ID In ("));
-    statement.integerList(ids)
-        .sql(QStringLiteral(") And 报税日期 = ")).text(stamp.at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+    SqlText statement(QStringLiteral("Select Sum(本次) As 本次, Sum(已报) As 已报 From (Select ID,"
+                                     " Max(Case When 报税日期 = "));
+    statement.text(stamp.at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
         .sql(QStringLiteral(" And 报税人 = ")).text(stamp.filer)
-        .sql(QStringLiteral(" And 报税年月 = ")).text(stamp.period);
+        .sql(QStringLiteral(" And 报税年月 = ")).text(stamp.period)
+        .sql(QStringLiteral(" Then 1 Else 0 End) As 本次, Max(Case When 报税日期 Is Not Null Then 1 Else 0 End) As 已报"
+                            " From 票据 Where ID In ("))
+        .integerList(ids)
+        .sql(QStringLiteral(") Group By ID) 票"));
     return statement;
 }
 
-static int stampChunk(Database& db, const QList<qint64>& ids, const FilingStamp& stamp)
+// Counted after every stamp, in the same transaction: the stamps hold the receipts they took,
+// and a receipt filed by another stays filed, so both counts are of one state of the database,
+// whatever happened between the run and the confirmation (a receipt deleted meanwhile is in
+// neither).
+static void countFiled(Database& db, const QList<qint64>& receiptIds, const FilingStamp& stamp, int chunkSize,
+                       ConfirmationResult& result)
 {
-    if (db.execute(stampStatement(stamp, ids)) == 0)
-        return 0;
-    Rows rows = db.select(stampedCountStatement(stamp, ids));
-    const int stamped = rows.next() ? rows.value(0).toInt() : 0;
-    rows.finish();
-    return std::min(stamped, int(ids.size()));
+    int filed = 0;
+    for (qsizetype first = 0; first < receiptIds.size(); first += chunkSize) {
+        Rows rows = db.select(filedCountStatement(stamp, receiptIds.mid(first, chunkSize)));
+        if (rows.next()) {
+            result.stamped += rows.value(QStringLiteral("本次")).toInt();
+            filed += rows.value(QStringLiteral("已报")).toInt();
+        }
+        rows.finish();
+    }
+    result.alreadyFiled = filed - result.stamped;
 }
 
 ConfirmationResult confirmFiling(Database& db, const QList<qint64>& receiptIds, const FilingStamp& stamp,
@@ -73,12 +86,12 @@ ConfirmationResult confirmFiling(Database& db, const QList<qint64>& receiptIds, 
         return result;
     Transaction transaction(db);
     for (qsizetype first = 0; first < receiptIds.size(); first += chunkSize) {
-        result.stamped += stampChunk(db, receiptIds.mid(first, chunkSize), stamp);
+        db.execute(stampStatement(stamp, receiptIds.mid(first, chunkSize)));
         if (progress)
             progress(std::min(first + chunkSize, receiptIds.size()), receiptIds.size());
     }
+    countFiled(db, receiptIds, stamp, chunkSize, result);
     transaction.commit();
-    result.alreadyFiled = int(receiptIds.size()) - result.stamped;
     return result;
 }
 

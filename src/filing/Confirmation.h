@@ -21,10 +21,11 @@ struct FilingStamp {
     QDateTime at;     // local time of the click
 };
 
+// Both counted in the confirmation's transaction, after its stamps.
 struct ConfirmationResult {
     int stamped = 0;        // receipts stamped now
     int alreadyFiled = 0;   // listed receipts someone else had filed meanwhile (left as they were)
-                            // stamped + alreadyFiled = the distinct IDs listed
+                            // stamped + alreadyFiled = the distinct IDs listed that still exist
 };
 
 inline constexpr int kConfirmChunk = 2000;

@@ -1,6 +1,7 @@
 #include "db/Schema.h"
 #include "filing/Confirmation.h"
 #include "filing/StatisticsRun.h"
+#include "support/CaseName.h"
 #include "support/FixtureDb.h"
 #include "support/ReceiptFixture.h"
 
@@ -70,6 +71,41 @@ TEST_F(ConfirmFixture, AReceiptFiledMeanwhileKeepsItsStampAndIsCounted)
     EXPECT_EQ(confirmationDoneMessage(QStringLiteral("部门：财务部"), QStringLiteral("2020"), QStringLiteral("04"), result, QStringLiteral("\n")),
               QStringLiteral("部门：财务部2020年04月报税确认完成！\n本次报税 2 张，已被他人报税 1 张。"));
 }
+
+namespace {
+
+struct MeanwhileCase {
+    const char* name;
+    const char* change;   // done to the listed receipt ids[1] between the run and the confirmation
+    int stamped;
+    int alreadyFiled;
+};
+
+// Between the run that listed three receipts and their confirmation, the database changed: the
+// counts are those of the confirmation's own state, not the run's list less what was stamped.
+const MeanwhileCase kMeanwhileCases[] = {
+    {"nothing", nullptr, 3, 0},
+    {"filed_by_another", "UPDATE 票据 SET 报税日期='2020-05-01 08:00:00', 报税人='other', 报税年月='202004' WHERE ID=%1", 2, 1},
+    {"filed_for_another_month", "UPDATE 票据 SET 报税日期='2020-05-01 08:00:00', 报税人='other', 报税年月='202003' WHERE ID=%1", 2, 1},
+    {"deleted", "DELETE FROM 票据 WHERE ID=%1", 2, 0},
+};
+
+class ConfirmMeanwhile : public ConfirmFixture, public ::testing::WithParamInterface<MeanwhileCase> {};
+
+} // namespace
+
+TEST_P(ConfirmMeanwhile, CountsAreTakenInTheConfirmationsOwnTransaction)
+{
+    const MeanwhileCase& c = GetParam();
+    if (c.change)
+        f.exec(QString::fromUtf8(c.change).arg(ids[1]));
+    const ConfirmationResult result = confirmFiling(f.db(), {ids[0], ids[1], ids[2]}, stamp, 2);
+    EXPECT_EQ(result.stamped, c.stamped);
+    EXPECT_EQ(result.alreadyFiled, c.alreadyFiled);
+    EXPECT_EQ(f.count(receipt::table, QStringLiteral("报税人 = '1001 张三'")), c.stamped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConfirmMeanwhile, ::testing::ValuesIn(kMeanwhileCases), CaseNamed());
 
 TEST_F(ConfirmFixture, AFailureHalfWayStampsNothing)
 {
