@@ -125,7 +125,7 @@ int run(CliContext& context, const QCommandLineParser& parser)
         context.out() << compactJson(checkJson(report)) << '\n';
     else
         printCheckTable(context.out(), report);
-    context.out().flush();
+    context.endOutput();
     return report.clean() ? 0 : kNotClean;
 }
 

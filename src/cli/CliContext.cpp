@@ -2,9 +2,17 @@
 
 #include "db/SettingsStore.h"
 
-CliContext::CliContext(QString sqliteFile, QString connectionString, QTextStream& out, QTextStream& err)
-    : m_sqliteFile(std::move(sqliteFile)), m_connectionString(std::move(connectionString)), m_out(out), m_err(err)
+CliContext::CliContext(QString sqliteFile, QString connectionString, QTextStream& out, QTextStream& err,
+                       SignalWatch& interrupts)
+    : m_sqliteFile(std::move(sqliteFile)), m_connectionString(std::move(connectionString)), m_out(out), m_err(err),
+      m_interrupts(interrupts)
 {
+}
+
+void CliContext::endOutput()
+{
+    m_out.flush();
+    m_cancel.check();
 }
 
 CliContext::~CliContext() = default;

@@ -1,6 +1,7 @@
 #pragma once
 // What every command of quorant-cli gets: its arguments, the connection the global options
 // name (opened on first use), and the output streams.
+#include "cli/SignalWatch.h"
 #include "db/Connection.h"
 
 #include <QCommandLineParser>
@@ -29,13 +30,20 @@ private:
 
 class CliContext {
 public:
-    CliContext(QString sqliteFile, QString connectionString, QTextStream& out, QTextStream& err);
+    CliContext(QString sqliteFile, QString connectionString, QTextStream& out, QTextStream& err, SignalWatch& interrupts);
     ~CliContext();
 
     // The connection: --sqlite, else --connection, else the settings store. Throws CommandError.
     Database& db();
-    // Cancelled by Ctrl-C while a command's work runs (CancelOnInterrupt); the connection watches it.
+    // Cancelled by Ctrl-C (SIGINT, SIGTERM, SIGHUP) while the command runs; the connection
+    // watches it.
     CancelToken& cancelToken() { return m_cancel; }
+    // While the returned scope lives, Ctrl-C ends the program at once instead: for a question
+    // that waits for its answer.
+    SignalWatch::Scope interruptsEndTheProgram() { return SignalWatch::Scope(m_interrupts, nullptr); }
+    // For a command that only prints: the output flushed, then "已取消" (Cancelled) when Ctrl-C
+    // came while it ran, so that a reader can tell a whole answer from an interrupted run.
+    void endOutput();
     bool hasConnectionOption() const { return !m_sqliteFile.isEmpty() || !m_connectionString.isEmpty(); }
     QTextStream& out() { return m_out; }
     QTextStream& err() { return m_err; }
@@ -45,6 +53,7 @@ private:
     QString m_connectionString;
     QTextStream& m_out;
     QTextStream& m_err;
+    SignalWatch& m_interrupts;
     CancelToken m_cancel;
     std::unique_ptr<Database> m_db;
 };

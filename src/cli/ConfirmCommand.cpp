@@ -3,7 +3,6 @@
 // (unless --yes) and stamps every listed receipt in one transaction.
 #include "cli/Commands.h"
 #include "cli/CriteriaOptions.h"
-#include "cli/Interrupt.h"
 #include "db/SettingsStore.h"
 #include "filing/Confirmation.h"
 #include "filing/StatisticsRun.h"
@@ -12,7 +11,6 @@
 #include <QDateTime>
 #include <cstdio>
 #include <iostream>
-#include <optional>
 #include <string>
 
 #ifdef Q_OS_WIN
@@ -71,6 +69,7 @@ QString password(CliContext& context)
         return qEnvironmentVariable("QUORANT_PASSWORD");
     context.err() << QStringLiteral("密码: ");
     context.err().flush();
+    const auto atThePrompt = context.interruptsEndTheProgram();
     return readSecretLine();
 }
 
@@ -104,6 +103,8 @@ bool confirmed(CliContext& context, const QCommandLineParser& parser, const QStr
     context.out().flush();
     if (parser.isSet(kYes))
         return true;
+    // The question is answered at leisure: Ctrl-C there ends the program, nothing written.
+    const auto atTheQuestion = context.interruptsEndTheProgram();
     const QString answer = readLine().trimmed();
     return answer == QStringLiteral("y") || answer == QStringLiteral("Y") || answer == QStringLiteral("是");
 }
@@ -126,10 +127,7 @@ int runConfirm(CliContext& context, const QCommandLineParser& parser)
     const QString caption = departmentCaption(context.db(), criteria, options.group);
 
     StatisticsRun run;
-    std::optional<CancelOnInterrupt> interrupts(std::in_place, context.cancelToken());
     run.run(context.db(), criteria);
-    // The question is answered at leisure: Ctrl-C there ends the program, nothing written.
-    interrupts.reset();
     if (!run.hasListedRows()) {
         context.out() << QStringLiteral("%1%2年%3月没有待报税的票据。").arg(caption, criteria.year, criteria.month) << '\n';
         return 0;
@@ -138,9 +136,7 @@ int runConfirm(CliContext& context, const QCommandLineParser& parser)
         throw CommandError(QStringLiteral("已取消报税确认"));
 
     const FilingStamp stamp{session.filer(), criteria.period(), QDateTime::currentDateTime()};
-    interrupts.emplace(context.cancelToken());
     const ConfirmationResult result = confirmFiling(context.db(), listedReceiptIds(run.lists()), stamp);
-    interrupts.reset();
     context.out() << confirmationDoneMessage(caption, criteria.year, criteria.month, result, QStringLiteral("\n")) << '\n';
     return 0;
 }

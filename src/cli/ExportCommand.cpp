@@ -5,7 +5,6 @@
 #include "cli/CriteriaOptions.h"
 #include "export/ExportJob.h"
 #include "export/QuietLibrary.h"
-#include "cli/Interrupt.h"
 #include "filing/CategoryGrid.h"
 #include "filing/CriteriaSources.h"
 #include "filing/CategoryQuery.h"
@@ -86,7 +85,8 @@ QString reportDeptName(Database& db, const QString& deptCode)
     return requireDepartment(db, deptCode).name;
 }
 
-// The writer stops at its next row once Ctrl-C cancelled the command; its file is removed.
+// The writer stops at its next row once Ctrl-C cancelled the command; its file is removed. A
+// cancel after the last row still comes before the workbook replaces the target (runExport).
 WorkbookProgress stopOnCancel(CliContext& context)
 {
     return [&token = context.cancelToken()](int, int) { token.check(); };
@@ -97,7 +97,7 @@ int finish(CliContext& context, const ExportJob& job, const QString& out)
 {
     const ExportOutcome outcome = [&] {
         const QuietLibrary quiet;
-        return runExport(job, [&out](const QString&) { return out; });
+        return runExport(job, [&out](const QString&) { return out; }, &context.cancelToken());
     }();
     switch (outcome.status) {
     case ExportStatus::Written:
@@ -171,7 +171,6 @@ int run(CliContext& context, const QCommandLineParser& parser)
     const QString out = requiredValue(parser, kOut);
     if (out.isEmpty())
         throw UsageError(QStringLiteral("--out 需要一个文件名"));
-    const CancelOnInterrupt interrupts(context.cancelToken());
     return parser.isSet(kFiled) ? exportMonthly(context, parser, out) : exportCategory(context, parser, out);
 }
 

@@ -2,7 +2,6 @@
 // statistics window (pending) and the filed-report window (filed) compute it.
 #include "cli/Commands.h"
 #include "cli/CriteriaOptions.h"
-#include "cli/Interrupt.h"
 #include "cli/StatsOutput.h"
 #include "filing/CriteriaSources.h"
 #include "filing/CategoryQuery.h"
@@ -42,16 +41,14 @@ int runReport(CliContext& context, const QCommandLineParser& parser, QueryMode m
 {
     const bool json = choice(parser, kFormat, {QStringLiteral("json"), QStringLiteral("table")}) == QLatin1String("json");
     const Criteria criteria = completeCriteria(context, readCriteria(parser, mode));
-    const CategoryLists lists = [&] {
-        const CancelOnInterrupt interrupts(context.cancelToken());
-        return queryCategories(context.db(), criteria, mode);
-    }();
-    const StatsReport report{criteria.deptCode, criteria.period(), mode, lists};
+    const StatsReport report{criteria.deptCode, criteria.period(), mode, queryCategories(context.db(), criteria, mode)};
+    // A Ctrl-C from here on waits for the end of the output: the document is whole or absent.
+    context.cancelToken().check();
     if (json)
         writeStatsJson(context.out(), report);
     else
         printStatsTables(context.out(), report);
-    context.out().flush();
+    context.endOutput();
     return 0;
 }
 

@@ -89,7 +89,7 @@ int run(CliContext& context, const QCommandLineParser& parser)
         context.out() << compactJson(boardJson(board)) << '\n';
     else
         printBoard(context.out(), board);
-    context.out().flush();
+    context.endOutput();
     return 0;
 }
 

@@ -1,6 +1,6 @@
 // quorant-cli: the filing jobs from the command line, for scripted runs, DBAs and tests.
 #include "cli/CliContext.h"
-#include "cli/Interrupts.h"
+#include "cli/SignalWatch.h"
 #include "db/ControlCharacters.h"
 
 #include <QCoreApplication>
@@ -71,7 +71,7 @@ GlobalOptions parseGlobalOptions(const QStringList& arguments)
     return options;
 }
 
-int runCommand(const GlobalOptions& options, QTextStream& out, QTextStream& err)
+int runCommand(const GlobalOptions& options, QTextStream& out, QTextStream& err, SignalWatch& interrupts)
 {
     const QString name = options.rest.first();
     for (const CliCommand& command : cliCommands()) {
@@ -89,7 +89,9 @@ int runCommand(const GlobalOptions& options, QTextStream& out, QTextStream& err)
             out << parser.helpText();
             return 0;
         }
-        CliContext context(options.sqliteFile, options.connectionString, out, err);
+        CliContext context(options.sqliteFile, options.connectionString, out, err, interrupts);
+        // The whole command is its work: Ctrl-C cancels it wherever it is.
+        const SignalWatch::Scope work(interrupts, &context.cancelToken());
         return command.run(context, parser);
     }
     throw UsageError(QStringLiteral("未知命令: %1").arg(name));
@@ -102,24 +104,16 @@ int failWith(QTextStream& err, const QString& text, int exitCode)
     return exitCode;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The command's exit code; Cancelled, a failure or wrong usage as one line on stderr.
+int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err, SignalWatch& interrupts)
 {
-    qInstallMessageHandler(quietMessages);
-    QCoreApplication app(argc, argv);
-    removeTemporaryFilesOnInterrupt();
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    out.setEncoding(QStringConverter::Utf8);
-    err.setEncoding(QStringConverter::Utf8);
     try {
-        const GlobalOptions options = parseGlobalOptions(app.arguments());
+        const GlobalOptions options = parseGlobalOptions(arguments);
         if (options.rest.isEmpty()) {
             (options.help ? out : err) << toolUsage();
             return options.help ? 0 : 2;
         }
-        return runCommand(options, out, err);
+        return runCommand(options, out, err, interrupts);
     } catch (const Cancelled&) {
         err << QStringLiteral("已取消") << Qt::endl;
         return 1;
@@ -132,4 +126,22 @@ int main(int argc, char** argv)
     } catch (const std::exception& error) {
         return failWith(err, QString::fromUtf8(error.what()), 1);
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SignalWatch interrupts;   // before any thread starts
+    qInstallMessageHandler(quietMessages);
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    out.setEncoding(QStringConverter::Utf8);
+    err.setEncoding(QStringConverter::Utf8);
+    const int exitCode = runTool(app.arguments(), out, err, interrupts);
+    out.flush();
+    err.flush();
+    interrupts.endIfTerminated();
+    return exitCode;
 }

@@ -14,6 +14,13 @@ void CancelToken::check() const
         throw Cancelled();
 }
 
+void CancelToken::unlessCancelled(const std::function<void()>& finalStep)
+{
+    const std::lock_guard lock(m_mutex);
+    check();
+    finalStep();
+}
+
 void CancelToken::setInterrupter(std::function<void()> interrupter)
 {
     const std::lock_guard lock(m_mutex);

@@ -20,6 +20,9 @@ public:
     bool isCancelled() const { return m_cancelled.load(std::memory_order_relaxed); }
     // Throws Cancelled once the flag is set.
     void check() const;
+    // The step that makes the work final (a file replacing another), taken only when no cancel
+    // came before it; a cancel meanwhile waits for its end. Throws Cancelled instead.
+    void unlessCancelled(const std::function<void()>& finalStep);
     // What ends the running statement. The connection doing the work sets it and clears it
     // (an empty function) before it closes.
     void setInterrupter(std::function<void()> interrupter);

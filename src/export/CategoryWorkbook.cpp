@@ -149,7 +149,8 @@ QString categoryPageSheetName(TicketCategory category, int page)
     return QStringLiteral("%1 第%2页").arg(categoryTerm(category)).arg(page);
 }
 
-Message writeCategoryWorkbook(const CategoryWorkbookInput& input, const QString& path, const WorkbookProgress& progress)
+Message writeCategoryWorkbook(const CategoryWorkbookInput& input, const QString& path, const WorkbookProgress& progress,
+                              CancelToken* cancel)
 {
     if (!input.rows || !input.rows->found())
         throw std::invalid_argument("writeCategoryWorkbook: a list without rows");
@@ -168,7 +169,7 @@ Message writeCategoryWorkbook(const CategoryWorkbookInput& input, const QString&
         progress(0, input.rows->rowCount());
     for (int page = 1; page <= pageCount; ++page)
         pageWriter.write(workbook.addSheet(categoryPageSheetName(category, page)), page, pageCount, progress);
-    workbook.save();
+    workbook.save(cancel);
     return systemMessage(input.reportDeptName + QStringLiteral("本月") + categoryTerm(category)
                          + QStringLiteral("税额报表导出成功！") + cutCellsNote(workbook.cutCells()));
 }

@@ -24,6 +24,7 @@ QString categoryPageSheetName(TicketCategory category, int page);
 
 // Writes the workbook to path (replacing a file there) and returns the success message, e.g.
 // "财务部本月已开票税额报表导出成功！". Calls progress once per row: its number of the list's
-// row count. Throws WorkbookError; std::invalid_argument for a list without rows.
+// row count. Throws WorkbookError; std::invalid_argument for a list without rows; Cancelled when
+// the token is cancelled before the workbook replaces the file at path.
 Message writeCategoryWorkbook(const CategoryWorkbookInput& input, const QString& path,
-                              const WorkbookProgress& progress = {});
+                              const WorkbookProgress& progress = {}, CancelToken* cancel = nullptr);

@@ -31,11 +31,11 @@ ExportStart beginExport(const ExportJob& job, const AskExportPath& askPath)
     return start;
 }
 
-ExportOutcome writeExport(const ExportJob& job, const QString& path)
+ExportOutcome writeExport(const ExportJob& job, const QString& path, CancelToken* cancel)
 {
     ExportOutcome outcome;
     try {
-        outcome.message = job.write(path);
+        outcome.message = job.write(path, cancel);
         outcome.status = ExportStatus::Written;
         outcome.path = path;
     } catch (const WorkbookError& error) {
@@ -50,10 +50,10 @@ ExportOutcome cancelledExport()
     return ExportOutcome{ExportStatus::Cancelled, QString(), systemMessage(kExportCancelledText)};
 }
 
-ExportOutcome runExport(const ExportJob& job, const AskExportPath& askPath)
+ExportOutcome runExport(const ExportJob& job, const AskExportPath& askPath, CancelToken* cancel)
 {
     const ExportStart start = beginExport(job, askPath);
-    return start.ended ? *start.ended : writeExport(job, start.path);
+    return start.ended ? *start.ended : writeExport(job, start.path, cancel);
 }
 
 ExportJob categoryExportJob(const CategoryWorkbookInput& input, const QString& period, const WorkbookProgress& progress)
@@ -63,7 +63,9 @@ ExportJob categoryExportJob(const CategoryWorkbookInput& input, const QString& p
     if (input.rows)
         job.proposedName =
             categoryExportName(departmentNameFromCaption(input.departmentCaption), input.rows->category, period);
-    job.write = [input, progress](const QString& path) { return writeCategoryWorkbook(input, path, progress); };
+    job.write = [input, progress](const QString& path, CancelToken* cancel) {
+        return writeCategoryWorkbook(input, path, progress, cancel);
+    };
     return job;
 }
 
@@ -73,7 +75,9 @@ ExportJob monthlyExportJob(const MonthlyWorkbookInput& input, const QString& per
     job.hasRows = std::any_of(input.lists.begin(), input.lists.end(),
                               [](const CategoryRows* list) { return list && list->found(); });
     job.proposedName = monthlyExportName(departmentNameFromCaption(input.departmentCaption), period);
-    job.write = [input, progress](const QString& path) { return writeMonthlyWorkbook(input, path, progress); };
+    job.write = [input, progress](const QString& path, CancelToken* cancel) {
+        return writeMonthlyWorkbook(input, path, progress, cancel);
+    };
     job.failure = monthlyFailureMessage;
     return job;
 }

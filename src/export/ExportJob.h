@@ -18,8 +18,9 @@ Message exportFailureMessage(const WorkbookError& error);
 struct ExportJob {
     bool hasRows = false;     // false: the command does nothing at all
     QString proposedName;     // the save dialog's initial file name, without extension
-    // Writes the workbook at path and returns the success message; throws WorkbookError.
-    std::function<Message(const QString& path)> write;
+    // Writes the workbook at path and returns the success message; throws WorkbookError, or
+    // Cancelled when the token (may be null) is cancelled before the workbook replaces the file.
+    std::function<Message(const QString& path, CancelToken* cancel)> write;
     // What a failure of the writer tells the user.
     std::function<Message(const WorkbookError&)> failure = exportFailureMessage;
 };
@@ -37,7 +38,7 @@ using AskExportPath = std::function<QString(const QString& proposedName)>;
 
 // Asks only when there is something to export; writes to the chosen path with its extension
 // replaced by ".xlsx".
-ExportOutcome runExport(const ExportJob& job, const AskExportPath& askPath);
+ExportOutcome runExport(const ExportJob& job, const AskExportPath& askPath, CancelToken* cancel = nullptr);
 
 // runExport in two halves, so that the writing may run on another thread than the dialog.
 struct ExportStart {
@@ -46,8 +47,9 @@ struct ExportStart {
 };
 ExportStart beginExport(const ExportJob& job, const AskExportPath& askPath);
 // Writes the workbook; a writer's failure is the outcome Failed with its message. A progress
-// function that throws Cancelled stops it: the exception passes, and no file is left.
-ExportOutcome writeExport(const ExportJob& job, const QString& path);
+// function that throws Cancelled stops it, and so does a cancel of the token that comes before
+// the workbook replaces the file: the exception passes, and no file is left.
+ExportOutcome writeExport(const ExportJob& job, const QString& path, CancelToken* cancel = nullptr);
 // What a cancelled export tells the user: "您取消了导出操作！".
 ExportOutcome cancelledExport();
 

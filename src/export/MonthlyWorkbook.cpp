@@ -118,7 +118,8 @@ private:
 
 } // namespace
 
-Message writeMonthlyWorkbook(const MonthlyWorkbookInput& input, const QString& path, const WorkbookProgress& progress)
+Message writeMonthlyWorkbook(const MonthlyWorkbookInput& input, const QString& path, const WorkbookProgress& progress,
+                             CancelToken* cancel)
 {
     for (const CategoryRows* list : input.lists)
         if (!list)
@@ -133,7 +134,7 @@ Message writeMonthlyWorkbook(const MonthlyWorkbookInput& input, const QString& p
         MonthlySheetWriter(*input.lists[i], input.columns[i])
             .write(workbook.addSheet(kSheetNames[i]), input.titles[i], input.departmentCaption, reportDate, progress);
     }
-    workbook.save();
+    workbook.save(cancel);
     return systemMessage(kMonthlySuccessText + cutCellsNote(workbook.cutCells()));
 }
 

@@ -25,9 +25,10 @@ inline const QString kMonthlySuccessText = QStringLiteral("报税月报导出成
 
 // Writes the workbook to path (replacing a file there) and returns the success message. Calls
 // progress once per row of each sheet: its grid row of the grid's row count. Throws
-// WorkbookError, after which nothing is left at path that was not there before.
+// WorkbookError, after which nothing is left at path that was not there before; Cancelled as
+// writeCategoryWorkbook.
 Message writeMonthlyWorkbook(const MonthlyWorkbookInput& input, const QString& path,
-                             const WorkbookProgress& progress = {});
+                             const WorkbookProgress& progress = {}, CancelToken* cancel = nullptr);
 
 // How this writer reports its own failure: "错误码: N 错误描述: text".
 Message monthlyFailureMessage(const WorkbookError& error);

@@ -1,7 +1,6 @@
 #include "export/WorkbookWriter.h"
 
 #include "export/EnteredText.h"
-#include "export/InterruptCleanup.h"
 #include "export/ZipCheck.h"
 
 #include <QDate>
@@ -408,10 +407,8 @@ WorkbookWriter::WorkbookWriter(const QString& path) : m_file(path)
     // The library's own temporary files go beside the target, so that a full disk there shows.
     m_temporaryFolder = libraryFileName(m_file.folder());
     options.tmpdir = m_temporaryFolder.data();
-    // The library creates its scratch files there and unlinks them at once: an interrupt in
-    // between would leave one behind, so interrupts wait around each call that makes them.
     const QByteArray target = libraryFileName(m_file.temporaryPath());
-    m_workbook = interruptCleanup::withInterruptsHeld([&] { return workbook_new_opt(target.constData(), &options); });
+    m_workbook = workbook_new_opt(target.constData(), &options);
     if (!m_workbook)
         throw WorkbookError(int(LXW_ERROR_MEMORY_MALLOC_FAILED), QStringLiteral("无法创建工作簿"));
     m_formats = std::make_unique<FormatCache>(m_workbook);
@@ -431,8 +428,7 @@ WorkbookSheet& WorkbookWriter::addSheet(const QString& name)
     if (invalid != LXW_NO_ERROR)
         throw WorkbookError(int(invalid), QStringLiteral("工作表名称“%1”不可用（%2）")
                                               .arg(name, QString::fromUtf8(lxw_strerror(invalid))));
-    lxw_worksheet* sheet =
-        interruptCleanup::withInterruptsHeld([&] { return workbook_add_worksheet(m_workbook, utf8.constData()); });
+    lxw_worksheet* sheet = workbook_add_worksheet(m_workbook, utf8.constData());
     if (!sheet)
         throw WorkbookError(int(LXW_ERROR_MEMORY_MALLOC_FAILED), QStringLiteral("无法添加工作表“%1”").arg(name));
     m_sheets.push_back(std::unique_ptr<WorkbookSheet>(new WorkbookSheet(sheet, name, *m_formats)));
@@ -462,19 +458,25 @@ WorkbookSheet& WorkbookWriter::sheet(const QString& name)
     throw WorkbookError(int(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE), QStringLiteral("没有工作表“%1”").arg(name));
 }
 
-void WorkbookWriter::save()
+void WorkbookWriter::save(CancelToken* cancel)
 {
     if (!m_workbook)
         throw std::logic_error("WorkbookWriter: saved twice");
+    if (cancel)
+        cancel->check();
     for (auto& sheet : m_sheets)
         sheet->finish();
     // workbook_close frees the workbook whatever it returns.
-    // Held until the zip is written; an interrupt then takes effect before the rename.
-    const lxw_error error = interruptCleanup::withInterruptsHeld([&] { return workbook_close(m_workbook); });
+    const lxw_error error = workbook_close(m_workbook);
     m_workbook = nullptr;
     check(error);
     if (const auto problem = zipProblem(m_file.temporaryPath()))
         throw WorkbookError(int(LXW_ERROR_CREATING_TMPFILE),
                             QStringLiteral("写出的工作簿不完整（%1），可能是磁盘空间不足").arg(*problem));
-    m_file.commit();
+    // A cancel that came while the workbook was zipped and read back still wins: the earlier
+    // file stays and the temporary one goes.
+    if (cancel)
+        cancel->unlessCancelled([this] { m_file.commit(); });
+    else
+        m_file.commit();
 }

@@ -7,6 +7,7 @@
 // every range property of a row is declared before the first cell of that row is written, and
 // the cells of a sheet are written in row order. Breaking either is a programming error
 // (std::logic_error). Everything that can fail at run time throws WorkbookError.
+#include "db/Cancel.h"
 #include "export/FormatCache.h"
 #include "export/StagedFile.h"
 #include "export/WorkbookError.h"
@@ -141,8 +142,9 @@ public:
     WorkbookSheet& sheet(const QString& name);     // throws WorkbookError when absent
 
     // Writes the workbook, reads it back (a readable zip whose parts all hold data) and only
-    // then moves it onto the path. Nothing is left behind on failure.
-    void save();
+    // then moves it onto the path, unless the token was cancelled before (Cancelled). Nothing
+    // is left behind on failure or cancel.
+    void save(CancelToken* cancel = nullptr);
     // Cells whose text was cut to kMaxCellCharacters.
     int cutCells() const;
 

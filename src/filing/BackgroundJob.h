@@ -34,6 +34,8 @@ public:
     void cancel();
     // For work without a database: throws Cancelled once cancelled (from the work's thread).
     void checkCancelled() const { m_token->check(); }
+    // The running work's token, for a final step a cancel must not cross (from the work's thread).
+    CancelToken& token() { return *m_token; }
     bool isRunning() const { return m_thread != nullptr; }
     // Blocks until the running work has ended, then reports it (ended() is emitted before the return).
     void wait();

@@ -241,7 +241,7 @@ void ResultWindow::runExportJob(const ExportJob& job)
                         exportFailureMessage(WorkbookError(int(QFileDevice::WriteError), m_job->error()->text()))};
         exportEnded(*outcome);
     });
-    m_job->start([job, path = start.path, outcome] { *outcome = writeExport(job, path); });
+    m_job->start([job, path = start.path, outcome, worker = m_job] { *outcome = writeExport(job, path, &worker->token()); });
 }
 
 void ResultWindow::exportEnded(const ExportOutcome& outcome)

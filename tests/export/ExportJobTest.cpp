@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -270,6 +271,81 @@ TEST_P(ExportJobCancel, ACancelledWriterLeavesNoFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExportJobCancel, ::testing::ValuesIn(kCancelCases), CaseNamed());
+
+// A cancel that comes after the last row, while the workbook is closed and read back, still
+// comes before the workbook replaces the earlier one: it wins, and nothing is left.
+TEST_F(ExportJobTest, ACancelAfterTheLastRowKeepsTheEarlierWorkbook)
+{
+    m_rows = sampleRows(TicketCategory::Invoiced, 40);
+    const QString earlier = m_dir.filePath(QStringLiteral("报表.xlsx"));
+    QFile file(earlier);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("earlier");
+    file.close();
+    CancelToken token;
+    const ExportJob job = categoryJob([&](int value, int maximum) {
+        if (value == maximum)
+            token.cancel();   // the last row is written; the writer goes on to close the workbook
+    });
+    const ExportStart start = beginExport(job, [&](const QString&) { return earlier; });
+    ASSERT_FALSE(start.ended.has_value());
+    EXPECT_THROW(writeExport(job, start.path, &token), Cancelled);
+    EXPECT_EQ(filesIn(m_dir.path()), QStringList{QStringLiteral("报表.xlsx")});
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("earlier"));
+}
+
+struct TargetModeCase {
+    std::string_view name;
+    QFileDevice::Permissions mode;   // of the earlier workbook
+    bool readOnly;
+};
+constexpr QFileDevice::Permissions kReadAll = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+const TargetModeCase kTargetModeCases[] = {
+    {"read_only", kReadAll, true},
+    {"owner_only", QFileDevice::ReadOwner | QFileDevice::WriteOwner, false},
+    {"group_reads", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup, false},
+    {"everyone_writes", kReadAll | QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther, false},
+};
+
+class ExportTargetMode : public ExportJobTest, public ::testing::WithParamInterface<TargetModeCase> {
+protected:
+    static QFileDevice::Permissions modeOf(const QString& path)
+    {
+        constexpr QFileDevice::Permissions bits = kReadAll | QFileDevice::WriteOwner | QFileDevice::WriteGroup
+                                                | QFileDevice::WriteOther | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                                                | QFileDevice::ExeOther;
+        return QFileInfo(path).permissions() & bits;
+    }
+};
+
+// A read-only workbook is refused and kept, whoever runs the program; any other keeps its
+// permission bits when the new workbook takes its place.
+TEST_P(ExportTargetMode, ARefusedReadOnlyTargetOrTheTargetsPermissionsKept)
+{
+    const TargetModeCase& c = GetParam();
+    const QString target = m_dir.filePath(QStringLiteral("报表.xlsx"));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("earlier");
+    file.close();
+    ASSERT_TRUE(QFile::setPermissions(target, c.mode));
+    const ExportOutcome outcome = runExport(categoryJob(), [&](const QString&) { return target; });
+    EXPECT_EQ(modeOf(target), c.mode);
+    EXPECT_EQ(filesIn(m_dir.path()), QStringList{QStringLiteral("报表.xlsx")});
+    if (c.readOnly) {
+        EXPECT_EQ(outcome.status, ExportStatus::Failed);
+        EXPECT_EQ(outcome.message, systemMessage(QStringLiteral("导出失败：文件只读")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("earlier"));
+    } else {
+        ASSERT_EQ(outcome.status, ExportStatus::Written) << outcome.message->text.toStdString();
+        EXPECT_EQ(readWorkbook(target).sheets.size(), 1);
+    }
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExportTargetMode, ::testing::ValuesIn(kTargetModeCases), CaseNamed());
 
 TEST(ExportJob, ACancelledExportSaysSo)
 {

@@ -11,6 +11,7 @@
 #include "support/Workbook.h"
 
 #include <QDir>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -308,6 +309,8 @@ struct FullSpaceCase {
 const FullSpaceCase kFullSpaceCases[] = {
     {"a full disk at the target", true, ""},
     {"a file-size limit", false, "ulimit -f 48; trap '' XFSZ; "},
+    // The signal a write past the limit raises ends a program that does not ignore it.
+    {"a file-size limit that the shell leaves to the program", false, "ulimit -f 48; "},
 };
 
 class FullSpace : public Faults, public ::testing::WithParamInterface<FullSpaceCase> {};
@@ -418,6 +421,85 @@ TEST_P(InterruptedExport, LeavesNoTemporaryFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InterruptedExport, ::testing::ValuesIn(kInterruptCases), CaseNamed());
+
+namespace {
+
+class LateInterruptedExport : public Faults, public ::testing::WithParamInterface<InterruptCase> {};
+
+// The temporary workbook gets its first bytes when the finished sheets are zipped into it: the
+// last stage before it replaces the target.
+bool zipping(const QDir& folder)
+{
+    for (const QFileInfo& file : folder.entryInfoList({QStringLiteral(".~qx*")}, QDir::Files | QDir::Hidden)) {
+        if (file.size() > 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// An interrupt while the workbook is zipped still comes before the replacement: it wins. The
+// earlier workbook stays as it was and nothing else is left in the folder.
+TEST_P(LateInterruptedExport, KeepsTheEarlierWorkbook)
+{
+    const int signal = GetParam().signal;
+    DemoCopy busy(busyMonth(20000));
+    QTemporaryDir target;
+    const QString out = target.filePath(QStringLiteral("报表.xlsx"));
+    const QByteArray earlier = "an earlier workbook";
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(earlier);
+    file.close();
+    QProcess cli;
+    cli.start(QStringLiteral(QUORANT_CLI_PATH), exportArguments(busy.path(), out));
+    ASSERT_TRUE(cli.waitForStarted());
+    const QDir folder(target.path());
+    while (!zipping(folder) && cli.state() == QProcess::Running)
+        QThread::usleep(200);
+    ASSERT_EQ(cli.state(), QProcess::Running) << "the export ended before its zip could be seen";
+    ::kill(pid_t(cli.processId()), signal);
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    if (signal == SIGINT) {
+        EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(cli.exitCode(), 1);
+        EXPECT_TRUE(err.contains(QStringLiteral("已取消"))) << err.toStdString();
+        EXPECT_TRUE(cli.readAllStandardOutput().isEmpty()) << "no path of a workbook that was not written";
+    } else {
+        EXPECT_EQ(cli.exitStatus(), QProcess::CrashExit);
+    }
+    EXPECT_EQ(fileBytes(out), earlier);
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("报表.xlsx")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LateInterruptedExport, ::testing::ValuesIn(kInterruptCases), CaseNamed());
+
+// Ctrl-C while stats prints a document too large for the pipe: the document comes out whole or
+// not at all, then "已取消" and exit 1.
+TEST_F(Faults, ACtrlCWhileStatsPrintsEndsWithAWholeDocumentOrNone)
+{
+    DemoCopy busy(busyMonth(20000));
+    QProcess cli;
+    cli.start(QStringLiteral(QUORANT_CLI_PATH), {QStringLiteral("--sqlite"), busy.path(), QStringLiteral("stats"),
+                                                 QStringLiteral("--dept"), demo::hotDept, QStringLiteral("--period"), kPeriod});
+    ASSERT_TRUE(cli.waitForStarted());
+    // The first bytes are out; the rest waits for the pipe, which the test does not read yet.
+    ASSERT_TRUE(cli.waitForReadyRead(120000));
+    ASSERT_EQ(cli.state(), QProcess::Running);
+    ::kill(pid_t(cli.processId()), SIGINT);
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    const QByteArray out = cli.readAllStandardOutput();
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cli.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("已取消")));
+    if (!out.isEmpty()) {
+        QJsonParseError error;
+        QJsonDocument::fromJson(out, &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << "a whole document, " << out.size() << " bytes";
+    }
+}
 
 // Two settings saves at once: the second waits for the first instead of failing with
 // "database is locked".

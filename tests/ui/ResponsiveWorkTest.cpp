@@ -12,7 +12,10 @@
 #include "ResultWindowFixture.h"
 #include "support/DemoCopy.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QShortcut>
 #include <QTimer>
 
@@ -157,6 +160,42 @@ TEST_F(ResponsiveWorkTest, ClosingDuringARunCancelsItFirst)
     EXPECT_FALSE(window->isWorking());
     EXPECT_TRUE(prompts.informed.isEmpty()) << "a closed window tells nothing of its work";
     EXPECT_FALSE(window->statistics().hasListedRows());
+}
+
+// Closing the window while the workbook is zipped, the last stage before it replaces the earlier
+// one, still cancels the export: the earlier workbook stays and nothing else is left.
+TEST_F(ResponsiveWorkTest, ClosingDuringAnExportCancelsItAtAnyStage)
+{
+    auto window = openChosen();
+    click(*window, QStringLiteral("Command5"));
+    ASSERT_TRUE(window->statistics().hasListedRows());
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("报表.xlsx"));
+    const QByteArray earlier = "an earlier workbook";
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(earlier);
+    file.close();
+    prompts.savePath = target;
+
+    control<QPushButton>(*window, QStringLiteral("Command2"))->click();
+    const QDir dir(folder.path());
+    const auto zipping = [&dir] {
+        for (const QFileInfo& info : dir.entryInfoList({QStringLiteral(".~qx*")}, QDir::Files | QDir::Hidden)) {
+            if (info.size() > 0)
+                return true;
+        }
+        return false;
+    };
+    while (window->isWorking() && !zipping())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    ASSERT_TRUE(window->isWorking()) << "the export ended before its zip could be seen";
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isWorking());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
+    EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("报表.xlsx")});
+    EXPECT_TRUE(prompts.informed.isEmpty()) << "a closed window tells nothing of its work";
 }
 
 TEST_F(ResponsiveWorkTest, TheWorkerListsWhatTheRunWithoutItLists)
