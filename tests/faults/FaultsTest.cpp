@@ -410,10 +410,12 @@ TEST_P(InterruptedExport, LeavesNoTemporaryFile)
     ASSERT_GE(folder.entryList(QDir::Files | QDir::Hidden).size(), 1) << "the temporary file while it writes";
     ::kill(pid_t(cli.processId()), signal);
     ASSERT_TRUE(cli.waitForFinished(30000));
+    // The signal is taken by another thread than the work's; the work undoes itself and says so
+    // before a SIGTERM or SIGHUP ends the program.
+    EXPECT_TRUE(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("已取消")));
     if (signal == SIGINT) {
         EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(cli.exitCode(), 1);
-        EXPECT_TRUE(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("已取消")));
     } else {
         EXPECT_EQ(cli.exitStatus(), QProcess::CrashExit) << "ended by the signal, before the rename";
     }
