@@ -3,6 +3,7 @@
 #include "cli/CliFormat.h"
 #include "cli/Commands.h"
 #include "cli/CriteriaOptions.h"
+#include "db/ControlCharacters.h"
 #include "filing/MonthCheck.h"
 
 #include <QJsonArray>
@@ -83,7 +84,7 @@ void printLine(QTextStream& out, const QString& key, const CheckTally& tally, co
 
 void printCheckTable(QTextStream& out, const MonthCheckReport& report)
 {
-    out << QStringLiteral("部门 %1  报税年月 %2\n").arg(report.deptCode, report.period);
+    out << QStringLiteral("部门 %1  报税年月 %2\n").arg(escapeControlCharacters(report.deptCode), report.period);
     out << QStringLiteral("%1%2%3%4\n").arg(QStringLiteral("line"), -28).arg(QStringLiteral("receipts"), 10)
                .arg(QStringLiteral("lines"), 10).arg(QStringLiteral("tax"), 16);
     printLine(out, QStringLiteral("scope"), report.scope);
@@ -94,9 +95,15 @@ void printCheckTable(QTextStream& out, const MonthCheckReport& report)
         const bool told = isInformation(line) && result.tally.receipts > 0;
         printLine(out, checkLineKey(line), result.tally, problem ? QStringLiteral("  !") : told ? QStringLiteral("  i") : QString());
         for (const CheckExample& example : result.examples) {
-            out << QStringLiteral("    ID %1  %2 %3").arg(example.id).arg(example.batchNo, example.receiptNo);
-            if (const auto& other = example.other)
-                out << QStringLiteral("  另一张 ID %1  %2 %3  部门 %4").arg(other->id).arg(other->batchNo, other->receiptNo, other->deptCode);
+            out << QStringLiteral("    ID %1  %2 %3")
+                       .arg(example.id)
+                       .arg(escapeControlCharacters(example.batchNo), escapeControlCharacters(example.receiptNo));
+            if (const auto& other = example.other) {
+                out << QStringLiteral("  另一张 ID %1  %2 %3  部门 %4")
+                           .arg(other->id)
+                           .arg(escapeControlCharacters(other->batchNo), escapeControlCharacters(other->receiptNo),
+                                escapeControlCharacters(other->deptCode));
+            }
             out << '\n';
         }
     }

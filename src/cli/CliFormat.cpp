@@ -1,6 +1,7 @@
 #include "cli/CliFormat.h"
 
 #include "cli/CliContext.h"
+#include "db/ControlCharacters.h"
 
 #include <QJsonDocument>
 
@@ -26,5 +27,5 @@ OutputFormat readFormat(const QCommandLineParser& parser)
 
 QString compactJson(const QJsonObject& object)
 {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    return escapeControlCharactersInJson(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
 }

@@ -9,5 +9,5 @@ enum class OutputFormat { Json, Table };
 void declareFormat(QCommandLineParser& parser);
 // json (the default) or table; anything else is wrong usage.
 OutputFormat readFormat(const QCommandLineParser& parser);
-// One line of JSON.
+// One line of JSON, every control character in it escaped.
 QString compactJson(const QJsonObject& object);

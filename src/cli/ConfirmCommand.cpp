@@ -3,6 +3,7 @@
 // (unless --yes) and stamps every listed receipt in one transaction.
 #include "cli/Commands.h"
 #include "cli/CriteriaOptions.h"
+#include "db/ControlCharacters.h"
 #include "db/SettingsStore.h"
 #include "filing/Confirmation.h"
 #include "filing/StatisticsRun.h"
@@ -124,7 +125,8 @@ int runConfirm(CliContext& context, const QCommandLineParser& parser)
     // A department the command refuses is refused before the password is asked for.
     const Criteria criteria = completeCriteria(context, options);
     const SessionInfo session = logIn(context, user);
-    const QString caption = departmentCaption(context.db(), criteria, options.group);
+    // The caption stands in the question, its lines the program's own: its name is escaped first.
+    const QString caption = escapeControlCharacters(departmentCaption(context.db(), criteria, options.group));
 
     StatisticsRun run;
     run.run(context.db(), criteria);

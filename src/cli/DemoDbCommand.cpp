@@ -1,5 +1,6 @@
 // demo-db: creates the demo database file, or the demo tables in a T-SQL database.
 #include "cli/Commands.h"
+#include "db/ControlCharacters.h"
 #include "db/Database.h"
 #include "db/DemoDatabase.h"
 
@@ -79,7 +80,8 @@ int run(CliContext& context, const QCommandLineParser& parser)
                                    : createDemoDatabase(files.first(), demoOptions);
     context.out() << QStringLiteral("已创建演示数据库 %1: %2 至 %3, %4 张票据 (其中热点 %5), %6 行开票数据, "
                                     "%7 张换开票据, %8 张已换票, %9 张已报税, %10 个部门, %11 名员工")
-                         .arg(toServer ? QStringLiteral("(T-SQL)") : files.first(), s.firstMonth, s.endMonth)
+                         .arg(toServer ? QStringLiteral("(T-SQL)") : escapeControlCharacters(files.first()), s.firstMonth,
+                              s.endMonth)
                          .arg(s.receipts)
                          .arg(s.hotReceipts)
                          .arg(s.billingLines)

@@ -3,6 +3,7 @@
 // captions, column widths and messages are the windows' own.
 #include "cli/Commands.h"
 #include "cli/CriteriaOptions.h"
+#include "db/ControlCharacters.h"
 #include "export/ExportJob.h"
 #include "export/QuietLibrary.h"
 #include "filing/CategoryGrid.h"
@@ -101,7 +102,7 @@ int finish(CliContext& context, const ExportJob& job, const QString& out)
     }();
     switch (outcome.status) {
     case ExportStatus::Written:
-        context.out() << QDir::toNativeSeparators(outcome.path) << Qt::endl;
+        context.out() << escapeControlCharacters(QDir::toNativeSeparators(outcome.path)) << Qt::endl;
         return 0;
     case ExportStatus::NothingToExport:
         context.err() << QStringLiteral("没有可导出的行，未写文件") << Qt::endl;

@@ -1,5 +1,6 @@
 // watermark and pdf: the two scan tools without a window. They need no connection.
 #include "cli/Commands.h"
+#include "db/ControlCharacters.h"
 #include "tools/PdfAssembly.h"
 #include "tools/ScanImage.h"
 #include "tools/Watermark.h"
@@ -24,7 +25,7 @@ int runWatermark(CliContext& context, const QCommandLineParser& parser)
     watermark::stamp(image);
     if (!scan::save(image, files[1], &reason))
         throw CommandError(QStringLiteral("无法保存图片 %1: %2").arg(files[1], reason));
-    context.out() << QStringLiteral("已保存 %1 (%2)").arg(files[1], QString::fromLatin1(scan::formatForPath(files[1])))
+    context.out() << QStringLiteral("已保存 %1 (%2)").arg(escapeControlCharacters(files[1]), QString::fromLatin1(scan::formatForPath(files[1])))
                   << Qt::endl;
     return 0;
 }
@@ -45,7 +46,7 @@ int runPdf(CliContext& context, const QCommandLineParser& parser)
     } catch (const pdf::PdfError& error) {
         throw CommandError(error.text());
     }
-    context.out() << QStringLiteral("已生成 %1, %2 页").arg(files[0]).arg(files.size() - 1) << Qt::endl;
+    context.out() << QStringLiteral("已生成 %1, %2 页").arg(escapeControlCharacters(files[0])).arg(files.size() - 1) << Qt::endl;
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // pos-groups: the POS device groups of department 210002, as the POS-group dialog keeps them.
 #include "cli/Commands.h"
+#include "db/ControlCharacters.h"
 #include "settings/PosGroups.h"
 
 namespace {
@@ -30,7 +31,7 @@ int list(CliContext& context, PosGroups& groups, const QCommandLineParser& parse
     const QStringList names = parser.isSet(QStringLiteral("group")) ? QStringList{chosenGroup(parser)} : posGroups::groupNames();
     for (const QString& name : names) {
         for (const PosGroupMember& member : groups.members(name))
-            context.out() << name << '\t' << member.id << '\t' << member.serial << '\n';
+            context.out() << name << '\t' << member.id << '\t' << escapeControlCharacters(member.serial) << '\n';
     }
     return 0;
 }
@@ -84,7 +85,7 @@ int run(CliContext& context, const QCommandLineParser& parser)
         return list(context, groups, parser);
     if (action == QLatin1String("devices")) {
         for (const QString& serial : groups.deviceSerials())
-            context.out() << serial << '\n';
+            context.out() << escapeControlCharacters(serial) << '\n';
         return 0;
     }
     return change(context, groups, action, arguments.mid(1), parser);

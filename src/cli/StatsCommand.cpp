@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/CriteriaOptions.h"
 #include "cli/StatsOutput.h"
+#include "db/ControlCharacters.h"
 #include "filing/CriteriaSources.h"
 #include "filing/CategoryQuery.h"
 #include "filing/Statements.h"
@@ -73,7 +74,8 @@ int runSql(CliContext& context, const QCommandLineParser& parser)
                                 : Dialect::SQLite;
     const Criteria criteria = completeCriteria(context, readCriteria(parser, mode), CriteriaUse::StatementsOnly);
     for (StatementName name : runOrder(mode))
-        context.out() << statementLabel(name) << '\t' << buildStatement(name, criteria).display(dialect) << '\n';
+        context.out() << statementLabel(name) << '\t' << escapeControlCharacters(buildStatement(name, criteria).display(dialect))
+                      << '\n';
     context.out().flush();
     return 0;
 }

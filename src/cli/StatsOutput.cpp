@@ -8,11 +8,11 @@
 
 namespace {
 
-// A JSON string literal, escaped by Qt's own writer.
+// A JSON string literal, escaped by Qt's own writer, control characters included.
 QString jsonString(const QString& text)
 {
     const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
+    return escapeControlCharactersInJson(QString::fromUtf8(array.mid(1, array.size() - 2)));
 }
 
 QString jsonMoney(const std::optional<Money>& value)
@@ -199,7 +199,7 @@ void writeStatsJson(QTextStream& out, const StatsReport& report)
 void printStatsTables(QTextStream& out, const StatsReport& report)
 {
     out << QStringLiteral("部门 %1  报税年月 %2  %3\n\n")
-               .arg(report.dept, report.period,
+               .arg(escapeControlCharacters(report.dept), report.period,
                     report.mode == QueryMode::Pending ? QStringLiteral("未报税") : QStringLiteral("已报税"));
     for (const CategoryRows& list : report.lists.lists)
         printTable(out, list);

@@ -2,6 +2,7 @@
 #include "cli/CliFormat.h"
 #include "cli/Commands.h"
 #include "cli/CriteriaOptions.h"
+#include "db/ControlCharacters.h"
 #include "filing/FilingStatus.h"
 
 #include <QJsonArray>
@@ -47,13 +48,13 @@ void printBoard(QTextStream& out, const StatusBoard& board)
         out << QStringLiteral(" %1").arg(period, 6);
     out << '\n';
     for (const StatusRow& row : board.rows) {
-        out << QStringLiteral("%1").arg(row.deptCode, -10);
+        out << QStringLiteral("%1").arg(escapeControlCharacters(row.deptCode), -10);
         for (const StatusCell& cell : row.cells) {
             const QString text = cell.state() == FilingState::Empty ? QStringLiteral("-") : filingStateText(cell.state());
             // Two columns a Chinese character: four blanks around two characters make six.
             out << QStringLiteral(" %1").arg(text, text.size() == 2 ? 4 : 6);
         }
-        out << QStringLiteral("  ") << row.deptName << '\n';
+        out << QStringLiteral("  ") << escapeControlCharacters(row.deptName) << '\n';
     }
 }
 

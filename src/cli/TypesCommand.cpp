@@ -1,5 +1,6 @@
 // types: the receipt types that count for the filing, listed and set as the type dialog does.
 #include "cli/Commands.h"
+#include "db/ControlCharacters.h"
 #include "settings/ReceiptTypes.h"
 #include "settings/ReceiptTypesGrid.h"
 
@@ -21,7 +22,7 @@ void printGrid(QTextStream& out, const GridModel& model)
     for (int row = 0; row < model.gridRowCount(); ++row) {
         QStringList cells;
         for (int column = 0; column < ReceiptTypesGrid::Hidden; ++column)
-            cells << (row == 0 ? model.text(row, column).trimmed() : model.text(row, column));
+            cells << escapeControlCharacters(row == 0 ? model.text(row, column).trimmed() : model.text(row, column));
         out << cells.join(QLatin1Char('\t')) << '\n';
     }
 }

@@ -9,6 +9,11 @@ bool isControl(char16_t c)
     return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029;
 }
 
+QString unicodeEscape(char16_t c)
+{
+    return QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+}
+
 QString escaped(char16_t c)
 {
     switch (c) {
@@ -23,12 +28,11 @@ QString escaped(char16_t c)
     }
     if (c <= 0xff)
         return QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'));
-    return QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+    return unicodeEscape(c);
 }
 
-} // namespace
-
-QString escapeControlCharacters(const QString& text)
+template <typename Escape>
+QString replaceControls(const QString& text, Escape escape)
 {
     if (std::none_of(text.begin(), text.end(), [](QChar c) { return isControl(c.unicode()); }))
         return text;
@@ -36,9 +40,21 @@ QString escapeControlCharacters(const QString& text)
     result.reserve(text.size() + 8);
     for (QChar c : text) {
         if (isControl(c.unicode()))
-            result += escaped(c.unicode());
+            result += escape(c.unicode());
         else
             result += c;
     }
     return result;
+}
+
+} // namespace
+
+QString escapeControlCharacters(const QString& text)
+{
+    return replaceControls(text, escaped);
+}
+
+QString escapeControlCharactersInJson(const QString& json)
+{
+    return replaceControls(json, unicodeEscape);
 }

@@ -5,3 +5,6 @@
 #include <QString>
 
 QString escapeControlCharacters(const QString& text);
+// The same characters in a JSON text, as JSON escapes ("\u001b"): the writer of the JSON text
+// escaped those below U+0020, not DEL, the C1 controls and the line separators.
+QString escapeControlCharactersInJson(const QString& json);
