@@ -1,5 +1,6 @@
 #include "cli/CliContext.h"
 
+#include "db/ConnectionString.h"
 #include "db/SettingsStore.h"
 
 CliContext::CliContext(QString sqliteFile, QString connectionString, QTextStream& out, QTextStream& err,
@@ -43,6 +44,13 @@ Database& CliContext::db()
     m_db = std::move(outcome.db);
     m_db->watch(&m_cancel);
     return *m_db;
+}
+
+void warnOfAPasswordInTheArguments(const QString& connectionString, QTextStream& err)
+{
+    if (!parseOleDbString(connectionString).value(QStringLiteral("password")).isEmpty())
+        err << QStringLiteral("注意：命令行中的密码在本机的进程列表中人人可见，请改用环境变量 %1").arg(kConnectionVariable)
+            << Qt::endl;
 }
 
 void parseCommandLine(QCommandLineParser& parser, const QStringList& arguments)

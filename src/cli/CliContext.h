@@ -70,6 +70,12 @@ struct CliCommand {
 // Every command, in the order --help lists them.
 const std::vector<CliCommand>& cliCommands();
 
+// The environment variable that may hold the connection string instead of --connection.
+inline const QString kConnectionVariable = QStringLiteral("QUORANT_CONNECTION");
+// One line on stderr when a connection string given as an argument holds a password: the
+// arguments of a process are there for every user of the machine to read.
+void warnOfAPasswordInTheArguments(const QString& connectionString, QTextStream& err);
+
 // Parses the command's arguments; throws UsageError with the parser's text.
 void parseCommandLine(QCommandLineParser& parser, const QStringList& arguments);
 // The value of an option that must be given; throws UsageError.

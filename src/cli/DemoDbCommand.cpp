@@ -58,8 +58,10 @@ QString textType(const QCommandLineParser& parser)
     return type;
 }
 
-DemoSummary createOnServer(const QString& connectionString, const DemoOptions& demoOptions, const QString& type)
+DemoSummary createOnServer(CliContext& context, const QString& connectionString, const DemoOptions& demoOptions,
+                           const QString& type)
 {
+    warnOfAPasswordInTheArguments(connectionString, context.err());
     ConnectOutcome outcome = openConnection(connectionString, QString());
     if (!outcome.ok())
         throw CommandError(outcome.messages.value(0).text);
@@ -76,7 +78,7 @@ int run(CliContext& context, const QCommandLineParser& parser)
         throw UsageError(QStringLiteral("用法: quorant-cli demo-db (FILE | --connection STRING [--text TYPE]) "
                                         "[--receipts N] [--seed S] [--end-month YYYYMM] [--hot N]"));
     const DemoOptions demoOptions = options(parser);
-    const DemoSummary s = toServer ? createOnServer(parser.value(QStringLiteral("connection")), demoOptions, textType(parser))
+    const DemoSummary s = toServer ? createOnServer(context, parser.value(QStringLiteral("connection")), demoOptions, textType(parser))
                                    : createDemoDatabase(files.first(), demoOptions);
     context.out() << QStringLiteral("已创建演示数据库 %1: %2 至 %3, %4 张票据 (其中热点 %5), %6 行开票数据, "
                                     "%7 张换开票据, %8 张已换票, %9 张已报税, %10 个部门, %11 名员工")

@@ -25,7 +25,8 @@ QString toolUsage()
         "\n"
         "全局选项:\n"
         "  --sqlite FILE        使用嵌入式 SQLite 数据库文件\n"
-        "  --connection STRING  使用 OLE DB 形式的连接字符串（默认: 设置存储中的连接）\n"
+        "  --connection STRING  使用 OLE DB 形式的连接字符串（默认: 环境变量 QUORANT_CONNECTION，\n"
+        "                       再默认: 设置存储中的连接）；含密码时请用环境变量，命令行对本机所有用户可见\n"
         "  -h, --help           显示帮助; COMMAND --help 显示该命令的帮助\n"
         "\n"
         "命令:\n");
@@ -37,9 +38,12 @@ QString toolUsage()
 struct GlobalOptions {
     QString sqliteFile;
     QString connectionString;
+    bool connectionInArguments = false;
     QStringList rest;   // command and its arguments
     bool help = false;
 };
+
+
 
 GlobalOptions parseGlobalOptions(const QStringList& arguments)
 {
@@ -68,6 +72,9 @@ GlobalOptions parseGlobalOptions(const QStringList& arguments)
     }
     if (!options.sqliteFile.isEmpty() && !options.connectionString.isEmpty())
         throw UsageError(QStringLiteral("--sqlite 与 --connection 只能选一个"));
+    options.connectionInArguments = !options.connectionString.isEmpty();
+    if (options.sqliteFile.isEmpty() && options.connectionString.isEmpty())
+        options.connectionString = qEnvironmentVariable(qPrintable(kConnectionVariable));
     return options;
 }
 
@@ -109,6 +116,8 @@ int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err, Si
 {
     try {
         const GlobalOptions options = parseGlobalOptions(arguments);
+        if (options.connectionInArguments)
+            warnOfAPasswordInTheArguments(options.connectionString, err);
         if (options.rest.isEmpty()) {
             (options.help ? out : err) << toolUsage();
             return options.help ? 0 : 2;

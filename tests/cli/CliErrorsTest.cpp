@@ -1,4 +1,5 @@
 // stderr carries the tool's own lines only: one line per error, none of Qt's warnings.
+#include "support/CaseName.h"
 #include "support/FixtureDb.h"
 #include "support/RunCli.h"
 
@@ -42,3 +43,51 @@ TEST(CliErrors, QtsOwnWarningsStayOffStderr)
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
 }
+
+namespace {
+
+struct ConnectionSourceCase {
+    const char* name;
+    const char* option;        // --connection's value, "" for none; {file} is the database
+    const char* environment;   // QUORANT_CONNECTION, "" for none
+    bool warned;               // one line on stderr: the password is in the process list
+};
+
+const ConnectionSourceCase kConnectionSourceCases[] = {
+    {"environment", "", "Provider=SQLite;Password=pw;Data Source='{file}'", false},
+    {"option_with_a_password", "Provider=SQLite;Password=pw;Data Source='{file}'", "", true},
+    {"option_without_a_password", "Provider=SQLite;Data Source='{file}'", "", false},
+    {"option_before_the_environment", "Provider=SQLite;Data Source='{file}'", "Provider=SQLite;Data Source='/no/such.db'", false},
+};
+
+class ConnectionSource : public ::testing::TestWithParam<ConnectionSourceCase> {};
+
+} // namespace
+
+// The connection string may come from the environment, where no other user sees it; given on
+// the command line with a password, it works and says once where the password shows.
+TEST_P(ConnectionSource, EnvironmentOrOptionAndAWarningForAPasswordInTheArguments)
+{
+    const ConnectionSourceCase& c = GetParam();
+    FixtureDb fixture;
+    fixture.insert("票据类型", {{"票据类型代号", "01"}, {"票据类型", "收据"}});
+    const auto withFile = [&](const char* text) { return QString::fromUtf8(text).replace("{file}", fixture.path()); };
+    QStringList arguments;
+    if (*c.option)
+        arguments << "--connection" << withFile(c.option);
+    QStringList environment = kNoStore;
+    if (*c.environment)
+        environment << QStringLiteral("QUORANT_CONNECTION=") + withFile(c.environment);
+    const CliResult result = runCli(arguments + QStringList{"types", "list"}, {}, environment);
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains("收据")) << result.out.toStdString();
+    if (c.warned) {
+        EXPECT_EQ(result.err.count('\n'), 1) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains("QUORANT_CONNECTION")) << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains("pw")) << "the warning never shows the password";
+    } else {
+        EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConnectionSource, ::testing::ValuesIn(kConnectionSourceCases), CaseNamed());
