@@ -121,7 +121,7 @@ void run(const QString& database, const QDir& out, const QString& background, bo
     store.setValue(QStringLiteral("DBConfig/Engine"), QStringLiteral("SQLite"));
     store.setValue(QStringLiteral("DBConfig/DBname"), database);
     PrintedPrompts prompts;
-    AppSession app{store, prompts, nullptr, SessionInfo()};
+    AppSession app{store, store, prompts, nullptr, SessionInfo()};
 
     Launcher launcher(app, programWindows(app), [] {}, background);
     launcher.start(StartupDecision());

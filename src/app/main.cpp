@@ -18,9 +18,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Quorant系统"));
     QApplication::setWindowIcon(uiIcon(QStringLiteral("logo")));
 
-    auto store = openSettingsStore();
+    const auto store = openSettingsStore();
+    const auto uiState = openUiStateStore(*store);
     Prompts prompts;
-    AppSession app{*store, prompts, nullptr, SessionInfo()};
+    AppSession app{*store, *uiState, prompts, nullptr, SessionInfo()};
     StartupDecision decision = decideStartup(argumentText(application.arguments().mid(1)), *store);
 
     Launcher launcher(app, programWindows(app), [] { QCoreApplication::exit(0); });

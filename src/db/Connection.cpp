@@ -27,7 +27,7 @@ ConnectOutcome openConnection(const QString& connectionString, const QString& dr
     return openTarget(mapConnectionString(connectionString, driverOverride), connectionString);
 }
 
-ConnectOutcome connectDatabase(const QString& handedOver, const QString& /*secondText*/, QSettings& store)
+ConnectOutcome connectDatabase(const QString& handedOver, const QString& /*secondText*/, const QSettings& store)
 {
     const DbSettings settings = readDbSettings(store);
     // The settings' values go to the driver as they are; their OLE DB text is kept for display.

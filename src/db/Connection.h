@@ -20,4 +20,4 @@ ConnectOutcome openConnection(const QString& connectionString, const QString& dr
 // The string handed over at start-up when not empty, otherwise the one built from the settings
 // store; then openConnection. A failure adds "数据库连接失败!" titled "连接提示".
 // The second hand-off text is not used.
-ConnectOutcome connectDatabase(const QString& handedOver, const QString& secondText, QSettings& store);
+ConnectOutcome connectDatabase(const QString& handedOver, const QString& secondText, const QSettings& store);

@@ -1,5 +1,7 @@
 #include "db/SettingsStore.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QIODevice>
 #include <optional>
 
@@ -92,16 +94,25 @@ std::unique_ptr<QSettings> openSettingsStore()
 #endif
 }
 
-static QString readText(QSettings& store, const QString& group, const QString& key,
-                        const QString& fallback = QString())
+std::unique_ptr<QSettings> openUiStateStore(const QSettings& connectionStore)
 {
-    store.beginGroup(group);
-    const QString value = store.value(key, fallback).toString();
-    store.endGroup();
-    return value;
+#ifdef Q_OS_WIN
+    Q_UNUSED(connectionStore);
+    return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\Quorant2011\\UiState"),
+                                       QSettings::NativeFormat);
+#else
+    const QString folder = QFileInfo(connectionStore.fileName()).absolutePath();
+    return std::make_unique<QSettings>(QDir(folder).filePath(QStringLiteral("UiState.conf")), QSettings::IniFormat);
+#endif
 }
 
-DbSettings readDbSettings(QSettings& store)
+static QString readText(const QSettings& store, const QString& group, const QString& key,
+                        const QString& fallback = QString())
+{
+    return store.value(group + QLatin1Char('/') + key, fallback).toString();
+}
+
+DbSettings readDbSettings(const QSettings& store)
 {
     const QString group = QStringLiteral("DBConfig");
     DbSettings s;
@@ -114,22 +125,19 @@ DbSettings readDbSettings(QSettings& store)
     return s;
 }
 
-MaintenanceAccount readMaintenanceAccount(QSettings& store)
+MaintenanceAccount readMaintenanceAccount(const QSettings& store)
 {
     const QString group = QStringLiteral("Maintenance");
     return {readText(store, group, QStringLiteral("User"), QStringLiteral("qz")),
             readText(store, group, QStringLiteral("Password"), QStringLiteral("plumoraketix4862"))};
 }
 
-bool menuEntryEnabled(QSettings& store, const QString& entry)
+bool menuEntryEnabled(const QSettings& store, const QString& entry)
 {
-    store.beginGroup(QStringLiteral("Menus"));
-    const bool enabled = store.value(entry, false).toBool();
-    store.endGroup();
-    return enabled;
+    return store.value(QStringLiteral("Menus/") + entry, false).toBool();
 }
 
-QString contactAddress(QSettings& store)
+QString contactAddress(const QSettings& store)
 {
     return readText(store, QStringLiteral("Contact"), QStringLiteral("Url"),
                     QStringLiteral("https://www.example.com/quorant"));

@@ -1,6 +1,7 @@
 #pragma once
 // The per-user settings store of the connection: application "Quorant2011", group "DBConfig".
-// The program reads it and never writes it.
+// The program reads it and never writes it (its readers take it const); what the program
+// remembers goes into a store of its own.
 #include <QSettings>
 #include <QString>
 #include <memory>
@@ -22,6 +23,10 @@ struct MaintenanceAccount {
 // The store where the classic application-settings facility keeps these values on this system.
 // On Linux an INI file read with plainIniFormat().
 std::unique_ptr<QSettings> openSettingsStore();
+// The program's own store (window places, remembered criteria): on Windows its own registry key
+// (HKEY_CURRENT_USER\Software\Quorant2011\UiState), elsewhere "UiState.conf" beside the
+// connection store's file, in Qt's own INI format, which keeps a value's type.
+std::unique_ptr<QSettings> openUiStateStore(const QSettings& connectionStore);
 
 // INI files whose values read as written: the text after the key's "=", blanks around it
 // dropped, nothing split at commas, unquoted or unescaped ("Svr=dbhost,1433" is
@@ -29,9 +34,9 @@ std::unique_ptr<QSettings> openSettingsStore();
 // as plain text.
 QSettings::Format plainIniFormat();
 
-DbSettings readDbSettings(QSettings& store);
-MaintenanceAccount readMaintenanceAccount(QSettings& store);
+DbSettings readDbSettings(const QSettings& store);
+MaintenanceAccount readMaintenanceAccount(const QSettings& store);
 // Switched-off menu entries an administrator switched on (group "Menus"); default off.
-bool menuEntryEnabled(QSettings& store, const QString& entry);
+bool menuEntryEnabled(const QSettings& store, const QString& entry);
 // The address 联系我们 opens (group "Contact", key "Url").
-QString contactAddress(QSettings& store);
+QString contactAddress(const QSettings& store);

@@ -124,7 +124,7 @@ LoginOutcome loginOnConnection(Database& db, const QString& user, const QString&
     return outcome;
 }
 
-LoginOutcome attemptLogin(const QString& user, const QString& password, QSettings& store,
+LoginOutcome attemptLogin(const QString& user, const QString& password, const QSettings& store,
                           const QString& errorTitle)
 {
     if (const auto refusal = checkLoginFields(user, password)) {

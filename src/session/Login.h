@@ -46,7 +46,7 @@ struct LoginOutcome {
 
 // The whole press of the login button. The connection is opened from the settings store;
 // errorTitle titles a database error box (the program's executable name).
-LoginOutcome attemptLogin(const QString& user, const QString& password, QSettings& store,
+LoginOutcome attemptLogin(const QString& user, const QString& password, const QSettings& store,
                           const QString& errorTitle);
 
 // The same checks on a connection that is already open (the command-line tool).

@@ -10,7 +10,7 @@ QString programVersionLabel()
     return versionLabel(QUORANT_VERSION_MAJOR, QUORANT_VERSION_MINOR);
 }
 
-StartupDecision decideStartup(const QString& argumentText, QSettings& store)
+StartupDecision decideStartup(const QString& argumentText, const QSettings& store)
 {
     StartupDecision decision;
     if (const std::optional<Handoff> handoff = parseHandoff(argumentText)) {

@@ -16,4 +16,4 @@ struct StartupDecision {
 QString versionLabel(int major, int minor);
 QString programVersionLabel();
 
-StartupDecision decideStartup(const QString& argumentText, QSettings& store);
+StartupDecision decideStartup(const QString& argumentText, const QSettings& store);

@@ -35,7 +35,7 @@ QString menuCaption(const MainMenuEntry& entry)
     return QStringLiteral("%1(&%2)").arg(entry.name, QChar::fromLatin1(entry.mnemonic));
 }
 
-bool menuEntryOn(const MainMenuEntry& entry, QSettings& store)
+bool menuEntryOn(const MainMenuEntry& entry, const QSettings& store)
 {
     return entry.shippedOn || menuEntryEnabled(store, entry.name);
 }

@@ -29,4 +29,4 @@ QString menuCaption(const MainMenuEntry& entry);
 const QList<MainMenuEntry>& mainMenuEntries();
 
 // Shipped on, or switched on by an administrator in the settings store (group "Menus").
-bool menuEntryOn(const MainMenuEntry& entry, QSettings& store);
+bool menuEntryOn(const MainMenuEntry& entry, const QSettings& store);

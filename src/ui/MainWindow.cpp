@@ -46,7 +46,7 @@ MainWindow::MainWindow(AppSession& app, WindowFactories factories, const QString
 
     buildMenus();
     resize(kStartSize.boundedTo(screen()->availableSize() * 0.92));
-    WindowMemory::attach(*this, m_app.store);
+    WindowMemory::attach(*this, m_app.uiState);
 }
 
 void MainWindow::buildMenus()
@@ -120,7 +120,7 @@ void MainWindow::showWindow(QWidget* window, MainMenuEntry::Kind kind)
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (kind == MainMenuEntry::Kind::ModalWindow)
         window->setWindowModality(Qt::ApplicationModal);
-    WindowMemory::attach(*window, m_app.store);
+    WindowMemory::attach(*window, m_app.uiState);
     window->show();
     window->raise();
     window->activateWindow();

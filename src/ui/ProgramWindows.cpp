@@ -13,7 +13,7 @@
 namespace {
 ResultWindow* remembered(ResultWindow* window, AppSession& app)
 {
-    window->remember(app.store, app.session.userCode);
+    window->remember(app.uiState, app.session.userCode);
     return window;
 }
 }

@@ -5,30 +5,41 @@
 #include "support/UnwritableStore.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRect>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(UiStateStore, WritesOnlyItsOwnGroupAndReadsBack)
+// The window state goes into a file of its own beside the connection settings, which stay byte
+// for byte as the administrator wrote them; places and widths come back as they were saved.
+TEST(UiStateStore, LivesBesideTheConnectionSettingsAndLeavesThemAlone)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Quorant2011.conf"));
+    const QByteArray written = "; written by the administrator\n[DBConfig]\nSvr=dbhost,1433\nPWD=se;cret\n"
+                               "# the maintenance login\n[Maintenance]\nUser=qz\nPassword=p,w\n";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(written);
+    file.close();
     {
-        QSettings seed(path, QSettings::IniFormat);
-        seed.setValue(QStringLiteral("DBConfig/Svr"), QStringLiteral("dbhost,1433"));
-        seed.setValue(QStringLiteral("DBConfig/PWD"), QStringLiteral("se;cret"));
+        const QSettings connection(path, plainIniFormat());
+        const std::unique_ptr<QSettings> own = openUiStateStore(connection);
+        EXPECT_EQ(QFileInfo(own->fileName()).absoluteFilePath(), QFileInfo(dir.filePath(QStringLiteral("UiState.conf"))).absoluteFilePath());
+        UiStateStore state(*own);
+        state.setValue(QStringLiteral("frm报税统计月报/Geometry"), QRect(10, 20, 800, 600));
+        state.setValue(QStringLiteral("frm报税统计月报/MSFlexGrid1"), QVariantList{600, 1200, 2400});
+        EXPECT_FALSE(state.lastWriteFailed());
+        EXPECT_EQ(readDbSettings(connection).password, QStringLiteral("se;cret"));
     }
-    QSettings store(path, QSettings::IniFormat);
-    UiStateStore state(store);
-    state.setValue(QStringLiteral("frm报税统计月报/Geometry"), QRect(10, 20, 800, 600));
-    EXPECT_FALSE(state.lastWriteFailed());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), written) << "the connection settings are never written";
 
-    QSettings reread(path, QSettings::IniFormat);
-    EXPECT_EQ(UiStateStore(reread).value(QStringLiteral("frm报税统计月报/Geometry")).toRect(), QRect(10, 20, 800, 600));
-    EXPECT_EQ(reread.childGroups(), (QStringList{QStringLiteral("DBConfig"), QStringLiteral("UiState")}));
-    const DbSettings connection = readDbSettings(reread);
-    EXPECT_EQ(connection.server, QStringLiteral("dbhost,1433"));
-    EXPECT_EQ(connection.password, QStringLiteral("se;cret"));
+    const QSettings connection(path, plainIniFormat());
+    const std::unique_ptr<QSettings> reopened = openUiStateStore(connection);
+    const UiStateStore state(*reopened);
+    EXPECT_EQ(state.value(QStringLiteral("frm报税统计月报/Geometry")).toRect(), QRect(10, 20, 800, 600));
+    EXPECT_EQ(state.value(QStringLiteral("frm报税统计月报/MSFlexGrid1")).toList(), (QVariantList{600, 1200, 2400}));
 }
 
 TEST(UiStateStore, AnUnwritableStoreIsNoticedAndOtherwiseIgnored)

@@ -14,6 +14,8 @@
 #include "ui/ScreenFit.h"
 #include "ui/StatisticsWindow.h"
 #include "ui/TotalsLine.h"
+#include "ui/WindowMemory.h"
+#include "db/SettingsStore.h"
 #include "ResultWindowFixture.h"
 #include "support/CaseName.h"
 #include "support/UnwritableStore.h"
@@ -21,6 +23,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QHeaderView>
 #include <QListWidget>
@@ -322,6 +326,48 @@ TEST_F(ResultWindowConveniencesTest, TheCriteriaAndColumnWidthsComeBackWhenTheWi
     EXPECT_EQ(store->value(QStringLiteral("DBConfig/Svr")).toString(), QStringLiteral("dbhost"));
     for (const QString& group : store->childGroups())
         EXPECT_TRUE(group == QStringLiteral("DBConfig") || group == QStringLiteral("UiState")) << group.toStdString();
+}
+
+// With the stores the program opens: a window comes back at its place and size, the grids with
+// their column widths, and the connection settings file is left byte for byte, comments and all.
+TEST_F(ResultWindowConveniencesTest, PlacesAndWidthsComeBackAndTheConnectionFileIsLeftAlone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Quorant2011.conf"));
+    const QByteArray written = "; 管理员所写\n[DBConfig]\nSvr=dbhost\nPWD=p;w\n[Menus]\n关于=true\n";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(written);
+    file.close();
+    const QSettings connection(path, plainIniFormat());
+    const std::unique_ptr<QSettings> own = openUiStateStore(connection);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect place(area.x() + 40, area.y() + 30, 320, 200);
+    {
+        QWidget window;
+        window.setObjectName(QStringLiteral("frmTest"));
+        WindowMemory::attach(window, *own);
+        window.resize(place.size());
+        window.move(place.topLeft());
+        window.show();
+        window.close();
+        auto results = open();
+        results->remember(*own, session.userCode);
+        view(*results)->horizontalHeader()->resizeSection(5, 300);
+        results->close();
+    }
+    const std::unique_ptr<QSettings> reopened = openUiStateStore(connection);
+    QWidget window;
+    window.setObjectName(QStringLiteral("frmTest"));
+    window.resize(500, 400);
+    WindowMemory::attach(window, *reopened);
+    EXPECT_EQ(window.size(), place.size());
+    EXPECT_EQ(window.pos(), place.topLeft());
+    auto results = open();
+    results->remember(*reopened, session.userCode);
+    EXPECT_NEAR(view(*results)->columnWidth(5), 300, 2);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), written);
 }
 
 TEST_F(ResultWindowConveniencesTest, TheLastPosGroupIsPickedWhenThePanelOpensAgain)

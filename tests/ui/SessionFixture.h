@@ -44,7 +44,7 @@ protected:
         store = std::make_unique<QSettings>(dir.filePath(QStringLiteral("Quorant2011.conf")), QSettings::IniFormat);
         store->setValue(QStringLiteral("DBConfig/Engine"), QStringLiteral("SQLite"));
         store->setValue(QStringLiteral("DBConfig/DBname"), f.path());
-        app = std::make_unique<AppSession>(AppSession{*store, prompts, nullptr, SessionInfo()});
+        app = std::make_unique<AppSession>(AppSession{*store, *store, prompts, nullptr, SessionInfo()});
     }
 
     ~SessionFixture() override
