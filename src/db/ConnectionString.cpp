@@ -60,17 +60,25 @@ QMap<QString, QString> parseOleDbString(const QString& text)
     return pairs;
 }
 
-QString odbcValue(const QString& value, bool alwaysBraced)
+static bool needsBraces(const QString& value, bool alwaysBraced)
 {
     static const QString reserved = QStringLiteral(";{}=");
-    bool needsBraces = alwaysBraced || value != value.trimmed();
-    for (QChar c : value)
-        needsBraces = needsBraces || reserved.contains(c);
-    if (!needsBraces)
+    return alwaysBraced || value != value.trimmed()
+        || std::any_of(value.begin(), value.end(), [](QChar c) { return reserved.contains(c); });
+}
+
+QString odbcValue(const QString& value, bool alwaysBraced)
+{
+    if (!needsBraces(value, alwaysBraced))
         return value;
     QString escaped = value;
     escaped.replace(QLatin1Char('}'), QStringLiteral("}}"));
     return QLatin1Char('{') + escaped + QLatin1Char('}');
+}
+
+QString freeTdsValue(const QString& value, bool alwaysBraced)
+{
+    return needsBraces(value, alwaysBraced) ? QLatin1Char('{') + value + QLatin1Char('}') : value;
 }
 
 QString hideConnectionPasswords(const QString& text)
@@ -82,19 +90,28 @@ QString hideConnectionPasswords(const QString& text)
          at = text.indexOf(key, from, Qt::CaseInsensitive)) {
         result += QStringView(text).mid(from, at - from);
         result += QStringLiteral("PWD={***}");
-        // The value ends at the first "}" that is not doubled.
-        qsizetype end = at + key.size();
-        while (end < text.size()) {
-            if (text[end] == QLatin1Char('}')) {
-                if (end + 1 < text.size() && text[end + 1] == QLatin1Char('}')) {
-                    end += 2;
+        const qsizetype start = at + key.size();
+        // Where the value ends for most drivers (the first "}" not doubled) or for FreeTDS (the
+        // first "}" before a ";", a blank or the end): whichever is later, so that neither
+        // reading shows a piece of it.
+        qsizetype doubled = start;
+        while (doubled < text.size()) {
+            if (text[doubled] == QLatin1Char('}')) {
+                if (doubled + 1 < text.size() && text[doubled + 1] == QLatin1Char('}')) {
+                    doubled += 2;
                     continue;
                 }
                 break;
             }
-            ++end;
+            ++doubled;
         }
-        from = std::min(end + 1, text.size());
+        qsizetype asWritten = start;
+        while (asWritten < text.size()
+               && !(text[asWritten] == QLatin1Char('}')
+                    && (asWritten + 1 == text.size() || text[asWritten + 1] == QLatin1Char(';')
+                        || text[asWritten + 1].isSpace())))
+            ++asWritten;
+        from = std::min(std::max(doubled, asWritten) + 1, text.size());
     }
     result += QStringView(text).mid(from);
     return result;
@@ -143,22 +160,32 @@ struct SqlServerLogin {
     QString password;
 };
 
-// Every value, the driver's name included, is an ODBC value: none can start an attribute.
+static bool isFreeTds(const QString& driver)
+{
+    return driver.contains(QStringLiteral("FreeTDS"), Qt::CaseInsensitive);
+}
+
+// Every value, the driver's name included, is an ODBC value: none can start an attribute. It is
+// written as the driver reads it: FreeTDS takes a value in braces as it stands, up to the first
+// "};", where other drivers undo a doubled "}".
 static QString sqlServerOdbcString(const SqlServerLogin& login, const QString& driver)
 {
     const ServerAddress server = splitServer(login.server);
-    const bool freeTds = driver.contains(QStringLiteral("FreeTDS"), Qt::CaseInsensitive);
+    const bool freeTds = isFreeTds(driver);
+    const auto value = [freeTds](const QString& text, bool alwaysBraced = false) {
+        return freeTds ? freeTdsValue(text, alwaysBraced) : odbcValue(text, alwaysBraced);
+    };
     const QString port = server.port.isEmpty() ? QStringLiteral("1433") : server.port;
-    QString result = QStringLiteral("DRIVER=%1;").arg(odbcValue(driver, true));
+    QString result = QStringLiteral("DRIVER=%1;").arg(value(driver, true));
     if (!server.instance.isEmpty())
-        result += QStringLiteral("SERVER=%1;").arg(odbcValue(server.host + QLatin1Char('\\') + server.instance));
+        result += QStringLiteral("SERVER=%1;").arg(value(server.host + QLatin1Char('\\') + server.instance));
     else if (freeTds)
-        result += QStringLiteral("SERVER=%1;PORT=%2;").arg(odbcValue(server.host), odbcValue(port));
+        result += QStringLiteral("SERVER=%1;PORT=%2;").arg(value(server.host), value(port));
     else
-        result += QStringLiteral("SERVER=%1;").arg(odbcValue(QStringLiteral("tcp:") + server.host + QLatin1Char(',') + port));
-    result += QStringLiteral("DATABASE=%1;").arg(odbcValue(login.database));
-    result += QStringLiteral("UID=%1;").arg(odbcValue(login.user, true));
-    result += QStringLiteral("PWD=%1;").arg(odbcValue(login.password, true));
+        result += QStringLiteral("SERVER=%1;").arg(value(QStringLiteral("tcp:") + server.host + QLatin1Char(',') + port));
+    result += QStringLiteral("DATABASE=%1;").arg(value(login.database));
+    result += QStringLiteral("UID=%1;").arg(value(login.user, true));
+    result += QStringLiteral("PWD=%1;").arg(value(login.password, true));
     if (freeTds)
         result += QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;");
     return result;
@@ -168,9 +195,17 @@ static TargetResult sqlServerTarget(const SqlServerLogin& login, const QString& 
 {
     if (login.server.trimmed().isEmpty())
         return {std::nullopt, QStringLiteral("未指定数据库服务器")};
+    const QString driver = driverOverride.isEmpty() ? defaultDriver() : driverOverride;
+    if (isFreeTds(driver)) {
+        for (const QString& text : {driver, login.server, login.database, login.user, login.password}) {
+            if (text.contains(QStringLiteral("};")))
+                return {std::nullopt, QStringLiteral("连接设置中有含“};”的值（驱动程序、服务器、数据库、用户或密码），"
+                                                     "FreeTDS 无法照原样传递，请更改该值")};
+        }
+    }
     ConnectionTarget target;
     target.secret = login.password;
-    target.odbcString = sqlServerOdbcString(login, driverOverride.isEmpty() ? defaultDriver() : driverOverride);
+    target.odbcString = sqlServerOdbcString(login, driver);
     return {target, {}};
 }
 

@@ -37,9 +37,13 @@ TargetResult mapConnectionString(const QString& oleDbString, const QString& driv
 // a password with ";", edge blanks or a quote reaches the driver as written.
 TargetResult mapDbSettings(const DbSettings& settings);
 // The text with the value of every "PWD={…}" (the password where the program puts it into a
-// connection string) shown as "PWD={***}". Anything else stays as it is: a driver's own text
+// connection string, read as any driver reads it) shown as "PWD={***}". Anything else stays as it is: a driver's own text
 // is not searched for the password, which would garble it and give a short password away.
 QString hideConnectionPasswords(const QString& text);
 
-// A value in ODBC's {…} quoting when it holds characters the ODBC string syntax reserves.
+// A value in ODBC's {…} quoting when it holds characters the ODBC string syntax reserves, a
+// "}" in it doubled.
 QString odbcValue(const QString& value, bool alwaysBraced = false);
+// The same as FreeTDS reads it: braced values as they stand, no doubling; FreeTDS ends one at
+// the first "};", so a value holding that can't be given to it.
+QString freeTdsValue(const QString& value, bool alwaysBraced = false);

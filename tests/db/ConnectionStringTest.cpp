@@ -159,8 +159,15 @@ const DriverCase kDriverCases[] = {
      "DRIVER={FreeTDS};SERVER=dbhost;PORT=1433;DATABASE=MIS;UID={sa};PWD={  pw  };" + kTdsTail},
     {"quote_in_the_catalog_and_the_server", {"db'1", "sa", "pw", "O'Brien", "", "FreeTDS"},
      "DRIVER={FreeTDS};SERVER=db'1;PORT=1433;DATABASE=O'Brien;UID={sa};PWD={pw};" + kTdsTail},
+    // FreeTDS takes a braced value as written, up to the first "};": no doubling.
     {"braces_and_equals_in_the_user", {"dbhost\\MIS", "fin}an{ce=1", "p'w\"", "a;b", "", "FreeTDS"},
-     "DRIVER={FreeTDS};SERVER=dbhost\\MIS;DATABASE={a;b};UID={fin}}an{ce=1};PWD={p'w\"};" + kTdsTail},
+     "DRIVER={FreeTDS};SERVER=dbhost\\MIS;DATABASE={a;b};UID={fin}an{ce=1};PWD={p'w\"};" + kTdsTail},
+    {"braces_in_the_password_and_the_catalog", {"dbhost", "sa", "Pa}ss;1x{", "q;}x'y", "", "FreeTDS"},
+     "DRIVER={FreeTDS};SERVER=dbhost;PORT=1433;DATABASE={q;}x'y};UID={sa};PWD={Pa}ss;1x{};" + kTdsTail},
+    {"a_brace_at_the_end", {"dbhost", "sa", "pw}", "MIS", "", "FreeTDS"},
+     "DRIVER={FreeTDS};SERVER=dbhost;PORT=1433;DATABASE=MIS;UID={sa};PWD={pw}};" + kTdsTail},
+    {"microsoft_driver_doubles_the_brace", {"dbhost", "sa", "Pa}ss", "MIS", "", "ODBC Driver 18 for SQL Server"},
+     "DRIVER={ODBC Driver 18 for SQL Server};SERVER=tcp:dbhost,1433;DATABASE=MIS;UID={sa};PWD={Pa}}ss};"},
     {"microsoft_driver", {"dbhost", "sa", "ab;cd", "O'Brien", "", "ODBC Driver 18 for SQL Server"},
      "DRIVER={ODBC Driver 18 for SQL Server};SERVER=tcp:dbhost,1433;DATABASE=O'Brien;UID={sa};PWD={ab;cd};"},
 };
@@ -194,17 +201,23 @@ TEST(ConnectionString, EmbeddedSettingsNameTheFileAndAServerIsNeeded)
     EXPECT_FALSE(mapDbSettings(DbSettings{}).target) << "no server";
 }
 
+// FreeTDS can't be given a value holding "};": such a value, the driver's name included, is
+// refused with the reason rather than cut short where FreeTDS would cut it.
 TEST(ConnectionString, TheDriverNameCannotAddAttributes)
 {
     const QString hostile = QStringLiteral("FreeTDS};SERVER=127.0.0.2;X={");
     const QString driver = QStringLiteral("DRIVER={FreeTDS}};SERVER=127.0.0.2;X={};");
     DbSettings settings{QStringLiteral("dbhost"), QStringLiteral("sa"), QStringLiteral("pw"), QStringLiteral("MIS"),
                         QString(), hostile};
-    const QString fromSettings = mapDbSettings(settings).target.value().odbcString;
-    EXPECT_EQ(fromSettings, driver + QStringLiteral("SERVER=dbhost;PORT=1433;DATABASE=MIS;UID={sa};PWD={pw};"
-                                                    "TDS_Version=7.4;ClientCharset=UTF-8;"));
-    const QString handedOver = mapConnectionString(buildConnectionString(settings), hostile).target.value().odbcString;
-    EXPECT_EQ(handedOver, fromSettings);
+    const TargetResult fromSettings = mapDbSettings(settings);
+    EXPECT_FALSE(fromSettings.target);
+    EXPECT_TRUE(fromSettings.error.contains(QStringLiteral("};"))) << fromSettings.error.toStdString();
+    EXPECT_FALSE(mapConnectionString(buildConnectionString(settings), hostile).target);
+    settings.driver.clear();
+    settings.password = QStringLiteral("a};b");
+    const TargetResult password = mapDbSettings(settings);
+    EXPECT_FALSE(password.target);
+    EXPECT_FALSE(password.error.contains(QStringLiteral("a};b"))) << "the reason never shows the password";
     const QString sqliteOdbc =
         mapConnectionString(QStringLiteral("Provider=SQLiteODBC;Data Source='a.db'"), hostile).target.value().odbcString;
     EXPECT_EQ(sqliteOdbc, driver + QStringLiteral("Database=a.db;BigInt=1;"));
@@ -224,6 +237,7 @@ const HiddenCase kHiddenCases[] = {
     {"connection_string", "[FreeTDS] DRIVER={FreeTDS};SERVER=h;PORT=1433;UID={sa};PWD={se;c}}r=et};TDS_Version=7.4;",
      "[FreeTDS] DRIVER={FreeTDS};SERVER=h;PORT=1433;UID={sa};PWD={***};TDS_Version=7.4;"},
     {"any_case_twice", "pwd={a} and Pwd={b}}}", "PWD={***} and PWD={***}"},
+    {"as_freetds_takes_it", "[FreeTDS] UID={sa};PWD={Pa}ss;1x{};TDS_Version=7.4;", "[FreeTDS] UID={sa};PWD={***};TDS_Version=7.4;"},
     {"never_closed", "cut off: PWD={never closed", "cut off: PWD={***}"},
     {"unbraced", "PWD=plain;", nullptr},   // the program always braces it
 };

@@ -1,6 +1,8 @@
 #include "db/Connection.h"
+#include "db/ConnectionString.h"
 #include "support/CaseName.h"
 #include "support/FixtureDb.h"
+#include "support/TsqlServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,4 +100,35 @@ TEST(Connection, FreeTdsAgainstAClosedPortFailsWithoutShowingThePassword)
         "Initial Catalog='MIS';Data Source='127.0.0.1,1'");
     SettingsFile settings;
     expectTwoFailureMessages(connectDatabase(handedOver, QString(), settings.store), QStringLiteral("Sekr3t"));
+}
+
+// On the T-SQL engine through FreeTDS: a login whose password holds "}", ";" and "{", and a
+// database whose name holds ";", "}" and "'", open as written, from the settings as from the
+// launcher's string.
+TEST(ConnectionOnTsql, BracesAndSemicolonsReachTheDriverAsWritten)
+{
+    if (!TsqlServer::requested())
+        GTEST_SKIP() << "needs the T-SQL pass (QUORANT_TEST_TSQL)";
+    TsqlServer& server = TsqlServer::instance();
+    const QString password = QStringLiteral("Pa}ss;1x{");
+    const QString catalog = QStringLiteral("q;}x'y");
+    const QString login = QStringLiteral("quorant_braces");
+    server.exec(QStringLiteral("If Not Exists (Select 1 From sys.server_principals Where name = '%1')"
+                               " Exec('Create Login %1 With Password = ''%2''')").arg(login, password));
+    server.exec(QStringLiteral("Alter Server Role sysadmin Add Member %1").arg(login));
+    server.exec(QStringLiteral("If Db_Id('q;}x''y') Is Null Exec('Create Database [q;}x''''y]')"));
+
+    const QString dataSource = parseOleDbString(qEnvironmentVariable("QUORANT_TEST_TSQL")).value(QStringLiteral("data source"));
+    const TargetResult fromSettings = mapDbSettings({dataSource, login, password, catalog, QString(), QString()});
+    const QString launcherString = QStringLiteral("Provider=SQLOLEDB.1;Password='%1';User ID=%2;Initial Catalog='%3';Data Source='%4'")
+                                       .arg(password, login, QString(catalog).replace(QStringLiteral("'"), QStringLiteral("''")), dataSource);
+    const TargetResult handedOver = mapConnectionString(launcherString, QString());
+    for (const TargetResult* mapped : {&fromSettings, &handedOver}) {
+        ASSERT_TRUE(mapped->target) << mapped->error.toStdString();
+        const std::unique_ptr<Database> db = Database::open(*mapped->target);
+        Rows rows = db->select(SqlText(QStringLiteral("Select Cast(Db_Name() As nvarchar(64)) As 库, Cast(Suser_Name() As nvarchar(64)) As 用户")));
+        ASSERT_TRUE(rows.next());
+        EXPECT_EQ(rows.text(QStringLiteral("库")), catalog);
+        EXPECT_EQ(rows.text(QStringLiteral("用户")), login);
+    }
 }
