@@ -72,6 +72,8 @@ DemoSummary createOnServer(CliContext& context, const QString& connectionString,
 
 int run(CliContext& context, const QCommandLineParser& parser)
 {
+    // The generator watches no cancel: Ctrl-C ends the program as usual.
+    const auto interrupts = context.interruptsEndTheProgram();
     const QStringList files = parser.positionalArguments();
     const bool toServer = parser.isSet(QStringLiteral("connection"));
     if (files.size() != (toServer ? 0 : 1))

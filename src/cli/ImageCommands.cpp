@@ -15,6 +15,8 @@ void declareWatermark(QCommandLineParser& parser)
 
 int runWatermark(CliContext& context, const QCommandLineParser& parser)
 {
+    // The image tools watch no cancel: Ctrl-C ends the program as usual.
+    const auto interrupts = context.interruptsEndTheProgram();
     const QStringList files = parser.positionalArguments();
     if (files.size() != 2)
         throw UsageError(QStringLiteral("用法: quorant-cli watermark IN OUT"));
@@ -38,6 +40,7 @@ void declarePdf(QCommandLineParser& parser)
 
 int runPdf(CliContext& context, const QCommandLineParser& parser)
 {
+    const auto interrupts = context.interruptsEndTheProgram();
     const QStringList files = parser.positionalArguments();
     if (files.size() < 2)
         throw UsageError(QStringLiteral("用法: quorant-cli pdf OUT IMAGE..."));

@@ -4,7 +4,7 @@
 // waits for them. While a command's work watches a token, a signal cancels it: the running
 // statement ends, a confirmation rolls back, a workbook not yet in place goes with its staged
 // file, and the command ends with "已取消". With no token watched (a question waiting for its
-// answer) a signal ends the program as it would without this watch. SIGTERM and SIGHUP end it
+// answer, work that watches no cancel) a signal ends the program as it would without this watch. SIGTERM and SIGHUP end it
 // by the same signal once the work is undone. SIGXFSZ is ignored: a write past a file-size
 // limit fails, and the export says so.
 #include "db/Cancel.h"

@@ -52,20 +52,29 @@ void deviceInSomeGroup(SqlText& s, const Criteria& c)
         .sql(QStringLiteral(")))"));
 }
 
-// A taxed receipt of the department issued in the month (or before it) has the two keys the
-// replacement names. Looked up by the keys for each replacement receipt.
-void replacedKeysFound(SqlText& s, const Criteria& c, const QString& comparison)
+// " From 票据 被换 …": the taxed lines of the department's receipts issued in the month (or
+// before it), aliased 被换 and 被换行, with a condition of the caller's.
+void replacedTaxedLines(SqlText& s, const Criteria& c, const QString& condition, const QString& comparison)
 {
-    s.sql(QStringLiteral("Exists (Select 1 From 票据 被换 Inner Join 票据开票数据 被换行 On 被换.票据编号 = 被换行.票据编号"
-                         " And 被换.入库单编号 = 被换行.入库单编号"
-                         " Where 被换.入库单编号 = 票据.被换票入库单编号 And 被换.票据编号 = 票据.被换票票据编号"
-                         " And 被换.开票部门编号 = "))
+    s.sql(QStringLiteral(" From 票据 被换 Inner Join 票据开票数据 被换行 On 被换.票据编号 = 被换行.票据编号"
+                         " And 被换.入库单编号 = 被换行.入库单编号 Where ") + condition + QStringLiteral("被换.开票部门编号 = "))
         .text(c.deptCode)
         .sql(QStringLiteral(" And "))
         .yearMonth(QStringLiteral("Convert(Char(6),被换.开票日期,112)"))
         .sql(comparison)
         .text(c.period())
-        .sql(QStringLiteral(" And 被换行.税率<>0)"));
+        .sql(QStringLiteral(" And 被换行.税率<>0"));
+}
+
+// A taxed receipt of the department issued in the month (or before it) has the two keys the
+// replacement names. Looked up by the keys for each replacement receipt.
+void replacedKeysFound(SqlText& s, const Criteria& c, const QString& comparison)
+{
+    s.sql(QStringLiteral("Exists (Select 1"));
+    replacedTaxedLines(s, c,
+                       QStringLiteral("被换.入库单编号 = 票据.被换票入库单编号 And 被换.票据编号 = 票据.被换票票据编号 And "),
+                       comparison);
+    s.sql(QStringLiteral(")"));
 }
 
 // The replaced receipt is found as the statistics find it: the two keys joined into one text,
@@ -78,15 +87,9 @@ void replacedReceiptIssued(SqlText& s, const Criteria& c, const QString& compari
     s.sql(QStringLiteral(" Or "))
         .concatenation(QStringLiteral("票据.被换票入库单编号 + 票据.被换票票据编号"))
         .sql(QStringLiteral(" In (Select "))
-        .concatenation(QStringLiteral("被换.入库单编号 + 被换.票据编号"))
-        .sql(QStringLiteral(" From 票据 被换 Inner Join 票据开票数据 被换行 On 被换.票据编号 = 被换行.票据编号"
-                            " And 被换.入库单编号 = 被换行.入库单编号 Where 被换.开票部门编号 = "))
-        .text(c.deptCode)
-        .sql(QStringLiteral(" And "))
-        .yearMonth(QStringLiteral("Convert(Char(6),被换.开票日期,112)"))
-        .sql(comparison)
-        .text(c.period())
-        .sql(QStringLiteral(" And 被换行.税率<>0))"));
+        .concatenation(QStringLiteral("被换.入库单编号 + 被换.票据编号"));
+    replacedTaxedLines(s, c, QString(), comparison);
+    s.sql(QStringLiteral("))"));
 }
 
 // A reason as a text of known length: T-SQL engines refuse a bare literal of unknown size there.

@@ -2,6 +2,7 @@
 // written is noticed without stopping anything.
 #include "db/SettingsStore.h"
 #include "db/UiStateStore.h"
+#include "support/FileBytes.h"
 #include "support/UnwritableStore.h"
 
 #include <QFile>
@@ -18,10 +19,7 @@ TEST(UiStateStore, LivesBesideTheConnectionSettingsAndLeavesThemAlone)
     const QString path = dir.filePath(QStringLiteral("Quorant2011.conf"));
     const QByteArray written = "; written by the administrator\n[DBConfig]\nSvr=dbhost,1433\nPWD=se;cret\n"
                                "# the maintenance login\n[Maintenance]\nUser=qz\nPassword=p,w\n";
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(written);
-    file.close();
+    ASSERT_TRUE(writeFileBytes(path, written));
     {
         const QSettings connection(path, plainIniFormat());
         const std::unique_ptr<QSettings> own = openUiStateStore(connection);
@@ -32,8 +30,7 @@ TEST(UiStateStore, LivesBesideTheConnectionSettingsAndLeavesThemAlone)
         EXPECT_FALSE(state.lastWriteFailed());
         EXPECT_EQ(readDbSettings(connection).password, QStringLiteral("se;cret"));
     }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), written) << "the connection settings are never written";
+    EXPECT_EQ(fileBytes(path), written) << "the connection settings are never written";
 
     const QSettings connection(path, plainIniFormat());
     const std::unique_ptr<QSettings> reopened = openUiStateStore(connection);

@@ -5,6 +5,7 @@
 #include "filing/CategoryGrid.h"
 #include "grid/GridModel.h"
 #include "support/CaseName.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/Workbook.h"
 
@@ -278,10 +279,7 @@ TEST_F(ExportJobTest, ACancelAfterTheLastRowKeepsTheEarlierWorkbook)
 {
     m_rows = sampleRows(TicketCategory::Invoiced, 40);
     const QString earlier = m_dir.filePath(QStringLiteral("报表.xlsx"));
-    QFile file(earlier);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("earlier");
-    file.close();
+    ASSERT_TRUE(writeFileBytes(earlier, "earlier"));
     CancelToken token;
     const ExportJob job = categoryJob([&](int value, int maximum) {
         if (value == maximum)
@@ -291,8 +289,7 @@ TEST_F(ExportJobTest, ACancelAfterTheLastRowKeepsTheEarlierWorkbook)
     ASSERT_FALSE(start.ended.has_value());
     EXPECT_THROW(writeExport(job, start.path, &token), Cancelled);
     EXPECT_EQ(filesIn(m_dir.path()), QStringList{QStringLiteral("报表.xlsx")});
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("earlier"));
+    EXPECT_EQ(fileBytes(earlier), QByteArray("earlier"));
 }
 
 struct TargetModeCase {
@@ -325,10 +322,7 @@ TEST_P(ExportTargetMode, ARefusedReadOnlyTargetOrTheTargetsPermissionsKept)
 {
     const TargetModeCase& c = GetParam();
     const QString target = m_dir.filePath(QStringLiteral("报表.xlsx"));
-    QFile file(target);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("earlier");
-    file.close();
+    ASSERT_TRUE(writeFileBytes(target, "earlier"));
     ASSERT_TRUE(QFile::setPermissions(target, c.mode));
     const ExportOutcome outcome = runExport(categoryJob(), [&](const QString&) { return target; });
     EXPECT_EQ(modeOf(target), c.mode);
@@ -336,8 +330,7 @@ TEST_P(ExportTargetMode, ARefusedReadOnlyTargetOrTheTargetsPermissionsKept)
     if (c.readOnly) {
         EXPECT_EQ(outcome.status, ExportStatus::Failed);
         EXPECT_EQ(outcome.message, systemMessage(QStringLiteral("导出失败：文件只读")));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), QByteArray("earlier"));
+        EXPECT_EQ(fileBytes(target), QByteArray("earlier"));
     } else {
         ASSERT_EQ(outcome.status, ExportStatus::Written) << outcome.message->text.toStdString();
         EXPECT_EQ(readWorkbook(target).sheets.size(), 1);

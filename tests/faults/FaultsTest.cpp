@@ -6,6 +6,7 @@
 #include "filing/StatisticsRun.h"
 #include "support/CaseName.h"
 #include "support/DemoCopy.h"
+#include "support/FileBytes.h"
 #include "support/FileQuery.h"
 #include "support/RunCli.h"
 #include "support/Workbook.h"
@@ -294,12 +295,6 @@ private:
     bool m_mounted = false;
 };
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 struct FullSpaceCase {
     const char* name;
     bool smallDisk;       // the target is on a small tmpfs (root only); else a plain folder
@@ -450,10 +445,7 @@ TEST_P(LateInterruptedExport, KeepsTheEarlierWorkbook)
     QTemporaryDir target;
     const QString out = target.filePath(QStringLiteral("报表.xlsx"));
     const QByteArray earlier = "an earlier workbook";
-    QFile file(out);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(earlier);
-    file.close();
+    ASSERT_TRUE(writeFileBytes(out, earlier));
     QProcess cli;
     cli.start(QStringLiteral(QUORANT_CLI_PATH), exportArguments(busy.path(), out));
     ASSERT_TRUE(cli.waitForStarted());

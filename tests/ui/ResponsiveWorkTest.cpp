@@ -11,6 +11,7 @@
 #include "ui/WaitPanel.h"
 #include "ResultWindowFixture.h"
 #include "support/DemoCopy.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,10 +173,7 @@ TEST_F(ResponsiveWorkTest, ClosingDuringAnExportCancelsItAtAnyStage)
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("报表.xlsx"));
     const QByteArray earlier = "an earlier workbook";
-    QFile file(target);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(earlier);
-    file.close();
+    ASSERT_TRUE(writeFileBytes(target, earlier));
     prompts.savePath = target;
 
     control<QPushButton>(*window, QStringLiteral("Command2"))->click();
@@ -192,8 +190,7 @@ TEST_F(ResponsiveWorkTest, ClosingDuringAnExportCancelsItAtAnyStage)
     ASSERT_TRUE(window->isWorking()) << "the export ended before its zip could be seen";
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(window->isWorking());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), earlier);
+    EXPECT_EQ(fileBytes(target), earlier);
     EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("报表.xlsx")});
     EXPECT_TRUE(prompts.informed.isEmpty()) << "a closed window tells nothing of its work";
 }

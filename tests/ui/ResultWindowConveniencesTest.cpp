@@ -18,6 +18,7 @@
 #include "db/SettingsStore.h"
 #include "ResultWindowFixture.h"
 #include "support/CaseName.h"
+#include "support/FileBytes.h"
 #include "support/UnwritableStore.h"
 
 #include <QAction>
@@ -335,10 +336,7 @@ TEST_F(ResultWindowConveniencesTest, PlacesAndWidthsComeBackAndTheConnectionFile
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Quorant2011.conf"));
     const QByteArray written = "; 管理员所写\n[DBConfig]\nSvr=dbhost\nPWD=p;w\n[Menus]\n关于=true\n";
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(written);
-    file.close();
+    ASSERT_TRUE(writeFileBytes(path, written));
     const QSettings connection(path, plainIniFormat());
     const std::unique_ptr<QSettings> own = openUiStateStore(connection);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -366,8 +364,7 @@ TEST_F(ResultWindowConveniencesTest, PlacesAndWidthsComeBackAndTheConnectionFile
     auto results = open();
     results->remember(*reopened, session.userCode);
     EXPECT_NEAR(view(*results)->columnWidth(5), 300, 2);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), written);
+    EXPECT_EQ(fileBytes(path), written);
 }
 
 TEST_F(ResultWindowConveniencesTest, TheLastPosGroupIsPickedWhenThePanelOpensAgain)
