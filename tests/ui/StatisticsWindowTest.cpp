@@ -466,9 +466,11 @@ TEST_F(StatisticsWindowTest, ChangedCriteriaStopConfirmationAndExportUntilTheNex
     EXPECT_FALSE(button(*window, QStringLiteral("Command2"))->isEnabled());
     EXPECT_EQ(grid(*window, TicketCategory::Uninvoiced).gridRowCount(), 3) << "the grids keep their rows";
 
-    // Back to April, still no confirmation of what may be other rows: only a run brings it back.
+    // Back to April: the controls pick the lists on show again, so the guard lifts.
     pick(*window, QStringLiteral("Combo2"), QStringLiteral("04"));
-    EXPECT_FALSE(button(*window, QStringLiteral("Command3"))->isEnabled());
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_TRUE(button(*window, QStringLiteral("Command3"))->isEnabled());
+    EXPECT_TRUE(button(*window, QStringLiteral("Command2"))->isEnabled());
     click(*window, QStringLiteral("Command5"));
     EXPECT_FALSE(note->isVisible());
     EXPECT_TRUE(button(*window, QStringLiteral("Command2"))->isEnabled());
