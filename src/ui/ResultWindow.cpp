@@ -188,8 +188,8 @@ void ResultWindow::loadCriteria()
         if (types.isEmpty())
             inform(systemMessage(criteriaMessage::noTypeConfigured));
         m_criteria->setDepartments(buildDeptTree(loadDepartments(m_db)));
-    } catch (const DbError& error) {
-        showDatabaseError(error);
+    } catch (const std::exception& error) {
+        inform(failureMessage(error));
     }
     m_criteria->setPeriod(defaultPeriod(QDate::currentDate()));
     pickPeriod(PeriodPick::None);
@@ -221,10 +221,15 @@ void ResultWindow::showDatabaseError(const DbError& error)
 
 void ResultWindow::runExportJob(const ExportJob& job)
 {
-    const ExportStart start = beginExport(job, [this](const QString& proposedName) {
-        m_buttons->hideForExport();
-        return m_prompts.saveFileName(this, QStringLiteral("导出Excel"), proposedName, kExportFileFilter);
-    });
+    const ExportStart start = beginExport(
+        job,
+        [this](const QString& proposedName) {
+            m_buttons->hideForExport();
+            return m_prompts.saveFileName(this, QStringLiteral("导出Excel"), proposedName, kExportFileFilter);
+        },
+        [this](const QString& path) {
+            return m_prompts.ask(this, Message{kSystemTitle, replaceQuestion(path), MessageIcon::Question});
+        });
     if (start.ended) {
         if (start.ended->status != ExportStatus::NothingToExport)
             exportEnded(*start.ended);
@@ -386,8 +391,8 @@ void ResultWindow::listGroupDevices(const QString& group)
     try {
         const WaitCursor hourglass;
         m_posPanel->setDevices(loadGroupDevices(m_db, m_criteria->dept().code, group));
-    } catch (const DbError& error) {
-        showDatabaseError(error);
+    } catch (const std::exception& error) {
+        inform(failureMessage(error));
     }
 }
 

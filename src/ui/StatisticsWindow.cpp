@@ -112,7 +112,7 @@ StatisticsWindow::CheckOutcome StatisticsWindow::checkOnWorker(Database& db, con
         return {checkMonth(db, criteria), QString()};
     } catch (const DbError& error) {
         return {std::nullopt, error.text()};
-    } catch (const CheckImbalance& error) {
+    } catch (const std::exception& error) {   // an imbalance, a sum out of range
         return {std::nullopt, QString::fromStdString(error.what())};
     }
 }
