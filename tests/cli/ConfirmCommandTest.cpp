@@ -95,3 +95,20 @@ TEST_F(ConfirmCommand, AWrongPasswordOrUsageStampsNothing)
     EXPECT_EQ(noUser.exitCode, 2);
     EXPECT_EQ(stampedBy(demo::filer), 0);
 }
+
+// A database whose 票据.ID is not a number everywhere: the refusal names the receipt, exit 1,
+// nothing stamped.
+TEST_F(ConfirmCommand, AListedReceiptWithoutANumericIdIsRefusedAndNothingIsStamped)
+{
+    ASSERT_TRUE(execInFile(m_db, {QStringLiteral("CREATE TABLE 票据_loose AS SELECT * FROM 票据"),
+                                  QStringLiteral("DROP TABLE 票据"),
+                                  QStringLiteral("ALTER TABLE 票据_loose RENAME TO 票据"),
+                                  QStringLiteral("UPDATE 票据 SET ID = 'X' || ID WHERE ID = (SELECT Max(ID) FROM 票据"
+                                                 " WHERE 开票部门编号 = '%1' AND 报税日期 IS NULL"
+                                                 " AND strftime('%Y%m', 开票日期) = '202410')")
+                                      .arg(demo::hotDept)}));
+    const CliResult result = confirm({QStringLiteral("--yes")}, {});
+    EXPECT_EQ(result.exitCode, 1) << result.out.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("ID 不是数字"))) << result.err.toStdString();
+    EXPECT_EQ(countInFile(m_db, QStringLiteral("SELECT count(*) FROM 票据 WHERE 报税年月 = '202410'")), 0);
+}
