@@ -14,3 +14,4 @@ CliCommand confirmCommand();
 CliCommand exportCommand();
 CliCommand checkCommand();
 CliCommand statusCommand();
+CliCommand unfileCommand();

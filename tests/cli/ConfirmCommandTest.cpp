@@ -3,7 +3,9 @@
 #include "support/FileQuery.h"
 #include "support/RunCli.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -111,4 +113,50 @@ TEST_F(ConfirmCommand, AListedReceiptWithoutANumericIdIsRefusedAndNothingIsStamp
     EXPECT_EQ(result.exitCode, 1) << result.out.toStdString();
     EXPECT_TRUE(result.err.contains(QStringLiteral("ID 不是数字"))) << result.err.toStdString();
     EXPECT_EQ(countInFile(m_db, QStringLiteral("SELECT count(*) FROM 票据 WHERE 报税年月 = '202410'")), 0);
+}
+
+// unfile lists the month's confirmations; another user is refused; the filer reverses hers,
+// exactly her receipts lose the stamp, and the log (beside the settings) says who did it.
+TEST_F(ConfirmCommand, UnfileReversesAConfirmationByItsFilerAndLogsIt)
+{
+    QTemporaryDir config;
+    const QString home = QStringLiteral("XDG_CONFIG_HOME=") + config.path();
+    ASSERT_EQ(confirm({QStringLiteral("--yes")}, {}).exitCode, 0);
+    const QStringList month = {QStringLiteral("--sqlite"), m_db, QStringLiteral("unfile"), QStringLiteral("--dept"),
+                               demo::hotDept, QStringLiteral("--period"), QStringLiteral("202410")};
+    const CliResult listed = runCli(month, {}, {home});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    const QRegularExpression line(QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)  10002 李强\\s+(\\d+)"),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(listed.out);
+    ASSERT_TRUE(match.hasMatch()) << listed.out.toStdString();
+    const int count = match.captured(2).toInt();
+    ASSERT_EQ(stampedBy(demo::filer), count);
+    const QStringList reverse = month + QStringList{QStringLiteral("--at"), match.captured(1), QStringLiteral("--yes")};
+
+    const CliResult refused = runCli(reverse + QStringList{QStringLiteral("--user"), demo::singlePositionEmployee}, {},
+                                     {home, QStringLiteral("QUORANT_PASSWORD=") + demo::singlePositionPassword});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("只有报税人本人"))) << refused.err.toStdString();
+    EXPECT_EQ(stampedBy(demo::filer), count);
+
+    const CliResult reversed = runCli(reverse + QStringList{QStringLiteral("--user"), demo::multiPositionEmployee}, {},
+                                      {home, QStringLiteral("QUORANT_PASSWORD=") + demo::multiPositionPassword});
+    ASSERT_EQ(reversed.exitCode, 0) << reversed.err.toStdString();
+    EXPECT_TRUE(reversed.out.contains(QStringLiteral("已撤销 %1 张票据的报税。").arg(count))) << reversed.out.toStdString();
+    EXPECT_EQ(stampedBy(demo::filer), 0);
+    EXPECT_EQ(countInFile(m_db, QStringLiteral("SELECT count(*) FROM 票据 WHERE 报税年月 = '202410'")), 0);
+
+    QFile log(config.filePath(QStringLiteral("Quorant2011/报税撤销记录.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("\t10002 李强\t%1\t202410\t%2\t10002 李强\t%3\t").arg(demo::hotDept, match.captured(1)).arg(count)))
+        << text.toStdString();
+    const CliResult after = runCli(month, {}, {home});
+    EXPECT_TRUE(after.out.contains(QStringLiteral("已撤销："))) << after.out.toStdString();
+
+    const CliResult none = runCli(reverse + QStringList{QStringLiteral("--user"), demo::multiPositionEmployee}, {},
+                                  {home, QStringLiteral("QUORANT_PASSWORD=") + demo::multiPositionPassword});
+    EXPECT_EQ(none.exitCode, 1) << "the timestamp matches no confirmation now";
+    EXPECT_TRUE(none.err.contains(QStringLiteral("没有报税日期为"))) << none.err.toStdString();
 }
