@@ -11,6 +11,7 @@ const std::vector<CliCommand>& cliCommands()
         confirmCommand(),
         checkCommand(),
         statusCommand(),
+        monthEndCommand(),
         unfileCommand(),
         exportCommand(),
         typesCommand(),

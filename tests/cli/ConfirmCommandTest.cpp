@@ -3,7 +3,9 @@
 #include "support/FileQuery.h"
 #include "support/RunCli.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QSqlDatabase>
@@ -159,4 +161,30 @@ TEST_F(ConfirmCommand, UnfileReversesAConfirmationByItsFilerAndLogsIt)
                                   {home, QStringLiteral("QUORANT_PASSWORD=") + demo::multiPositionPassword});
     EXPECT_EQ(none.exitCode, 1) << "the timestamp matches no confirmation now";
     EXPECT_TRUE(none.err.contains(QStringLiteral("没有报税日期为"))) << none.err.toStdString();
+}
+
+// month-end --confirm: departments with check problems are left alone unless
+// --include-problems; exit 3 tells a script that problems were found.
+TEST_F(ConfirmCommand, MonthEndConfirmsOnlyDepartmentsWithoutProblemsUnlessTold)
+{
+    QTemporaryDir out;
+    const QStringList monthEnd = {QStringLiteral("--sqlite"), m_db, QStringLiteral("month-end"), QStringLiteral("--period"),
+                                  QStringLiteral("202410"), QStringLiteral("--dept"), demo::hotDept, QStringLiteral("--out"),
+                                  out.path(), QStringLiteral("--confirm"), QStringLiteral("--user"), demo::multiPositionEmployee,
+                                  QStringLiteral("--yes")};
+    const QStringList password = {QStringLiteral("QUORANT_PASSWORD=") + demo::multiPositionPassword};
+    const CliResult held = runCli(monthEnd, {}, password);
+    EXPECT_EQ(held.exitCode, 3) << held.err.toStdString();
+    EXPECT_TRUE(held.out.contains(QStringLiteral("核对："))) << held.out.toStdString();
+    EXPECT_TRUE(held.out.contains(QStringLiteral("没有要报税确认的部门"))) << held.out.toStdString();
+    EXPECT_EQ(stampedBy(demo::filer), 0);
+    EXPECT_TRUE(QFileInfo::exists(QDir(out.path()).filePath(QStringLiteral("报税汇总_202410.xlsx"))));
+
+    const CliResult confirmed = runCli(monthEnd + QStringList{QStringLiteral("--include-problems")}, {}, password);
+    EXPECT_EQ(confirmed.exitCode, 3) << confirmed.err.toStdString();
+    const QRegularExpression counts(QStringLiteral("本次报税 (\\d+) 张，已被他人报税 0 张"));
+    const QRegularExpressionMatch match = counts.match(confirmed.out);
+    ASSERT_TRUE(match.hasMatch()) << confirmed.out.toStdString();
+    EXPECT_GT(match.captured(1).toInt(), 0);
+    EXPECT_EQ(stampedBy(demo::filer), match.captured(1).toInt());
 }
