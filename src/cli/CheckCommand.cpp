@@ -34,6 +34,7 @@ QJsonObject exampleJson(const CheckExample& example)
     return object;
 }
 
+// A line with its examples.
 QJsonObject unlistedJson(const CheckLineResult& result)
 {
     QJsonObject object = tallyJson(result.tally);
@@ -66,7 +67,8 @@ QJsonObject checkJson(const MonthCheckReport& report)
             {QStringLiteral("listed"), listed},
             {QStringLiteral("unlisted"), unlisted},
             {QStringLiteral("information"), information},
-            {QStringLiteral("earlier_exchanged"), tallyJson(report.earlierExchanged)},
+            {QStringLiteral("earlier_exchanged"), unlistedJson(report.earlierExchanged)},
+            {QStringLiteral("deducted"), unlistedJson(report.deducted)},
             {QStringLiteral("backlog"), QJsonObject{{QStringLiteral("receipts"), report.backlog.receipts},
                                                     {QStringLiteral("tax"), report.backlog.tax.toString()},
                                                     {QStringLiteral("oldest"), report.backlog.oldest}}}};
@@ -82,6 +84,22 @@ void printLine(QTextStream& out, const QString& key, const CheckTally& tally, co
                .arg(mark);
 }
 
+void printExamples(QTextStream& out, const CheckLineResult& result)
+{
+    for (const CheckExample& example : result.examples) {
+        out << QStringLiteral("    ID %1  %2 %3")
+                   .arg(example.id)
+                   .arg(escapeControlCharacters(example.batchNo), escapeControlCharacters(example.receiptNo));
+        if (const auto& other = example.other) {
+            out << QStringLiteral("  另一张 ID %1  %2 %3  部门 %4")
+                       .arg(other->id)
+                       .arg(escapeControlCharacters(other->batchNo), escapeControlCharacters(other->receiptNo),
+                            escapeControlCharacters(other->deptCode));
+        }
+        out << '\n';
+    }
+}
+
 void printCheckTable(QTextStream& out, const MonthCheckReport& report)
 {
     out << QStringLiteral("部门 %1  报税年月 %2\n").arg(escapeControlCharacters(report.deptCode), report.period);
@@ -94,20 +112,12 @@ void printCheckTable(QTextStream& out, const MonthCheckReport& report)
         const bool problem = isProblem(line) && result.tally.receipts > 0;
         const bool told = isInformation(line) && result.tally.receipts > 0;
         printLine(out, checkLineKey(line), result.tally, problem ? QStringLiteral("  !") : told ? QStringLiteral("  i") : QString());
-        for (const CheckExample& example : result.examples) {
-            out << QStringLiteral("    ID %1  %2 %3")
-                       .arg(example.id)
-                       .arg(escapeControlCharacters(example.batchNo), escapeControlCharacters(example.receiptNo));
-            if (const auto& other = example.other) {
-                out << QStringLiteral("  另一张 ID %1  %2 %3  部门 %4")
-                           .arg(other->id)
-                           .arg(escapeControlCharacters(other->batchNo), escapeControlCharacters(other->receiptNo),
-                                escapeControlCharacters(other->deptCode));
-            }
-            out << '\n';
-        }
+        printExamples(out, result);
     }
-    printLine(out, QStringLiteral("earlier_exchanged"), report.earlierExchanged);
+    printLine(out, QStringLiteral("earlier_exchanged"), report.earlierExchanged.tally);
+    printExamples(out, report.earlierExchanged);
+    printLine(out, QStringLiteral("deducted"), report.deducted.tally);
+    printExamples(out, report.deducted);
     out << QStringLiteral("%1%2%3%4  oldest %5%6\n")
                .arg(QStringLiteral("backlog"), -28)
                .arg(report.backlog.receipts, 10)

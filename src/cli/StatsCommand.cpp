@@ -42,7 +42,8 @@ int runReport(CliContext& context, const QCommandLineParser& parser, QueryMode m
 {
     const bool json = choice(parser, kFormat, {QStringLiteral("json"), QStringLiteral("table")}) == QLatin1String("json");
     const Criteria criteria = completeCriteria(context, readCriteria(parser, mode));
-    const StatsReport report{criteria.deptCode, criteria.period(), mode, queryCategories(context.db(), criteria, mode)};
+    const CategoryLists lists = queryCategories(context.db(), criteria, mode);
+    const StatsReport report{criteria.deptCode, criteria.period(), mode, lists};
     // A Ctrl-C from here on waits for the end of the output: the document is whole or absent.
     context.cancelToken().check();
     if (json)
@@ -73,7 +74,9 @@ int runSql(CliContext& context, const QCommandLineParser& parser)
                                 ? Dialect::SqlServer
                                 : Dialect::SQLite;
     const Criteria criteria = completeCriteria(context, readCriteria(parser, mode), CriteriaUse::StatementsOnly);
-    for (StatementName name : runOrder(mode))
+    std::vector<StatementName> names = runOrder(mode);
+    names.push_back(StatementName::D);
+    for (StatementName name : names)
         context.out() << statementLabel(name) << '\t' << escapeControlCharacters(buildStatement(name, criteria).display(dialect))
                       << '\n';
     context.out().flush();

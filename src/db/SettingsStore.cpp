@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QIODevice>
 #include <optional>
 
@@ -92,6 +93,20 @@ std::unique_ptr<QSettings> openSettingsStore()
     return std::make_unique<QSettings>(plainIniFormat(), QSettings::UserScope, QStringLiteral("Quorant2011"),
                                        QStringLiteral("Quorant2011"));
 #endif
+}
+
+QString programFilesFolder()
+{
+#ifdef Q_OS_WIN
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quorant2011");
+#else
+    return QFileInfo(openSettingsStore()->fileName()).absolutePath();
+#endif
+}
+
+QString reversalLogPath()
+{
+    return programFilesFolder() + QStringLiteral("/报税撤销记录.log");
 }
 
 std::unique_ptr<QSettings> openUiStateStore(const QSettings& connectionStore)

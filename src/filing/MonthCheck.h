@@ -81,7 +81,10 @@ struct MonthCheckReport {
     bool posGroupDept = false;
     CheckTally scope;
     std::array<CheckLineResult, std::size_t(CheckLine::Count)> lines;
-    CheckTally earlierExchanged;
+    // Information, not problems: receipts of earlier months exchanged in this one, never filed
+    // (listed in 补开票, deducting nothing), and those filed for an earlier month (the deduction).
+    CheckLineResult earlierExchanged;
+    CheckLineResult deducted;
     Backlog backlog;
 
     const CheckLineResult& at(CheckLine line) const { return lines[std::size_t(line)]; }
@@ -98,5 +101,6 @@ public:
 };
 
 // The criteria are the run's: department, period, type filter and, for 210002, device filter.
+// Every tax is the sum of the lines' tax each rounded to two decimals, as the run adds them.
 // A 金额, 税率 or 税额 the statistics refuse stops it with their DbError.
 MonthCheckReport checkMonth(Database& db, const Criteria& criteria);

@@ -199,29 +199,22 @@ void requireFilters(const Criteria& c)
 SqlText monthCheckStatement(const Criteria& c)
 {
     requireFilters(c);
-    // The line is computed once per row inside Max: grouped by, it would be computed twice.
-    SqlText s(QStringLiteral("Select ID, Max(入库单编号) As 入库单编号, Max(票据编号) As 票据编号, Max(核对) As 核对,"
-                             " Count(*) As 行数, Sum(税额) As 税额合计 From ("
-                             "Select 票据.ID, 票据.入库单编号, 票据.票据编号, 票据开票数据.税额, "));
+    SqlText s(QStringLiteral("Select 票据.ID, 票据.入库单编号, 票据.票据编号, 票据开票数据.税额, "));
     checkLineCase(s, c);
     s.sql(QStringLiteral(" As 核对"));
     deptTaxedLines(s, c);
     s.sql(QStringLiteral(" And "));
     monthScope(s, c);
-    s.sql(QStringLiteral(") 行 Group By ID"));
     return s;
 }
 
 SqlText monthTotalsStatement(const Criteria& c)
 {
     requireFilters(c);
-    // The lines grouped by receipt first: counting distinct receipts over lines costs more.
-    // Min of a Char(6) has no size on T-SQL engines that need one for a result column: cast back.
-    SqlText s(QStringLiteral("Select 部分, Count(*) As 张数, Sum(行数) As 行数, Sum(税额) As 税额合计,"
-                             " Cast(Min(月份) As Char(6)) As 最早月份 From (Select 票据.ID, Count(*) As 行数, Sum(票据开票数据.税额) As 税额, Max("));
-    issueMonth(s).sql(QStringLiteral(") As 月份, Max("));
+    SqlText s(QStringLiteral("Select 票据.ID, 票据.入库单编号, 票据.票据编号, 票据开票数据.税额, "));
+    issueMonth(s).sql(QStringLiteral(" As 月份, "));
     totalsPart(s, c);
-    s.sql(QStringLiteral(") As 部分"));
+    s.sql(QStringLiteral(" As 部分"));
     deptTaxedLines(s, c);
     s.sql(QStringLiteral(" And ("));
     monthScope(s, c);
@@ -232,7 +225,7 @@ SqlText monthTotalsStatement(const Criteria& c)
         s.sql(QStringLiteral(" And "));
         deviceInFilter(s, c);
     }
-    s.sql(QStringLiteral(")) Group By 票据.ID) 行 Group By 部分"));
+    s.sql(QStringLiteral("))"));
     return s;
 }
 
@@ -251,71 +244,88 @@ SqlText doubtfulAmountsStatement(const Criteria& c)
 
 namespace {
 
-// "Select 票据.ID, …, 行数, 税额合计" over the month's lines of the department that pass the
-// condition, up to the grouping: one row per receipt once grouped by 票据.ID.
-SqlText receiptsOfLines(const Criteria& c, const SqlText& lineCondition, const QString& moreColumns = {})
+// "Select 票据.ID, 票据.入库单编号, 票据.票据编号, 票据开票数据.税额, '<key>' As 核对": one row per
+// line, as the month check's own statements give them.
+SqlText informationLines(const QString& key, const QString& moreColumns = {})
 {
-    SqlText s(QStringLiteral("Select 票据.ID, Max(票据.入库单编号) As 入库单编号, Max(票据.票据编号) As 票据编号, ")
-              + moreColumns + QStringLiteral("Count(*) As 行数, Sum(票据开票数据.税额) As 税额合计"));
-    s.sql(kLineJoin).sql(QStringLiteral(" Where 票据.开票部门编号 = ")).text(c.deptCode);
-    s.sql(QStringLiteral(" And ")).append(lineCondition).sql(QStringLiteral(" And "));
-    monthScope(s, c);
-    return s;
+    return SqlText(QStringLiteral("Select 票据.ID, 票据.入库单编号, 票据.票据编号, 票据开票数据.税额, ") + reasonText(key)
+                   + QStringLiteral(" As 核对") + moreColumns);
 }
 
 const QString kOtherColumns = QStringLiteral(
-    "另.ID As 另ID, 另.入库单编号 As 另入库单编号, 另.票据编号 As 另票据编号, 另.开票部门编号 As 另部门");
+    ", 另.ID As 另ID, 另.入库单编号 As 另入库单编号, 另.票据编号 As 另票据编号, 另.开票部门编号 As 另部门");
+
+// A taxed receipt of the department up to the month whose keys, joined, are the text given.
+void taxedReceiptWithJoinedKeys(SqlText& s, const QString& alias, const Criteria& c, const QString& joinedKeys)
+{
+    s.concatenation(QStringLiteral("%1.入库单编号 + %1.票据编号").arg(alias))
+        .sql(QStringLiteral(" = "))
+        .concatenation(joinedKeys)
+        .sql(QStringLiteral(" And %1.开票部门编号 = ").arg(alias))
+        .text(c.deptCode)
+        .sql(QStringLiteral(" And "))
+        .yearMonth(QStringLiteral("Convert(Char(6),%1.开票日期,112)").arg(alias))
+        .sql(QStringLiteral(" <= "))
+        .text(c.period())
+        .sql(QStringLiteral(" And Exists (Select 1 From 票据开票数据 行 Where 行.票据编号 = %1.票据编号"
+                            " And 行.入库单编号 = %1.入库单编号 And 行.税率<>0)").arg(alias));
+}
 
 } // namespace
 
 SqlText keysJoinToAnotherStatement(const Criteria& c)
 {
     requireFilters(c);
-    // Replacements whose keys find no receipt of the month or before: the statistics then
-    // list them only when the joined keys are another receipt's. Few, so each is looked for.
-    SqlText replacementCondition(QStringLiteral("票据开票数据.税率<>0 And 票据.被换票票据编号 Is Not Null And Not "));
-    replacedKeysFound(replacementCondition, c, QStringLiteral(" <= "));
-    SqlText replacements = receiptsOfLines(c, replacementCondition,
-                                           QStringLiteral("Max(票据.被换票入库单编号) As 被换入库单编号, "
-                                                          "Max(票据.被换票票据编号) As 被换票据编号, "));
+    // Replacements whose keys find no receipt of the month or before: the statistics list them
+    // only when the joined keys are another receipt's. Few: each is looked for, and named with
+    // the lowest ID that matches.
+    SqlText replacements(QStringLiteral("Select 票据.ID, Max(票据.被换票入库单编号) As 被换入库单编号,"
+                                        " Max(票据.被换票票据编号) As 被换票据编号"));
+    replacements.sql(kLineJoin).sql(QStringLiteral(" Where 票据.开票部门编号 = ")).text(c.deptCode)
+        .sql(QStringLiteral(" And 票据开票数据.税率<>0 And 票据.被换票票据编号 Is Not Null And Not "));
+    replacedKeysFound(replacements, c, QStringLiteral(" <= "));
+    replacements.sql(QStringLiteral(" And "));
+    monthScope(replacements, c);
     replacements.sql(QStringLiteral(" Group By 票据.ID"));
 
-    SqlText s(QStringLiteral("Select 换.ID, 换.入库单编号, 换.票据编号, 换.行数, 换.税额合计, ") + kOtherColumns
-              + QStringLiteral(" From ("));
-    s.append(replacements).sql(QStringLiteral(") 换 Inner Join 票据 另 On "));
-    s.concatenation(QStringLiteral("另.入库单编号 + 另.票据编号"))
-        .sql(QStringLiteral(" = "))
-        .concatenation(QStringLiteral("换.被换入库单编号 + 换.被换票据编号"))
-        .sql(QStringLiteral(" Where 另.开票部门编号 = "))
-        .text(c.deptCode)
-        .sql(QStringLiteral(" And "))
-        .yearMonth(QStringLiteral("Convert(Char(6),另.开票日期,112)"))
-        .sql(QStringLiteral(" <= "))
-        .text(c.period())
-        .sql(QStringLiteral(" And Exists (Select 1 From 票据开票数据 另行 Where 另行.票据编号 = 另.票据编号"
-                            " And 另行.入库单编号 = 另.入库单编号 And 另行.税率<>0) Order By 换.ID, 另.ID"));
+    const QString named = QStringLiteral("换.被换入库单编号 + 换.被换票据编号");
+    SqlText s = informationLines(QStringLiteral("keys_join_to_another_receipt"), kOtherColumns);
+    s.sql(QStringLiteral(" From (")).append(replacements).sql(QStringLiteral(") 换 Inner Join 票据 另 On "));
+    taxedReceiptWithJoinedKeys(s, QStringLiteral("另"), c, named);
+    s.sql(QStringLiteral(" Inner Join 票据 On 票据.ID = 换.ID Inner Join 票据开票数据 On 票据.票据编号 = 票据开票数据.票据编号"
+                         " And 票据.入库单编号 = 票据开票数据.入库单编号 And 票据开票数据.税率<>0"
+                         " Where Not Exists (Select 1 From 票据 前 Where 前.ID < 另.ID And "));
+    taxedReceiptWithJoinedKeys(s, QStringLiteral("前"), c, named);
+    s.sql(QStringLiteral(")"));
     return s;
 }
 
 SqlText taxedLinesWithoutRateStatement(const Criteria& c)
 {
     requireFilters(c);
-    SqlText s = receiptsOfLines(c, SqlText(QStringLiteral("票据开票数据.税率 Is Null And 票据开票数据.税额 <> 0")));
-    s.sql(QStringLiteral(" Group By 票据.ID"));
+    SqlText s = informationLines(QStringLiteral("taxed_line_without_rate"));
+    s.sql(kLineJoin).sql(QStringLiteral(" Where 票据.开票部门编号 = ")).text(c.deptCode)
+        .sql(QStringLiteral(" And 票据开票数据.税率 Is Null And 票据开票数据.税额 <> 0 And "));
+    monthScope(s, c);
     return s;
 }
 
 SqlText keysSharedWithOtherDeptStatement(const Criteria& c)
 {
     requireFilters(c);
-    SqlText taxed = receiptsOfLines(c, SqlText(QStringLiteral("票据开票数据.税率<>0")));
-    taxed.sql(QStringLiteral(" Group By 票据.ID"));
-    SqlText s(QStringLiteral("Select 本.ID, 本.入库单编号, 本.票据编号, 本.行数, 本.税额合计, ") + kOtherColumns
-              + QStringLiteral(" From ("));
-    s.append(taxed)
-        .sql(QStringLiteral(") 本 Inner Join 票据 另 On 另.入库单编号 = 本.入库单编号 And 另.票据编号 = 本.票据编号"
-                            " And (另.开票部门编号 Is Null Or 另.开票部门编号 <> "))
-        .text(c.deptCode)
-        .sql(QStringLiteral(") Order By 本.ID, 另.ID"));
+    const auto otherDept = [&c](SqlText& s, const QString& alias) {
+        s.sql(QStringLiteral("%1.入库单编号 = 票据.入库单编号 And %1.票据编号 = 票据.票据编号"
+                             " And (%1.开票部门编号 Is Null Or %1.开票部门编号 <> ").arg(alias))
+            .text(c.deptCode)
+            .sql(QStringLiteral(")"));
+    };
+    // Named with the lowest ID of the other departments' receipts.
+    SqlText s = informationLines(QStringLiteral("keys_shared_with_other_dept"), kOtherColumns);
+    s.sql(kLineJoin).sql(QStringLiteral(" Inner Join 票据 另 On "));
+    otherDept(s, QStringLiteral("另"));
+    s.sql(QStringLiteral(" And Not Exists (Select 1 From 票据 前 Where 前.ID < 另.ID And "));
+    otherDept(s, QStringLiteral("前"));
+    s.sql(QStringLiteral(") Where 票据.开票部门编号 = ")).text(c.deptCode).sql(QStringLiteral(" And 票据开票数据.税率<>0 And "));
+    monthScope(s, c);
     return s;
 }
