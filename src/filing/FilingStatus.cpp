@@ -32,7 +32,10 @@ QString dateTimeText(const QVariant& value)
 void addGroup(StatusCell& cell, Rows& rows)
 {
     const qint64 receipts = rows.value(QStringLiteral("张数")).toLongLong();
-    const Money tax = Money::fromVariant(rows.value(QStringLiteral("税额合计")));
+    const std::optional<Money> read = Money::read(rows.value(QStringLiteral("税额合计")));
+    if (!read)   // the run and the month check stop on such a sum too
+        throw DbError(QString::fromUtf8(Money::kOverflow));
+    const Money tax = *read;
     cell.receipts += receipts;
     cell.tax += tax;
     if (rows.value(QStringLiteral("已报")).toInt() == 0)

@@ -1,8 +1,11 @@
 #include "filing/MonthCheck.h"
 
 #include "filing/MonthCheckStatements.h"
+#include "filing/RowValues.h"
+#include "filing/TaxDeductionQuery.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -48,38 +51,78 @@ void addExample(CheckLineResult& result, CheckExample example)
         examples.pop_back();
 }
 
+// A receipt's taxed lines added up: what the statements give line by line, and what the
+// receipt's lines share (its check line or part, its month).
+struct ReceiptLines {
+    CheckExample receipt;
+    QString group;
+    QString month;
+    CheckTally tally;
+};
+
+// The receipts of a statement's lines, in the order their first line came.
+std::vector<ReceiptLines> receiptsOf(Rows& rows, const QString& groupColumn, const QString& monthColumn)
+{
+    std::vector<ReceiptLines> receipts;
+    std::unordered_map<qint64, std::size_t> indexOf;
+    while (rows.next()) {
+        const qint64 id = receiptIdValue(rows.value(QStringLiteral("ID")));
+        auto [place, isNew] = indexOf.try_emplace(id, receipts.size());
+        if (isNew) {
+            receipts.push_back({{id, rows.text(QStringLiteral("入库单编号")), rows.text(QStringLiteral("票据编号"))},
+                                rows.text(groupColumn),
+                                monthColumn.isEmpty() ? QString() : rows.text(monthColumn),
+                                {1, 0, Money()}});
+        }
+        CheckTally& tally = receipts[place->second].tally;
+        tally.lines += 1;
+        tally.tax += Money::fromVariant(rows.value(QStringLiteral("税额")));
+    }
+    return receipts;
+}
+
 void readReceipts(Database& db, const Criteria& criteria, MonthCheckReport& report)
 {
     Rows rows = db.select(monthCheckStatement(criteria));
-    while (rows.next()) {
-        const QString key = rows.text(QStringLiteral("核对"));
-        const std::optional<CheckLine> line = checkLineFromKey(key);
+    for (ReceiptLines& receipt : receiptsOf(rows, QStringLiteral("核对"), QString())) {
+        const std::optional<CheckLine> line = checkLineFromKey(receipt.group);
         if (!line)
-            throw CheckImbalance("unknown check line " + key.toStdString());
+            throw CheckImbalance("unknown check line " + receipt.group.toStdString());
         CheckLineResult& result = report.lines[std::size_t(*line)];
-        result.tally.add({1, rows.value(QStringLiteral("行数")).toLongLong(),
-                          Money::fromVariant(rows.value(QStringLiteral("税额合计")))});
-        if (isUnlisted(*line)) {
-            addExample(result, {rows.value(QStringLiteral("ID")).toLongLong(), rows.text(QStringLiteral("入库单编号")),
-                                rows.text(QStringLiteral("票据编号"))});
-        }
+        result.tally.add(receipt.tally);
+        if (isUnlisted(*line))
+            addExample(result, std::move(receipt.receipt));
     }
+}
+
+void addToBacklog(Backlog& backlog, const ReceiptLines& receipt)
+{
+    backlog.receipts += 1;
+    backlog.tax += receipt.tally.tax;
+    if (!receipt.month.isEmpty() && (backlog.oldest.isEmpty() || receipt.month < backlog.oldest))
+        backlog.oldest = receipt.month;
 }
 
 void readTotals(Database& db, const Criteria& criteria, MonthCheckReport& report)
 {
     Rows rows = db.select(monthTotalsStatement(criteria));
-    while (rows.next()) {
-        const QString part = rows.text(QStringLiteral("部分"));
-        const CheckTally tally{rows.value(QStringLiteral("张数")).toLongLong(),
-                               rows.value(QStringLiteral("行数")).toLongLong(),
-                               Money::fromVariant(rows.value(QStringLiteral("税额合计")))};
-        if (part == QLatin1String("scope"))
-            report.scope = tally;
-        else if (part == QLatin1String("earlier_exchanged"))
-            report.earlierExchanged = tally;
-        else
-            report.backlog = {tally.receipts, tally.tax, rows.text(QStringLiteral("最早月份"))};
+    for (ReceiptLines& receipt : receiptsOf(rows, QStringLiteral("部分"), QStringLiteral("月份"))) {
+        if (receipt.group == QLatin1String("scope")) {
+            report.scope.add(receipt.tally);
+        } else if (receipt.group == QLatin1String("earlier_exchanged")) {
+            report.earlierExchanged.tally.add(receipt.tally);
+            addExample(report.earlierExchanged, std::move(receipt.receipt));
+        } else {
+            addToBacklog(report.backlog, receipt);
+        }
+    }
+}
+
+void readDeducted(Database& db, const Criteria& criteria, MonthCheckReport& report)
+{
+    for (const DeductedReceipt& receipt : queryTaxDeduction(db, criteria, QueryMode::Pending).receipts) {
+        report.deducted.tally.add({1, receipt.lines, receipt.tax});
+        addExample(report.deducted, {receipt.id, receipt.batchNo, receipt.receiptNo});
     }
 }
 
@@ -166,6 +209,7 @@ MonthCheckReport checkMonth(Database& db, const Criteria& criteria)
     report.posGroupDept = posGroups::usesDeviceFilter(criteria.deptCode);
     readReceipts(db, criteria, report);
     readTotals(db, criteria, report);
+    readDeducted(db, criteria, report);
     checkBalance(report);
     return report;
 }

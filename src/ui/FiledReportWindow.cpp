@@ -5,6 +5,7 @@
 #include "filing/BackgroundJob.h"
 #include "filing/CategoryQuery.h"
 #include "filing/FiledReport.h"
+#include "ui/ButtonBar.h"
 #include "ui/CriteriaPanel.h"
 #include "filing/CategoryGrid.h"
 #include "ui/CategoryPanel.h"
@@ -12,6 +13,7 @@
 #include "ui/TotalsLine.h"
 
 #include <QDate>
+#include <QPushButton>
 #include <memory>
 
 namespace {
@@ -64,6 +66,7 @@ void FiledReportWindow::runFinished(const Criteria& criteria, WorkEnd end, ReadL
         m_report->show(criteria, std::move(read));
     else
         m_report->abandon(criteria);
+    m_gridsCleared = false;
     showTotals();
     tellUnfinished(end, QStringLiteral("已取消统计"));
 }
@@ -74,6 +77,16 @@ void FiledReportWindow::departmentChosen()
     m_report->grid(TicketCategory::Invoiced).setGridRowCount(1);
     for (TicketCategory emptied : {TicketCategory::Uninvoiced, TicketCategory::Invoiced})
         tabs()->panel(emptied)->totalsLine()->clear();
+    // The workbook would hold rows no longer shown.
+    m_gridsCleared = true;
+    updateRunActions();
+}
+
+void FiledReportWindow::updateRunActions()
+{
+    ResultWindow::updateRunActions();
+    if (m_gridsCleared)
+        buttonBar()->exportButton()->setEnabled(false);
 }
 
 const std::optional<Criteria>& FiledReportWindow::ranCriteria() const
@@ -99,7 +112,7 @@ void FiledReportWindow::showTotals()
 
 void FiledReportWindow::exportResults()
 {
-    if (!runIsCurrent())
+    if (!runIsCurrent() || m_gridsCleared)
         return;
     MonthlyWorkbookInput input;
     for (TicketCategory category : kAllCategories) {

@@ -22,6 +22,7 @@ protected:
     void runQueries(const Criteria& criteria, RunOrigin origin) override;
     void exportResults() override;
     void departmentChosen() override;
+    void updateRunActions() override;
     const std::optional<Criteria>& ranCriteria() const override;
     std::optional<FoundRow> showMatch(TicketCategory category, const QString& text, int from) override;
 
@@ -32,4 +33,5 @@ private:
     void showTotals();
 
     std::unique_ptr<FiledReport> m_report;
+    bool m_gridsCleared = false;   // a department click emptied grids of the run on show
 };

@@ -108,13 +108,12 @@ void FilingStatusWindow::refresh()
         statusRange(m_years->currentText() + m_months->currentText(), m_monthCount->value());
     if (!range)
         return;
-    try {
+    const bool loaded = tellFailures(m_prompts, this, [&] {
         const WaitCursor hourglass;
         m_board = loadFilingStatus(m_db, *range);
-    } catch (const DbError& error) {
+    });
+    if (!loaded)
         m_board = {};
-        m_prompts.inform(this, databaseErrorMessage(error));
-    }
     showBoard();
 }
 

@@ -96,6 +96,13 @@ QString qtFileFilter(const QString& classicFilter)
     return entries.join(QStringLiteral(";;"));
 }
 
+Message failureMessage(const std::exception& error)
+{
+    if (const auto* database = dynamic_cast<const DbError*>(&error))
+        return databaseErrorMessage(*database);
+    return systemMessage(QStringLiteral("错误描述: ") + QString::fromStdString(error.what()));
+}
+
 Message databaseErrorMessage(const DbError& error)
 {
     if (error.code().isEmpty())

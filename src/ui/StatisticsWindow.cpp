@@ -14,6 +14,7 @@
 #include "ui/CheckPanel.h"
 #include "ui/CategoryPanel.h"
 #include "ui/CriteriaPanel.h"
+#include "ui/DeductionDialog.h"
 #include "ui/PagingBar.h"
 #include "ui/Prompts.h"
 #include "ui/ResultTabs.h"
@@ -61,6 +62,12 @@ StatisticsWindow::StatisticsWindow(Database& db, const SessionInfo& session, Pro
     tabs()->addPage(QStringLiteral("核对"), m_checkPanel);
     connect(tabs(), &ResultTabs::navigate, this, &StatisticsWindow::navigate);
     connect(buttonBar()->confirmButton(), &QPushButton::clicked, this, &StatisticsWindow::confirmListed);
+    connect(summaryBand(), &SummaryBand::deductionClicked, this, &StatisticsWindow::showDeduction);
+}
+
+void StatisticsWindow::showDeduction()
+{
+    (new DeductionDialog(m_run->deduction(), runCaptions().dept, this))->show();
 }
 
 StatisticsWindow::~StatisticsWindow()
@@ -83,6 +90,7 @@ void StatisticsWindow::runQueries(const Criteria& criteria, RunOrigin)
         m_run->grid(category).setGridRowCount(1);
         tabs()->panel(category)->pagingBar()->setLabel(kEmptyPageLabel);
     }
+    m_confirmable = false;
     buttonBar()->confirmButton()->setEnabled(false);
     m_checkPanel->clear();
     summaryBand()->showCheckMark(QString());
@@ -104,7 +112,7 @@ StatisticsWindow::CheckOutcome StatisticsWindow::checkOnWorker(Database& db, con
         return {checkMonth(db, criteria), QString()};
     } catch (const DbError& error) {
         return {std::nullopt, error.text()};
-    } catch (const CheckImbalance& error) {
+    } catch (const std::exception& error) {   // an imbalance, a sum out of range
         return {std::nullopt, QString::fromStdString(error.what())};
     }
 }
@@ -113,7 +121,7 @@ void StatisticsWindow::runFinished(const Criteria& criteria, WorkEnd end, RunRea
 {
     if (end == WorkEnd::Done) {
         m_run->show(criteria, std::move(read.lists));
-        summaryBand()->showResult(m_run->due());
+        summaryBand()->showResult(m_run->amountDue());
         summaryBand()->setNote(unreadableDatesNote(criteria.deptCode, read.unreadableDates));
         showCheck(read.check);
     } else {
@@ -122,7 +130,7 @@ void StatisticsWindow::runFinished(const Criteria& criteria, WorkEnd end, RunRea
         summaryBand()->setNote(QString());
     }
     showPageLabels();
-    buttonBar()->confirmButton()->setEnabled(m_run->hasListedRows());
+    m_confirmable = m_run->hasListedRows();
     tellUnfinished(end, QStringLiteral("已取消统计"));
 }
 
@@ -148,9 +156,10 @@ const std::optional<Criteria>& StatisticsWindow::ranCriteria() const
     return m_run->criteria();
 }
 
-void StatisticsWindow::runCriteriaChanged()
+void StatisticsWindow::updateRunActions()
 {
-    buttonBar()->confirmButton()->setEnabled(false);
+    ResultWindow::updateRunActions();
+    buttonBar()->confirmButton()->setEnabled(runIsCurrent() && m_confirmable);
 }
 
 std::optional<ResultWindow::FoundRow> StatisticsWindow::showMatch(TicketCategory category, const QString& text,
@@ -176,13 +185,16 @@ void StatisticsWindow::confirmListed()
                            MessageIcon::Question};
     if (!prompts().ask(this, question))
         return;
+    m_confirmable = false;
     buttonBar()->confirmButton()->setEnabled(false);
     const FilingStamp stamp{session().filer(), ran.period(), QDateTime::currentDateTime()};
     auto result = std::make_shared<ConfirmationResult>();
+    // The IDs are taken on the worker, where a refusal is caught and told like any failure; the
+    // lists stay as they are while it runs (every input but cancel is blocked).
     startWork(
         QStringLiteral("正在报税确认…"),
-        [ids = listedReceiptIds(m_run->lists()), stamp, result](Database& db, WorkProgress& progress) {
-            *result = confirmFiling(db, ids, stamp, kConfirmChunk,
+        [lists = m_run->lists(), stamp, result](Database& db, WorkProgress& progress) {
+            *result = confirmFiling(db, listedReceiptIds(lists), stamp, kConfirmChunk,
                                     [&progress](qsizetype sent, qsizetype total) { progress.set(sent, total); });
         },
         [this, result](WorkEnd end) { confirmationFinished(end, *result); });
@@ -197,7 +209,7 @@ void StatisticsWindow::confirmationFinished(WorkEnd end, const ConfirmationResul
         return;
     }
     // Nothing was stamped (one transaction): the user may try again.
-    buttonBar()->confirmButton()->setEnabled(true);
+    m_confirmable = true;
     tellUnfinished(end, QStringLiteral("已取消报税确认"));
 }
 

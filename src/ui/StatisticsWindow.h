@@ -31,7 +31,7 @@ protected:
     void runQueries(const Criteria& criteria, RunOrigin origin) override;
     void exportResults() override;
     const std::optional<Criteria>& ranCriteria() const override;
-    void runCriteriaChanged() override;
+    void updateRunActions() override;
     std::optional<FoundRow> showMatch(TicketCategory category, const QString& text, int from) override;
 
 private:
@@ -40,6 +40,7 @@ private:
     void showPageLabels();
     void navigate(TicketCategory category, int index);
     void confirmListed();
+    void showDeduction();
     // What a run reads on the worker: the lists, the unreadable dates, the month check.
     struct CheckOutcome {
         std::optional<MonthCheckReport> report;
@@ -58,4 +59,5 @@ private:
 
     std::unique_ptr<StatisticsRun> m_run;
     CheckPanel* m_checkPanel;
+    bool m_confirmable = false;   // the run on show listed receipts that this window has not stamped
 };

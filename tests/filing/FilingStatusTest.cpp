@@ -83,3 +83,24 @@ TEST(StatusRange, EndsWithTheGivenMonth)
     EXPECT_FALSE(statusRange(QStringLiteral("202101"), 0));
     EXPECT_FALSE(statusRange(QStringLiteral("2021-01"), 12));
 }
+
+// Taxes whose sum is beyond exact money: the board stops with the run's words, as stats and
+// check do, instead of showing 0.00.
+TEST_F(StatusFixture, ASumOutOfRangeStopsTheBoardAsItStopsTheRun)
+{
+    if (f.onTsql())
+        GTEST_SKIP() << "a decimal(18,4) column can't hold such a tax";
+    ReceiptSpec huge;
+    huge.number = QStringLiteral("H1");
+    huge.issued = QStringLiteral("2020-04-05");
+    for (int i = 0; i < 12; ++i)
+        huge.lines << LineSpec{QStringLiteral("物业费"), QStringLiteral("1"), QStringLiteral("0.06"),
+                               QStringLiteral("8900000000000000")};
+    receipts.addReceipt(huge);
+    try {
+        loadFilingStatus(f.db(), *statusRange(QStringLiteral("202004"), 2));
+        ADD_FAILURE() << "the board was shown";
+    } catch (const DbError& error) {
+        EXPECT_EQ(error.text(), QStringLiteral("金额合计超出范围"));
+    }
+}
