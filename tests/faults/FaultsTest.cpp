@@ -2,6 +2,7 @@
 // the connection lost in the middle of a confirmation, two people confirming the same month at
 // once, a full disk during an export.
 #include "db/Connection.h"
+#include "db/ConnectionString.h"
 #include "filing/Confirmation.h"
 #include "filing/StatisticsRun.h"
 #include "support/CaseName.h"
@@ -9,6 +10,7 @@
 #include "support/FileBytes.h"
 #include "support/FileQuery.h"
 #include "support/RunCli.h"
+#include "support/TestPaths.h"
 #include "support/Workbook.h"
 
 #include <QDir>
@@ -45,6 +47,15 @@ protected:
         ConnectOutcome outcome = openConnection(QStringLiteral("Provider=SQLite;Data Source='%1'").arg(m_db), QString());
         EXPECT_TRUE(outcome.ok());
         return std::move(outcome.db);
+    }
+
+    // As open(), but a statement gives up on another program's lock after 200 ms, not 10 s.
+    std::unique_ptr<Database> openWaitingBriefly()
+    {
+        TargetResult mapped = mapConnectionString(QStringLiteral("Provider=SQLite;Data Source='%1'").arg(m_db), QString());
+        EXPECT_TRUE(mapped.target.has_value()) << mapped.error.toStdString();
+        mapped.target->sqliteBusyTimeoutMs = 200;
+        return Database::open(*mapped.target);
     }
 
     Criteria criteria()
@@ -113,7 +124,7 @@ TEST_F(Faults, ALockedFileGivesAClearErrorAndStampsNothing)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
         GTEST_SKIP() << "sqlite3 is not installed";
-    auto db = open();
+    auto db = openWaitingBriefly();
     const Criteria month = criteria();
     StatisticsRun run;
     run.run(*db, month);
@@ -172,7 +183,7 @@ TEST_F(Faults, AConnectionLostHalfWayThroughAConfirmationStampsNothing)
     const QStringList arguments{QStringLiteral("--sqlite"), m_db, QStringLiteral("confirm"), QStringLiteral("--dept"),
                                 demo::hotDept, QStringLiteral("--period"), kPeriod, QStringLiteral("--user"),
                                 demo::singlePositionEmployee, QStringLiteral("--yes")};
-    confirming.start(QStringLiteral(QUORANT_CLI_PATH), arguments);
+    confirming.start(builtCliPath(), arguments);
     ASSERT_TRUE(confirming.waitForStarted());
     const QString journal = m_db + QStringLiteral("-journal");
     for (int waited = 0; waited < 60000 && !QFile::exists(journal) && confirming.state() == QProcess::Running; waited += 5)
@@ -207,7 +218,7 @@ TEST_F(Faults, TwoPeopleConfirmingAtOnceStampEachReceiptOnce)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QUORANT_PASSWORD"), password);
         process->setProcessEnvironment(environment);
-        process->start(QStringLiteral(QUORANT_CLI_PATH),
+        process->start(builtCliPath(),
                        {QStringLiteral("--sqlite"), m_db, QStringLiteral("confirm"), QStringLiteral("--dept"), demo::hotDept,
                         QStringLiteral("--period"), kPeriod, QStringLiteral("--user"), user, QStringLiteral("--yes")});
         return process;
@@ -339,7 +350,7 @@ TEST_P(FullSpace, AWorkbookThatCannotBeWrittenWholeNeverReplacesAnEarlierOne)
     for (const QString& argument : exportArguments(busy.path(), out))
         quoted << QLatin1Char('\'') + argument + QLatin1Char('\'');
     cli.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(c.shell) + QStringLiteral("exec ")
-                                                                    + QStringLiteral(QUORANT_CLI_PATH) + QLatin1Char(' ')
+                                                                    + builtCliPath() + QLatin1Char(' ')
                                                                     + quoted.join(QLatin1Char(' '))});
     ASSERT_TRUE(cli.waitForFinished(120000));
     const QString err = QString::fromUtf8(cli.readAllStandardError());
@@ -394,7 +405,7 @@ TEST_P(InterruptedExport, LeavesNoTemporaryFile)
     DemoCopy busy(busyMonth(20000));
     QTemporaryDir target;
     QProcess cli;
-    cli.start(QStringLiteral(QUORANT_CLI_PATH), exportArguments(busy.path(), target.filePath(QStringLiteral("报表.xlsx"))));
+    cli.start(builtCliPath(), exportArguments(busy.path(), target.filePath(QStringLiteral("报表.xlsx"))));
     ASSERT_TRUE(cli.waitForStarted());
     QDir folder(target.path());
     for (int waited = 0; waited < 60000 && folder.entryList(QDir::Files | QDir::Hidden).isEmpty()
@@ -447,7 +458,7 @@ TEST_P(LateInterruptedExport, KeepsTheEarlierWorkbook)
     const QByteArray earlier = "an earlier workbook";
     ASSERT_TRUE(writeFileBytes(out, earlier));
     QProcess cli;
-    cli.start(QStringLiteral(QUORANT_CLI_PATH), exportArguments(busy.path(), out));
+    cli.start(builtCliPath(), exportArguments(busy.path(), out));
     ASSERT_TRUE(cli.waitForStarted());
     const QDir folder(target.path());
     while (!zipping(folder) && cli.state() == QProcess::Running)
@@ -476,7 +487,7 @@ TEST_F(Faults, ACtrlCWhileStatsPrintsEndsWithAWholeDocumentOrNone)
 {
     DemoCopy busy(busyMonth(20000));
     QProcess cli;
-    cli.start(QStringLiteral(QUORANT_CLI_PATH), {QStringLiteral("--sqlite"), busy.path(), QStringLiteral("stats"),
+    cli.start(builtCliPath(), {QStringLiteral("--sqlite"), busy.path(), QStringLiteral("stats"),
                                                  QStringLiteral("--dept"), demo::hotDept, QStringLiteral("--period"), kPeriod});
     ASSERT_TRUE(cli.waitForStarted());
     // The first bytes are out; the rest waits for the pipe, which the test does not read yet.
@@ -508,8 +519,8 @@ TEST_F(Faults, ConcurrentSettingsSavesWaitForEachOther)
         const QStringList add = command + QStringList{QStringLiteral("add"), QStringLiteral("--group"), QStringLiteral("停车场")} + serials;
         QProcess first;
         QProcess second;
-        first.start(QStringLiteral(QUORANT_CLI_PATH), add);
-        second.start(QStringLiteral(QUORANT_CLI_PATH), add);
+        first.start(builtCliPath(), add);
+        second.start(builtCliPath(), add);
         ASSERT_TRUE(first.waitForFinished(60000));
         ASSERT_TRUE(second.waitForFinished(60000));
         EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
