@@ -50,36 +50,43 @@ void addExample(CheckLineResult& result, CheckExample example)
 
 void readReceipts(Database& db, const Criteria& criteria, MonthCheckReport& report)
 {
-    Rows rows = db.select(monthCheckStatement(criteria));
+    DirectRows rows = db.selectDirect(monthCheckStatement(criteria));
+    const int lineColumn = rows.column(QStringLiteral("核对"));
+    const int linesColumn = rows.column(QStringLiteral("行数"));
+    const int taxColumn = rows.column(QStringLiteral("税额合计"));
+    const int idColumn = rows.column(QStringLiteral("ID"));
+    const int batchColumn = rows.column(QStringLiteral("入库单编号"));
+    const int receiptColumn = rows.column(QStringLiteral("票据编号"));
     while (rows.next()) {
-        const QString key = rows.text(QStringLiteral("核对"));
+        const QString key = rows.text(lineColumn);
         const std::optional<CheckLine> line = checkLineFromKey(key);
         if (!line)
             throw CheckImbalance("unknown check line " + key.toStdString());
         CheckLineResult& result = report.lines[std::size_t(*line)];
-        result.tally.add({1, rows.value(QStringLiteral("行数")).toLongLong(),
-                          Money::fromVariant(rows.value(QStringLiteral("税额合计")))});
-        if (isUnlisted(*line)) {
-            addExample(result, {rows.value(QStringLiteral("ID")).toLongLong(), rows.text(QStringLiteral("入库单编号")),
-                                rows.text(QStringLiteral("票据编号"))});
-        }
+        result.tally.add({1, rows.integer(linesColumn).value_or(0), rows.money(taxColumn).value_or(Money())});
+        if (isUnlisted(*line))
+            addExample(result, {rows.integer(idColumn).value_or(0), rows.text(batchColumn), rows.text(receiptColumn)});
     }
 }
 
 void readTotals(Database& db, const Criteria& criteria, MonthCheckReport& report)
 {
-    Rows rows = db.select(monthTotalsStatement(criteria));
+    DirectRows rows = db.selectDirect(monthTotalsStatement(criteria));
+    const int partColumn = rows.column(QStringLiteral("部分"));
+    const int receiptsColumn = rows.column(QStringLiteral("张数"));
+    const int linesColumn = rows.column(QStringLiteral("行数"));
+    const int taxColumn = rows.column(QStringLiteral("税额合计"));
+    const int oldestColumn = rows.column(QStringLiteral("最早月份"));
     while (rows.next()) {
-        const QString part = rows.text(QStringLiteral("部分"));
-        const CheckTally tally{rows.value(QStringLiteral("张数")).toLongLong(),
-                               rows.value(QStringLiteral("行数")).toLongLong(),
-                               Money::fromVariant(rows.value(QStringLiteral("税额合计")))};
+        const QString part = rows.text(partColumn);
+        const CheckTally tally{rows.integer(receiptsColumn).value_or(0), rows.integer(linesColumn).value_or(0),
+                               rows.money(taxColumn).value_or(Money())};
         if (part == QLatin1String("scope"))
             report.scope = tally;
         else if (part == QLatin1String("earlier_exchanged"))
             report.earlierExchanged = tally;
         else
-            report.backlog = {tally.receipts, tally.tax, rows.text(QStringLiteral("最早月份"))};
+            report.backlog = {tally.receipts, tally.tax, rows.text(oldestColumn)};
     }
 }
 
