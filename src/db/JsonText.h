@@ -1,0 +1,9 @@
+#pragma once
+// A text as a JSON string literal, written by hand for output of tens of thousands of rows: the
+// same characters Qt's JSON writer gives (", \ and control characters escaped, a lone surrogate
+// as \uXXXX, everything else as it stands).
+#include <QString>
+
+QString jsonStringLiteral(QStringView text);
+// The same, appended to out.
+void appendJsonStringLiteral(QString& out, QStringView text);
