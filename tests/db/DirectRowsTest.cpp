@@ -238,14 +238,13 @@ TEST_F(DirectRowsTest, AFailingStatementGivesTheDatabasesText)
     EXPECT_EQ(direct, viaQt);
 }
 
-// The cancel of a long read, in the middle of its rows: it ends inside the engine or at the next row.
+// The cancel of a long read, in the middle of its rows (on ODBC, in the middle of a block): it
+// ends inside the engine or at the next row, and the connection serves the next read.
 TEST_F(DirectRowsTest, ACancelEndsTheReadInTheMiddleOfItsRows)
 {
-    if (f.onTsql())
-        GTEST_SKIP() << "the long statement is SQLite's";
-    // Long, not endless: the SQLite ODBC driver reads a whole result before its first row.
-    const SqlText longRead(QStringLiteral("With Recursive n(i) As (Select 1 Union All Select i + 1 From n Limit 300000) "
-                                         "Select i, 'row ' || i As label From n"));
+    fill();
+    const SqlText longRead(QStringLiteral("Select a.%1, b.%2 From %3 a Cross Join %3 b")
+                               .arg(billingLine::receiptNo, billingLine::item, billingLine::table));
     CancelToken token;
     f.db().watch(&token);
     std::atomic<qint64> read{0};
@@ -266,9 +265,9 @@ TEST_F(DirectRowsTest, ACancelEndsTheReadInTheMiddleOfItsRows)
     canceller.join();
     f.db().watch(nullptr);
     EXPECT_GE(read.load(), 5000);
+    EXPECT_LT(read.load(), qint64(kReceipts) * kReceipts) << "the read ended before its last row";
 
-    // The connection serves the next read.
-    DirectRows next = f.db().selectDirect(SqlText(QStringLiteral("Select 1 As one")));
+    DirectRows next = f.db().selectDirect(SqlText(QStringLiteral("Select count(*) As n From %1").arg(billingLine::table)));
     ASSERT_TRUE(next.next());
-    EXPECT_EQ(next.integer(0), 1);
+    EXPECT_EQ(next.integer(0), kReceipts);
 }
