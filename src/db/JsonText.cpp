@@ -29,13 +29,17 @@ QString jsonStringLiteral(QStringView text)
 
 void appendJsonStringLiteral(QString& out, QStringView text)
 {
-    out += QLatin1Char('"');
-    // Most texts hold nothing to escape.
+    // Most texts hold nothing to escape: written in one piece.
     if (std::none_of(text.begin(), text.end(), [](QChar c) { return needsEscape(c.unicode()); })) {
-        out += text;
-        out += QLatin1Char('"');
+        const qsizetype at = out.size();
+        out.resize(at + text.size() + 2);
+        QChar* write = out.data() + at;
+        *write++ = QLatin1Char('"');
+        write = std::copy(text.begin(), text.end(), write);
+        *write = QLatin1Char('"');
         return;
     }
+    out += QLatin1Char('"');
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i].unicode();
         if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {

@@ -87,8 +87,16 @@ std::optional<Money> Money::parse(QLatin1StringView text)
 
 std::optional<Money> Money::fromReal(double value)
 {
-    // As QString::number(value, 'g', 15), without a QString: this runs for every amount SQLite
-    // keeps as a real number.
+    // The nearest double to a number of cents: its 15-digit spelling is that number, as the
+    // double is within 2^-53 of it, far below half a unit of the 15th digit. The common case, and
+    // no text needed.
+    if (std::fabs(value) < 1e13) {
+        const double cents = std::nearbyint(value * 100.0);
+        if (cents / 100.0 == value)
+            return fromCents(std::int64_t(cents));
+    }
+    // Else as QString::number(value, 'g', 15), without a QString: this runs for every amount
+    // SQLite keeps as a real number.
     char text[64];
     const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
     if (written.ec != std::errc())
