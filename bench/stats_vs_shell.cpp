@@ -26,27 +26,6 @@ struct Fixture {
     DemoOptions options;
 };
 
-DemoOptions bulkFixture()
-{
-    DemoOptions options;
-    options.receipts = 20000;
-    options.seed = 1;
-    options.endMonth = QStringLiteral("202410");
-    options.hot = 25000;
-    return options;
-}
-
-// As the issue measures it: demo-db --receipts 1000000 --seed 1 --end-month 202410 --hot 16000.
-DemoOptions heavyMonthFixture()
-{
-    DemoOptions options;
-    options.receipts = 1000000;
-    options.seed = 1;
-    options.endMonth = QStringLiteral("202410");
-    options.hot = 16000;
-    return options;
-}
-
 int traceStatement(unsigned, void* context, void* statement, void*)
 {
     if (char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement))) {
@@ -161,7 +140,7 @@ void measure(const Fixture& fixture)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    measure({QStringLiteral("bulk"), bulkFixture()});
-    measure({QStringLiteral("heavy_month"), heavyMonthFixture()});
+    measure({kBulkDemo, bulkDemo()});
+    measure({kHeavyMonthDemo, heavyMonthDemo()});
     return 0;
 }

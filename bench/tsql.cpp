@@ -24,16 +24,6 @@ namespace {
 
 const QString kStampPeriod = QStringLiteral("209912");   // a month no demo receipt is filed in
 
-DemoOptions demoOptions()
-{
-    DemoOptions options;
-    options.receipts = 20000;
-    options.seed = 1;
-    options.endMonth = QStringLiteral("202410");
-    options.hot = 25000;
-    return options;
-}
-
 // written: whether the demo tables were written now.
 std::unique_ptr<Database> openServer(const QString& connectionString, bool& written)
 {
@@ -49,7 +39,7 @@ std::unique_ptr<Database> openServer(const QString& connectionString, bool& writ
         const QString text = qEnvironmentVariable("QUORANT_BENCH_TSQL_TEXT", QStringLiteral("varchar"));
         QElapsedTimer timer;
         timer.start();
-        const DemoSummary summary = createDemoTables(*outcome.db, demoOptions(), text);
+        const DemoSummary summary = createDemoTables(*outcome.db, bulkDemo(), text);
         note(QStringLiteral("demo tables written in %1 s; the engine's statistics %2")
                  .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 0)
                  .arg(summary.statisticsFailure.isEmpty() ? QStringLiteral("brought up to date")
@@ -227,7 +217,7 @@ int main(int argc, char** argv)
         note(QStringLiteral("QUORANT_BENCH_TSQL is not set: the T-SQL figures are skipped"));
         return 0;
     }
-    const QString sqliteCopy = scratchCopy(demoDatabase(QStringLiteral("tsql"), demoOptions()), QStringLiteral("tsql"));
+    const QString sqliteCopy = scratchCopy(demoDatabase(kBulkDemo, bulkDemo()), QStringLiteral("tsql"));
     {
         const auto sqlite = openDatabase(sqliteCopy);
         measureConfirmation(*sqlite, QStringLiteral("sqlite"));

@@ -2,36 +2,22 @@
 // already read), from the click to the message, beside `quorant-cli export` of the same category
 // on the same database; and the longest stall of the window's event loop meanwhile.
 #include "BenchSupport.h"
+#include "WindowDriving.h"
 
 #include "filing/StatisticsRun.h"
 #include "session/SessionInfo.h"
-#include "ui/CriteriaPanel.h"
 #include "ui/Prompts.h"
 #include "ui/StatisticsWindow.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <algorithm>
 
 namespace {
 
 const QString kYear = QStringLiteral("2024");
 const QString kMonth = QStringLiteral("10");
-
-// The million-receipt demo of bench_stats_vs_shell.
-DemoOptions heavyMonthFixture()
-{
-    DemoOptions options;
-    options.receipts = 1000000;
-    options.seed = 1;
-    options.endMonth = kYear + kMonth;
-    options.hot = 16000;
-    return options;
-}
 
 // Gives the path the benchmark chooses and notes the end of each export.
 class ExportPrompts : public Prompts {
@@ -45,55 +31,6 @@ public:
     void inform(QWidget*, const Message& message) override { failures << message.text; }
     bool ask(QWidget*, const Message&) override { return true; }
 };
-
-// The longest gap between two turns of the event loop.
-class StallMeter {
-public:
-    StallMeter()
-    {
-        m_tick.setInterval(1);
-        QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_sinceLast.nsecsElapsed());
-            m_sinceLast.start();
-        });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_sinceLast.start();
-        m_tick.start();
-    }
-    double stopMs()
-    {
-        m_longest = std::max(m_longest, m_sinceLast.nsecsElapsed());
-        m_tick.stop();
-        return double(m_longest) / 1e6;
-    }
-
-private:
-    QTimer m_tick;
-    QElapsedTimer m_sinceLast;
-    qint64 m_longest = 0;
-};
-
-void waitUntilIdle(const StatisticsWindow& window)
-{
-    while (window.isWorking())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::processEvents();
-}
-
-void choose(StatisticsWindow& window)
-{
-    const std::pair<const char*, QString> picks[] = {{"Combo1", kYear}, {"Combo2", kMonth}};
-    for (const auto& [name, text] : picks) {
-        auto* combo = window.findChild<QComboBox*>(QString::fromLatin1(name));
-        const int index = combo->findText(text);
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
-    window.criteriaPanel()->selectDepartment(demo::hotDept);
-}
 
 QPushButton* button(StatisticsWindow& window, const QString& name)
 {
@@ -110,13 +47,14 @@ WindowExport exportFromWindow(StatisticsWindow& window, ExportPrompts& prompts, 
     QFile::remove(path);
     prompts.path = path;
     const int before = prompts.exported;
-    StallMeter meter;
+    bench::StallMeter meter;
     QElapsedTimer timer;
     timer.start();
     meter.start();
     button(window, QStringLiteral("Command2"))->click();
-    waitUntilIdle(window);
-    const WindowExport result{double(timer.nsecsElapsed()) / 1e6, meter.stopMs()};
+    bench::waitUntilIdle(window);
+    QCoreApplication::processEvents();   // the message belongs to the export
+    const WindowExport result{bench::msOf(timer.nsecsElapsed()), meter.stop()};
     if (prompts.exported != before + 1)
         qFatal("the window's export did not end in success: %s", qPrintable(prompts.failures.join(QLatin1Char(' '))));
     return result;
@@ -144,19 +82,16 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString database = bench::demoDatabase(QStringLiteral("heavy_month"), heavyMonthFixture());
+    const QString database = bench::demoDatabase(bench::kHeavyMonthDemo, bench::heavyMonthDemo());
     const auto db = bench::openDatabase(database);
     const QTemporaryDir scratch;
 
     ExportPrompts prompts;
     SessionInfo session;
     StatisticsWindow window(*db, session, prompts);
-    window.resize(1280, 800);
-    window.show();
-    choose(window);
-    QCoreApplication::processEvents();
+    bench::showWithCriteria(window, kYear, kMonth, demo::hotDept);
     button(window, QStringLiteral("Command5"))->click();
-    waitUntilIdle(window);
+    bench::waitUntilIdle(window);
     const int rows = window.statistics().pages(TicketCategory::Uninvoiced).rows().dataRowCount();
     if (rows == 0)
         qFatal("the run in the window listed nothing");
