@@ -324,14 +324,11 @@ DirectRows Database::selectDirect(const SqlText& statement)
         }
     }
     SentRead sent = send(prepared);
-    void* handle = sent.wide ? sent.wide->handle() : sent.handle;
-    if (!handle) {
-        finished(sent.handle);
+    if (!sent.handle)
         throw DbError(QStringLiteral("数据库驱动没有给出语句句柄，无法读取结果"));
-    }
     std::unique_ptr<RowSource> source;
     try {
-        source = odbc::blockRows(handle);
+        source = odbc::blockRows(sent.handle);
     } catch (const DbError& error) {
         finished(sent.handle);
         throw DbError(scrub(error.text()), error.code());
