@@ -19,6 +19,7 @@ QJsonObject tallyJson(const CheckTally& tally)
             {QStringLiteral("tax"), tally.tax.toString()}};
 }
 
+// A line with its examples.
 QJsonObject unlistedJson(const CheckLineResult& result)
 {
     QJsonObject object = tallyJson(result.tally);
@@ -50,7 +51,8 @@ QJsonObject checkJson(const MonthCheckReport& report)
             {QStringLiteral("filed_other_month"), tallyJson(report.at(CheckLine::FiledOtherMonth).tally)},
             {QStringLiteral("listed"), listed},
             {QStringLiteral("unlisted"), unlisted},
-            {QStringLiteral("earlier_exchanged"), tallyJson(report.earlierExchanged)},
+            {QStringLiteral("earlier_exchanged"), unlistedJson(report.earlierExchanged)},
+            {QStringLiteral("deducted"), unlistedJson(report.deducted)},
             {QStringLiteral("backlog"), QJsonObject{{QStringLiteral("receipts"), report.backlog.receipts},
                                                     {QStringLiteral("tax"), report.backlog.tax.toString()},
                                                     {QStringLiteral("oldest"), report.backlog.oldest}}}};
@@ -66,6 +68,12 @@ void printLine(QTextStream& out, const QString& key, const CheckTally& tally, co
                .arg(mark);
 }
 
+void printExamples(QTextStream& out, const CheckLineResult& result)
+{
+    for (const CheckExample& example : result.examples)
+        out << QStringLiteral("    ID %1  %2 %3\n").arg(example.id).arg(example.batchNo, example.receiptNo);
+}
+
 void printCheckTable(QTextStream& out, const MonthCheckReport& report)
 {
     out << QStringLiteral("部门 %1  报税年月 %2\n").arg(report.deptCode, report.period);
@@ -77,10 +85,12 @@ void printCheckTable(QTextStream& out, const MonthCheckReport& report)
         const CheckLineResult& result = report.at(line);
         const bool problem = isProblem(line) && result.tally.receipts > 0;
         printLine(out, checkLineKey(line), result.tally, problem ? QStringLiteral("  !") : QString());
-        for (const CheckExample& example : result.examples)
-            out << QStringLiteral("    ID %1  %2 %3\n").arg(example.id).arg(example.batchNo, example.receiptNo);
+        printExamples(out, result);
     }
-    printLine(out, QStringLiteral("earlier_exchanged"), report.earlierExchanged);
+    printLine(out, QStringLiteral("earlier_exchanged"), report.earlierExchanged.tally);
+    printExamples(out, report.earlierExchanged);
+    printLine(out, QStringLiteral("deducted"), report.deducted.tally);
+    printExamples(out, report.deducted);
     out << QStringLiteral("%1%2%3%4  oldest %5%6\n")
                .arg(QStringLiteral("backlog"), -28)
                .arg(report.backlog.receipts, 10)

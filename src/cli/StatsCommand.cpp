@@ -75,7 +75,9 @@ int runSql(CliContext& context, const QCommandLineParser& parser)
                                 ? Dialect::SqlServer
                                 : Dialect::SQLite;
     const Criteria criteria = completeCriteria(context, readCriteria(parser, mode), CriteriaUse::StatementsOnly);
-    for (StatementName name : runOrder(mode))
+    std::vector<StatementName> names = runOrder(mode);
+    names.push_back(StatementName::D);
+    for (StatementName name : names)
         context.out() << statementLabel(name) << '\t' << buildStatement(name, criteria).display(dialect) << '\n';
     context.out().flush();
     return 0;

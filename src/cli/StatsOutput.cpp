@@ -78,6 +78,47 @@ QString rowJson(const ListRow& row, int number, TicketCategory category)
     return object.toString();
 }
 
+QString deductedReceiptJson(const DeductedReceipt& receipt)
+{
+    return JsonObject()
+        .raw(QStringLiteral("ID"), idText(receipt.id, QStringLiteral("null")))
+        .text(QStringLiteral("入库单编号"), receipt.batchNo)
+        .text(QStringLiteral("票据编号"), receipt.receiptNo)
+        .text(QStringLiteral("开票日期"), receipt.issuedOn)
+        .text(QStringLiteral("内换日期"), receipt.exchangedOn)
+        .text(QStringLiteral("内换票据编号"), receipt.exchangeReceiptNo)
+        .text(QStringLiteral("报税年月"), receipt.filedMonth)
+        .money(QStringLiteral("税额"), receipt.tax)
+        .toString();
+}
+
+QString summaryJson(const CategoryLists& lists)
+{
+    QStringList receipts;
+    for (const DeductedReceipt& receipt : lists.deduction.receipts)
+        receipts << deductedReceiptJson(receipt);
+    return JsonObject()
+        .money(QStringLiteral("ReportTaxTotal"), lists.reportTaxTotal())
+        .money(QStringLiteral("ReportTaxDeduction"), lists.reportTaxDeduction())
+        .money(QStringLiteral("due"), lists.due())
+        .raw(QStringLiteral("deduction_taken_earlier"),
+             lists.deduction.takenEarlier ? QStringLiteral("true") : QStringLiteral("false"))
+        .raw(QStringLiteral("deduction_receipts"), QLatin1Char('[') + receipts.join(QLatin1Char(',')) + QLatin1Char(']'))
+        .toString();
+}
+
+void printDeduction(QTextStream& out, const TaxDeduction& deduction)
+{
+    if (deduction.takenEarlier)
+        out << kDeductionTakenEarlierNote << '\n';
+    for (const DeductedReceipt& receipt : deduction.receipts) {
+        out << QStringLiteral("  抵减 %1 %2  开票 %3  内换 %4 %5  报税年月 %6  税额 %7\n")
+                   .arg(escapeControlCharacters(receipt.batchNo), escapeControlCharacters(receipt.receiptNo),
+                        receipt.issuedOn, receipt.exchangedOn, escapeControlCharacters(receipt.exchangeReceiptNo),
+                        escapeControlCharacters(receipt.filedMonth), receipt.tax.toString());
+    }
+}
+
 void writeCategoryJson(QTextStream& out, const CategoryRows& list)
 {
     out << QStringLiteral("{\"rows\":[");
@@ -198,12 +239,7 @@ void writeStatsJson(QTextStream& out, const StatsReport& report)
     }
     out << '}';
     if (pending) {
-        out << ',' << jsonString(QStringLiteral("summary")) << ':'
-            << JsonObject()
-                   .money(QStringLiteral("ReportTaxTotal"), report.lists.reportTaxTotal())
-                   .money(QStringLiteral("ReportTaxDeduction"), report.lists.reportTaxDeduction())
-                   .money(QStringLiteral("due"), report.lists.due())
-                   .toString();
+        out << ',' << jsonString(QStringLiteral("summary")) << ':' << summaryJson(report.lists);
     }
     out << "}\n";
 }
@@ -216,8 +252,9 @@ void printStatsTables(QTextStream& out, const StatsReport& report)
     for (const CategoryRows& list : report.lists.lists)
         printTable(out, list);
     if (report.mode == QueryMode::Pending) {
-        out << QStringLiteral("未开票税额 %1  补开票税额 %2  应缴税额 %3\n")
+        out << QStringLiteral("本月未开票税额 %1  本月换票(本月前已报税)税额 %2  本月应报税额 %3\n")
                    .arg(report.lists.reportTaxTotal().toString(), report.lists.reportTaxDeduction().toString(),
                         report.lists.due().toString());
+        printDeduction(out, report.lists.deduction);
     }
 }

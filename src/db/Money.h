@@ -46,8 +46,10 @@ public:
     constexpr Money& operator+=(Money other) { return *this = *this + other; }
     constexpr auto operator<=>(const Money&) const = default;
 
-private:
+    // What a sum out of range says.
     static constexpr const char* kOverflow = "金额合计超出范围";
+
+private:
     static constexpr std::int64_t sum(std::int64_t a, std::int64_t b)
     {
         if ((b > 0 && a > INT64_MAX - b) || (b < 0 && a < INT64_MIN - b))

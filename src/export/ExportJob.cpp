@@ -2,7 +2,9 @@
 
 #include "export/ExportNaming.h"
 
+#include <QDir>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <algorithm>
 
 Message exportFailureMessage(const WorkbookError& error)
@@ -10,7 +12,12 @@ Message exportFailureMessage(const WorkbookError& error)
     return systemMessage(QStringLiteral("导出失败：") + error.description());
 }
 
-ExportStart beginExport(const ExportJob& job, const AskExportPath& askPath)
+QString replaceQuestion(const QString& path)
+{
+    return QDir::toNativeSeparators(path) + QStringLiteral("\n文件已存在，是否替换？");
+}
+
+ExportStart beginExport(const ExportJob& job, const AskExportPath& askPath, const ConfirmReplace& confirmReplace)
 {
     ExportStart start;
     if (!job.hasRows) {
@@ -27,7 +34,12 @@ ExportStart beginExport(const ExportJob& job, const AskExportPath& askPath)
         start.ended = ExportOutcome{ExportStatus::Failed, QString(),
                                     job.failure(WorkbookError(int(QFileDevice::OpenError),
                                                               QStringLiteral("“%1”不是文件名").arg(chosen)))};
+        return start;
     }
+    // The dialog asked about the name it showed, not about this one.
+    const bool renamed = start.path != QDir::cleanPath(QDir::fromNativeSeparators(chosen));
+    if (renamed && QFileInfo::exists(start.path) && confirmReplace && !confirmReplace(start.path))
+        start.ended = cancelledExport();
     return start;
 }
 

@@ -34,6 +34,10 @@ struct ExportOutcome {
 
 // Asks for the file (the save dialog, with kExportFileFilter); empty when cancelled.
 using AskExportPath = std::function<QString(const QString& proposedName)>;
+// Whether an existing file the save dialog did not name may be replaced; true for yes.
+using ConfirmReplace = std::function<bool(const QString& path)>;
+// "文件已存在，是否替换？", after the file's path.
+QString replaceQuestion(const QString& path);
 
 // Asks only when there is something to export; writes to the chosen path with its extension
 // replaced by ".xlsx".
@@ -44,7 +48,9 @@ struct ExportStart {
     std::optional<ExportOutcome> ended;   // nothing to write: nothing to export, cancelled, no file name
     QString path;                         // else the workbook to write
 };
-ExportStart beginExport(const ExportJob& job, const AskExportPath& askPath);
+// When the workbook's name differs from the chosen one (its extension replaced) and that file
+// exists, confirmReplace is asked first; 否 is a cancel.
+ExportStart beginExport(const ExportJob& job, const AskExportPath& askPath, const ConfirmReplace& confirmReplace = {});
 // Writes the workbook; a writer's failure is the outcome Failed with its message. A progress
 // function that throws Cancelled stops it: the exception passes, and no file is left.
 ExportOutcome writeExport(const ExportJob& job, const QString& path);

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 QString departmentNameFromCaption(const QString& caption)
 {
     const qsizetype colon = caption.indexOf(QStringLiteral("："));
@@ -18,14 +20,30 @@ QString monthlyExportName(const QString& deptName, const QString& period)
     return deptName + QStringLiteral("报税月报_") + period;
 }
 
+namespace {
+
+// 1–4 ASCII letters or digits: "xls", "XLSX", "gz"; not "5期管理处本月已开票_202612".
+bool isExtension(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 4)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 128 && (c.isLetterOrNumber());
+    });
+}
+
+} // namespace
+
 QString workbookPathFor(const QString& chosenPath)
 {
     const QString path = QDir::fromNativeSeparators(chosenPath);
     const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
     const QString name = path.mid(nameStart);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    // A trailing dot is no part of a file name (Windows drops it).
+    const bool replaced = dot >= 0 && (dot == name.size() - 1 || isExtension(QStringView(name).mid(dot + 1)));
+    const QString base = replaced ? name.left(dot) : name;
     // A name that is only an extension, such as ".xls", keeps nothing to stand before one.
-    const QString base = dot > 0 ? name.left(dot) : dot == 0 ? QString() : name;
     if (base.trimmed().isEmpty())
         return QString();
     return path.left(nameStart) + base + QStringLiteral(".xlsx");

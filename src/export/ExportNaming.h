@@ -13,6 +13,8 @@ QString categoryExportName(const QString& deptName, TicketCategory category, con
 // "财务部报税月报_202004"
 QString monthlyExportName(const QString& deptName, const QString& period);
 
-// The chosen path with its file name's extension replaced by ".xlsx" (added when it has none);
-// a "." in a folder name changes nothing. Empty when the path names no file.
+// The chosen path with its file name's extension replaced by ".xlsx" (added when it has none): an
+// extension is 1–4 ASCII letters or digits after the last "." of the file name, so
+// "1.5期管理处本月已开票_202612" gains ".xlsx"; a "." in a folder name changes nothing. Empty when
+// the path names no file.
 QString workbookPathFor(const QString& chosenPath);

@@ -2,6 +2,7 @@
 
 #include "filing/RowValues.h"
 #include "filing/Statements.h"
+#include "filing/TaxDeductionQuery.h"
 #include "filing/WorkProgress.h"
 
 #include <QSet>
@@ -187,5 +188,6 @@ CategoryLists queryCategories(Database& db, const Criteria& criteria, QueryMode 
     CategoryReader reader(db, criteria, mode, strategy, &result.lastFiledDate, progress);
     for (TicketCategory category : kAllCategories)
         result[category] = reader.read(category);
+    result.deduction = queryTaxDeduction(db, criteria, mode);
     return result;
 }

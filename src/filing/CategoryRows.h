@@ -3,6 +3,7 @@
 // billing line (a replacement receipt: one per taxed line of the receipt it replaced), closed by
 // a totals row.
 #include "db/Money.h"
+#include "filing/TaxDeduction.h"
 
 #include <QString>
 #include <array>
@@ -73,15 +74,18 @@ struct CategoryLists {
                                       CategoryRows{TicketCategory::Invoiced, {}},
                                       CategoryRows{TicketCategory::Supplementary, {}}};
     QString lastFiledDate;   // filed mode: 报税日期 of the last row read ("yyyy-mm-dd"), else empty
+    TaxDeduction deduction;
 
     CategoryRows& operator[](TicketCategory category) { return lists[std::size_t(category)]; }
     const CategoryRows& operator[](TicketCategory category) const { return lists[std::size_t(category)]; }
     bool hasDataRows() const;
-    // ReportTaxTotal: the 税额 total of 未开票; ReportTaxDeduction: that of 补开票.
+    // ReportTaxTotal: the 税额 total of 未开票; ReportTaxDeduction: the tax of this month's
+    // exchanges of receipts filed before it (补开票's rows deduct nothing by themselves).
     Money reportTaxTotal() const { return (*this)[TicketCategory::Uninvoiced].taxTotal(); }
-    Money reportTaxDeduction() const { return (*this)[TicketCategory::Supplementary].taxTotal(); }
+    Money reportTaxDeduction() const { return deduction.amount(); }
     // The amount due: ReportTaxTotal - ReportTaxDeduction.
     Money due() const { return reportTaxTotal() - reportTaxDeduction(); }
+    AmountDue amountDue() const { return {reportTaxTotal(), reportTaxDeduction(), due(), deduction.takenEarlier}; }
 };
 
 // What a category adds up to, summed from its data rows (all pages), apart from the totals row.

@@ -31,6 +31,13 @@ ReportPeriod defaultPeriod(const QDate& today)
     return {QString::number(previous.year()), QStringLiteral("%1").arg(previous.month(), 2, 10, QLatin1Char('0'))};
 }
 
+bool listsTheSame(const Criteria& now, const Criteria& ran)
+{
+    const bool grouped = posGroups::usesDeviceFilter(now.deptCode);
+    return now.deptCode == ran.deptCode && now.period() == ran.period() && now.typeNames == ran.typeNames
+           && (!grouped || now.posGroup == ran.posGroup);
+}
+
 std::optional<ReportPeriod> parsePeriod(const QString& text)
 {
     static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));

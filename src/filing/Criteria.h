@@ -24,6 +24,11 @@ struct Criteria {
     bool operator==(const Criteria&) const = default;
 };
 
+// Whether criteria taken from the controls list what the run with `ran` listed: the same
+// department, period and receipt types and, for the POS-group department, the same group (its
+// devices are read when it runs). The department's name is only a caption.
+bool listsTheSame(const Criteria& now, const Criteria& ran);
+
 // The messages of the criteria checks, as the windows show them (title "系统提示").
 namespace criteriaMessage {
 inline const QString noTypeConfigured = QStringLiteral("请先设置报税票据类型!");

@@ -1,8 +1,11 @@
 #include "filing/MonthCheck.h"
 
 #include "filing/MonthCheckStatements.h"
+#include "filing/RowValues.h"
+#include "filing/TaxDeductionQuery.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -48,45 +51,84 @@ void addExample(CheckLineResult& result, CheckExample example)
         examples.pop_back();
 }
 
-void readReceipts(Database& db, const Criteria& criteria, MonthCheckReport& report)
+// A receipt's taxed lines added up: what the statements give line by line, and what the
+// receipt's lines share (its check line or part, its month).
+struct ReceiptLines {
+    CheckExample receipt;
+    QString group;
+    QString month;
+    CheckTally tally;
+};
+
+// The receipts of a statement's lines, in the order their first line came.
+std::vector<ReceiptLines> receiptsOf(DirectRows& rows, const QString& groupColumn, const QString& monthColumn)
 {
-    DirectRows rows = db.selectDirect(monthCheckStatement(criteria));
-    const int lineColumn = rows.column(QStringLiteral("核对"));
-    const int linesColumn = rows.column(QStringLiteral("行数"));
-    const int taxColumn = rows.column(QStringLiteral("税额合计"));
     const int idColumn = rows.column(QStringLiteral("ID"));
     const int batchColumn = rows.column(QStringLiteral("入库单编号"));
     const int receiptColumn = rows.column(QStringLiteral("票据编号"));
+    const int taxColumn = rows.column(QStringLiteral("税额"));
+    const int group = rows.column(groupColumn);
+    const int month = monthColumn.isEmpty() ? -1 : rows.column(monthColumn);
+    std::vector<ReceiptLines> receipts;
+    std::unordered_map<qint64, std::size_t> indexOf;
     while (rows.next()) {
-        const QString key = rows.text(lineColumn);
-        const std::optional<CheckLine> line = checkLineFromKey(key);
-        if (!line)
-            throw CheckImbalance("unknown check line " + key.toStdString());
-        CheckLineResult& result = report.lines[std::size_t(*line)];
-        result.tally.add({1, rows.integer(linesColumn).value_or(0), rows.money(taxColumn).value_or(Money())});
-        if (isUnlisted(*line))
-            addExample(result, {rows.integer(idColumn).value_or(0), rows.text(batchColumn), rows.text(receiptColumn)});
+        const qint64 id = receiptIdValue(rows.integer(idColumn));
+        auto [place, isNew] = indexOf.try_emplace(id, receipts.size());
+        if (isNew) {
+            receipts.push_back({{id, rows.text(batchColumn), rows.text(receiptColumn)},
+                                rows.text(group),
+                                month < 0 ? QString() : rows.text(month),
+                                {1, 0, Money()}});
+        }
+        CheckTally& tally = receipts[place->second].tally;
+        tally.lines += 1;
+        tally.tax += rows.money(taxColumn).value_or(Money());
     }
+    return receipts;
+}
+
+void readReceipts(Database& db, const Criteria& criteria, MonthCheckReport& report)
+{
+    DirectRows rows = db.selectDirect(monthCheckStatement(criteria));
+    for (ReceiptLines& receipt : receiptsOf(rows, QStringLiteral("核对"), QString())) {
+        const std::optional<CheckLine> line = checkLineFromKey(receipt.group);
+        if (!line)
+            throw CheckImbalance("unknown check line " + receipt.group.toStdString());
+        CheckLineResult& result = report.lines[std::size_t(*line)];
+        result.tally.add(receipt.tally);
+        if (isUnlisted(*line))
+            addExample(result, std::move(receipt.receipt));
+    }
+}
+
+void addToBacklog(Backlog& backlog, const ReceiptLines& receipt)
+{
+    backlog.receipts += 1;
+    backlog.tax += receipt.tally.tax;
+    if (!receipt.month.isEmpty() && (backlog.oldest.isEmpty() || receipt.month < backlog.oldest))
+        backlog.oldest = receipt.month;
 }
 
 void readTotals(Database& db, const Criteria& criteria, MonthCheckReport& report)
 {
     DirectRows rows = db.selectDirect(monthTotalsStatement(criteria));
-    const int partColumn = rows.column(QStringLiteral("部分"));
-    const int receiptsColumn = rows.column(QStringLiteral("张数"));
-    const int linesColumn = rows.column(QStringLiteral("行数"));
-    const int taxColumn = rows.column(QStringLiteral("税额合计"));
-    const int oldestColumn = rows.column(QStringLiteral("最早月份"));
-    while (rows.next()) {
-        const QString part = rows.text(partColumn);
-        const CheckTally tally{rows.integer(receiptsColumn).value_or(0), rows.integer(linesColumn).value_or(0),
-                               rows.money(taxColumn).value_or(Money())};
-        if (part == QLatin1String("scope"))
-            report.scope = tally;
-        else if (part == QLatin1String("earlier_exchanged"))
-            report.earlierExchanged = tally;
-        else
-            report.backlog = {tally.receipts, tally.tax, rows.text(oldestColumn)};
+    for (ReceiptLines& receipt : receiptsOf(rows, QStringLiteral("部分"), QStringLiteral("月份"))) {
+        if (receipt.group == QLatin1String("scope")) {
+            report.scope.add(receipt.tally);
+        } else if (receipt.group == QLatin1String("earlier_exchanged")) {
+            report.earlierExchanged.tally.add(receipt.tally);
+            addExample(report.earlierExchanged, std::move(receipt.receipt));
+        } else {
+            addToBacklog(report.backlog, receipt);
+        }
+    }
+}
+
+void readDeducted(Database& db, const Criteria& criteria, MonthCheckReport& report)
+{
+    for (const DeductedReceipt& receipt : queryTaxDeduction(db, criteria, QueryMode::Pending).receipts) {
+        report.deducted.tally.add({1, receipt.lines, receipt.tax});
+        addExample(report.deducted, {receipt.id, receipt.batchNo, receipt.receiptNo});
     }
 }
 
@@ -173,6 +215,7 @@ MonthCheckReport checkMonth(Database& db, const Criteria& criteria)
     report.posGroupDept = posGroups::usesDeviceFilter(criteria.deptCode);
     readReceipts(db, criteria, report);
     readTotals(db, criteria, report);
+    readDeducted(db, criteria, report);
     checkBalance(report);
     return report;
 }

@@ -66,7 +66,10 @@ struct MonthCheckReport {
     bool posGroupDept = false;
     CheckTally scope;
     std::array<CheckLineResult, std::size_t(CheckLine::Count)> lines;
-    CheckTally earlierExchanged;
+    // Information, not problems: receipts of earlier months exchanged in this one, never filed
+    // (listed in 补开票, deducting nothing), and those filed for an earlier month (the deduction).
+    CheckLineResult earlierExchanged;
+    CheckLineResult deducted;
     Backlog backlog;
 
     const CheckLineResult& at(CheckLine line) const { return lines[std::size_t(line)]; }
@@ -83,4 +86,5 @@ public:
 };
 
 // The criteria are the run's: department, period, type filter and, for 210002, device filter.
+// Every tax is the sum of the lines' tax each rounded to two decimals, as the run adds them.
 MonthCheckReport checkMonth(Database& db, const Criteria& criteria);

@@ -170,29 +170,22 @@ void requireFilters(const Criteria& c)
 SqlText monthCheckStatement(const Criteria& c)
 {
     requireFilters(c);
-    // The line is computed once per row inside Max: grouped by, it would be computed twice.
-    SqlText s(QStringLiteral("Select ID, Max(入库单编号) As 入库单编号, Max(票据编号) As 票据编号, Max(核对) As 核对,"
-                             " Count(*) As 行数, Sum(税额) As 税额合计 From ("
-                             "Select 票据.ID, 票据.入库单编号, 票据.票据编号, 票据开票数据.税额, "));
+    SqlText s(QStringLiteral("Select 票据.ID, 票据.入库单编号, 票据.票据编号, 票据开票数据.税额, "));
     checkLineCase(s, c);
     s.sql(QStringLiteral(" As 核对"));
     deptTaxedLines(s, c);
     s.sql(QStringLiteral(" And "));
     monthScope(s, c);
-    s.sql(QStringLiteral(") 行 Group By ID"));
     return s;
 }
 
 SqlText monthTotalsStatement(const Criteria& c)
 {
     requireFilters(c);
-    // The lines grouped by receipt first: counting distinct receipts over lines costs more.
-    // Min of a Char(6) has no size on T-SQL engines that need one for a result column: cast back.
-    SqlText s(QStringLiteral("Select 部分, Count(*) As 张数, Sum(行数) As 行数, Sum(税额) As 税额合计,"
-                             " Cast(Min(月份) As Char(6)) As 最早月份 From (Select 票据.ID, Count(*) As 行数, Sum(票据开票数据.税额) As 税额, Max("));
-    issueMonth(s).sql(QStringLiteral(") As 月份, Max("));
+    SqlText s(QStringLiteral("Select 票据.ID, 票据.入库单编号, 票据.票据编号, 票据开票数据.税额, "));
+    issueMonth(s).sql(QStringLiteral(" As 月份, "));
     totalsPart(s, c);
-    s.sql(QStringLiteral(") As 部分"));
+    s.sql(QStringLiteral(" As 部分"));
     deptTaxedLines(s, c);
     s.sql(QStringLiteral(" And ("));
     monthScope(s, c);
@@ -203,6 +196,6 @@ SqlText monthTotalsStatement(const Criteria& c)
         s.sql(QStringLiteral(" And "));
         deviceInFilter(s, c);
     }
-    s.sql(QStringLiteral(")) Group By 票据.ID) 行 Group By 部分"));
+    s.sql(QStringLiteral("))"));
     return s;
 }

@@ -29,11 +29,14 @@ std::optional<Money> optionalMoney(const QVariant& value)
 
 qint64 receiptIdValue(const QVariant& value)
 {
-    if (value.isNull())
-        return kNoReceiptId;
     bool ok = false;
     const qint64 id = value.toLongLong(&ok);
-    return ok && id != kNoReceiptId ? id : kNoReceiptId;
+    return receiptIdValue(!value.isNull() && ok ? std::optional<qint64>(id) : std::nullopt);
+}
+
+qint64 receiptIdValue(std::optional<qint64> id)
+{
+    return id && *id != kNoReceiptId ? *id : kNoReceiptId;
 }
 
 QString moneyCell(const std::optional<Money>& value)
@@ -75,8 +78,7 @@ std::optional<QString> ResultRows::optionalText(ResultColumn column)
 
 qint64 ResultRows::receiptId()
 {
-    const std::optional<qint64> id = m_rows.integer(position(ResultColumn::Id));
-    return id && *id != kNoReceiptId ? *id : kNoReceiptId;
+    return receiptIdValue(m_rows.integer(position(ResultColumn::Id)));
 }
 
 Money ResultRows::amount(ResultColumn column)

@@ -16,6 +16,8 @@ QString dateText(const QVariant& value);
 std::optional<Money> optionalMoney(const QVariant& value);
 // A receipt ID: the whole number the database holds, kNoReceiptId for NULL or anything else.
 qint64 receiptIdValue(const QVariant& value);
+// The same from DirectRows::integer(): nothing for NULL or what is no whole number.
+qint64 receiptIdValue(std::optional<qint64> id);
 // "0.00", empty for nothing.
 QString moneyCell(const std::optional<Money>& value);
 

@@ -27,12 +27,16 @@ const QString kOrder2 = QStringLiteral(" Order by 开票日期, 内换日期, �
 
 enum class Months { Same, Earlier };   // the month test or the earlier-month test
 
+void typeJoins(SqlText& s)
+{
+    s.sql(QStringLiteral(" Inner Join 票据入库单 On 票据.入库单编号=票据入库单.入库单编号"))
+        .sql(QStringLiteral(" Inner Join 票据类型 On 票据类型编号= 票据类型代号"));
+}
+
 void fromPart(SqlText& s)
 {
-    s.sql(QStringLiteral(" From 票据"))
-        .sql(QStringLiteral(" Inner Join ") + kLineJoin)
-        .sql(QStringLiteral(" Inner Join 票据入库单 On 票据.入库单编号=票据入库单.入库单编号"))
-        .sql(QStringLiteral(" Inner Join 票据类型 On 票据类型编号= 票据类型代号"));
+    s.sql(QStringLiteral(" From 票据")).sql(QStringLiteral(" Inner Join ") + kLineJoin);
+    typeJoins(s);
 }
 
 void deptTest(SqlText& s, const Criteria& c)
@@ -219,6 +223,41 @@ SqlText replacements(const Criteria& c, TicketCategory category, QueryMode mode)
     return s;
 }
 
+// The amount due's deduction, line by line: the department's receipts of the filters issued before
+// the month, exchanged in it for an invoice and filed for an earlier month (their uninvoiced
+// declaration is reversed now, whether or not a receipt of 票据 replaces them); and, in one row
+// however many lines there are, how many of its receipts already carry this month's filing (a
+// later pass, whose deduction the first pass took).
+SqlText deduction(const Criteria& c)
+{
+    SqlText filedNow(QStringLiteral("Select Count(*) As 张数 From 票据"));
+    typeJoins(filedNow);
+    deptTest(filedNow, c);
+    filedNow.sql(QStringLiteral(" And 报税日期 is not null"));
+    filedTest(filedNow, c);
+    typeTest(filedNow, c);
+    deviceClause(filedNow, c);
+
+    SqlText lines(QStringLiteral("Select 票据.ID, 票据.入库单编号, 票据.票据编号, 开票日期, 内换日期, 内换票据编号, 报税年月,"
+                                 " 票据开票数据.税额"));
+    fromPart(lines);
+    deptTest(lines, c);
+    issueMonthTest(lines, c, Months::Earlier);
+    exchangedInMonth(lines, c, QStringLiteral("Convert(Char(6),内换日期,112)"), QStringLiteral(" AND "));
+    lines.sql(QStringLiteral(" And 内换票据编号 is not null And 税率<>0 And 报税日期 is not null And 报税年月 < "))
+        .text(c.period());
+    typeTest(lines, c);
+    deviceClause(lines, c);
+
+    SqlText s(QStringLiteral("Select 已报.张数 As 本月已报张数, 抵减.ID, 抵减.入库单编号, 抵减.票据编号, 抵减.开票日期,"
+                             " 抵减.内换日期, 抵减.内换票据编号, 抵减.报税年月, 抵减.税额 From ("));
+    s.append(filedNow)
+        .sql(QStringLiteral(") 已报 Left Join ("))
+        .append(lines)
+        .sql(QStringLiteral(") 抵减 On 1 = 1 Order by 抵减.开票日期, 抵减.入库单编号, 抵减.票据编号"));
+    return s;
+}
+
 const QString kLookupColumns = QStringLiteral("票据.开票日期, 票据.收款日期, 票据.付款人, 票据开票数据.项目, ");
 const QString kLookupAmounts = QStringLiteral(
     " 票据开票数据.金额 , 票据开票数据.税率, 票据开票数据.税额 , 票据开票数据.金额 - 票据开票数据.税额 as 收入 ");
@@ -232,7 +271,7 @@ void lookupFrom(SqlText& s)
 
 QString statementLabel(StatementName name)
 {
-    static const char* const labels[] = {"U", "IM", "IR", "SM", "SR", "FU", "FIM", "FIR", "FSM", "FSR", "L"};
+    static const char* const labels[] = {"U", "IM", "IR", "SM", "SR", "FU", "FIM", "FIR", "FSM", "FSR", "L", "D"};
     return QString::fromLatin1(labels[int(name)]);
 }
 
@@ -288,6 +327,7 @@ SqlText buildStatement(StatementName name, const Criteria& criteria)
     case N::FIR: return replacements(criteria, TicketCategory::Invoiced, filed);
     case N::FSM: return supplementaryMain(criteria, filed);
     case N::FSR: return replacements(criteria, TicketCategory::Supplementary, filed);
+    case N::D: return deduction(criteria);
     case N::L: break;
     }
     throw std::invalid_argument("the look-up statement is built from a replaced receipt's keys");

@@ -10,6 +10,7 @@ enum class StatementName {
     U, IM, IR, SM, SR,          // Pending: uninvoiced; invoiced main, replacements; supplementary main, replacements
     FU, FIM, FIR, FSM, FSR,     // Filed counterparts
     L,                          // the replaced receipt's taxed line
+    D,                          // the amount due's deduction (both modes)
 };
 
 QString statementLabel(StatementName name);   // "U", "IM", …
@@ -19,7 +20,7 @@ std::vector<StatementName> runOrder(QueryMode mode);
 StatementName mainStatement(TicketCategory category, QueryMode mode);
 std::optional<StatementName> replacementStatement(TicketCategory category, QueryMode mode);
 
-// One of the ten category statements. The type filter, and for department 210002 the device
+// One of the ten category statements, or the deduction. The type filter, and for department 210002 the device
 // filter, must not be empty: an empty IN list is refused (std::invalid_argument).
 SqlText buildStatement(StatementName name, const Criteria& criteria);
 

@@ -64,6 +64,7 @@ void StatisticsRun::run(Database& db, const Criteria& criteria)
 void StatisticsRun::abandon(const Criteria& criteria)
 {
     m_taxTotal = m_taxDeduction = m_due = {};
+    m_deduction = {};
     m_criteria = criteria;
     clear();
 }
@@ -79,6 +80,7 @@ void StatisticsRun::show(const Criteria& criteria, ReadLists read)
     m_taxTotal = read.lists.reportTaxTotal();
     m_taxDeduction = read.lists.reportTaxDeduction();
     m_due = read.lists.due();
+    m_deduction = read.lists.deduction;
     for (TicketCategory category : kAllCategories)
         pages(category).setRows(std::move(read.lists[category]), std::move(read.shown[std::size_t(category)]));
 }

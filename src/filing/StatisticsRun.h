@@ -52,10 +52,14 @@ public:
     const std::optional<Criteria>& criteria() const { return m_criteria; }
     // "报税确认" is enabled when any list holds a data row.
     bool hasListedRows() const;
-    // The 税额 total of 未开票 and of 补开票; the amount due is their difference.
+    // The 税额 total of 未开票, the tax of this month's exchanges of receipts filed before it, and
+    // the amount due: their difference.
     Money reportTaxTotal() const { return m_taxTotal; }
     Money reportTaxDeduction() const { return m_taxDeduction; }
     Money due() const { return m_due; }
+    AmountDue amountDue() const { return {m_taxTotal, m_taxDeduction, m_due, m_deduction.takenEarlier}; }
+    // The receipts behind the deduction.
+    const TaxDeduction& deduction() const { return m_deduction; }
 
     // Every page of the three lists (the confirmation stamps them all).
     QList<const CategoryRows*> lists() const;
@@ -70,4 +74,5 @@ private:
     Money m_taxTotal;
     Money m_taxDeduction;
     Money m_due;
+    TaxDeduction m_deduction;
 };

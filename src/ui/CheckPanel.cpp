@@ -38,6 +38,12 @@ void colour(QTreeWidgetItem* item, const QColor& colour)
         item->setForeground(column, colour);
 }
 
+// A line that tells, not asks: its receipts as examples.
+void addInformation(QTreeWidget* tree, const QString& title, const CheckLineResult& result)
+{
+    addExamples(addLine(tree, title, result.tally, QString()), result);
+}
+
 } // namespace
 
 QString checkMarkText(const MonthCheckReport& report)
@@ -74,6 +80,12 @@ void CheckPanel::clear()
     m_summary->setText(QStringLiteral("统计后在此核对本月每一张含税票据。"));
 }
 
+void CheckPanel::showWorking()
+{
+    m_lines->clear();
+    m_summary->setText(QStringLiteral("正在核对本月每一张含税票据…"));
+}
+
 void CheckPanel::showFailure(const QString& text)
 {
     m_lines->clear();
@@ -98,7 +110,8 @@ void CheckPanel::showReport(const MonthCheckReport& report)
         if (isUnlisted(line))
             colour(item, isProblem(line) ? kProblemColour : kInformationColour);
     }
-    addLine(m_lines, QStringLiteral("以前月份本月换票（补开票）"), report.earlierExchanged, QString());
+    addInformation(m_lines, QStringLiteral("以前月份未报税、本月换票（列入补开票，不抵减）"), report.earlierExchanged);
+    addInformation(m_lines, QStringLiteral("以前月份已报税、本月换票（换票抵减）"), report.deducted);
     QTreeWidgetItem* backlog = addLine(
         m_lines, QStringLiteral("以前月份未报税"), {report.backlog.receipts, 0, report.backlog.tax},
         report.backlog.receipts > 0

@@ -5,6 +5,9 @@
 #include "filing/BackgroundJob.h"
 #include "filing/CategoryQuery.h"
 #include "filing/FiledReport.h"
+#include "ui/ButtonBar.h"
+#include "ui/ResultLayout.h"
+#include "ui/UnfileDialog.h"
 #include "ui/CriteriaPanel.h"
 #include "filing/CategoryGrid.h"
 #include "ui/CategoryPanel.h"
@@ -12,6 +15,7 @@
 #include "ui/TotalsLine.h"
 
 #include <QDate>
+#include <QPushButton>
 #include <memory>
 
 namespace {
@@ -37,8 +41,30 @@ FiledReportWindow::FiledReportWindow(Database& db, const SessionInfo& session, P
 // The grids live in the logic's FiledReport, made before the base that shows them.
 FiledReportWindow::FiledReportWindow(Database& db, const SessionInfo& session, Prompts& prompts,
                                      std::unique_ptr<FiledReport> report, QWidget* parent)
-    : ResultWindow(db, session, prompts, filedTexts(), gridsOf(*report), parent), m_report(std::move(report))
+    : ResultWindow(db, session, prompts, filedTexts(), gridsOf(*report), parent), m_report(std::move(report)),
+      m_unfile(new QPushButton(QStringLiteral("撤销报税(&U)…"), buttonBar()))
 {
+    m_unfile->setObjectName(QStringLiteral("CommandUnfile"));
+    m_unfile->setToolTip(QStringLiteral("撤销本部门本月的一次报税（报税人本人或系统维护人员）"));
+    m_unfile->setEnabled(false);
+    connect(m_unfile, &QPushButton::clicked, this, &FiledReportWindow::unfileQueried);
+}
+
+void FiledReportWindow::arrangeOwn(const ResultGeometry&, const TwipsScale& scale)
+{
+    // Where the statistics window has 报税确认.
+    scale.place(*m_unfile, twips::confirmButton);
+}
+
+void FiledReportWindow::unfileQueried()
+{
+    if (!runIsCurrent())
+        return;
+    const Criteria& ran = *m_report->criteria();
+    UnfileDialog dialog(db(), session(), prompts(), ran.deptCode, ran.deptName, ran.period(), this);
+    dialog.exec();
+    if (dialog.reversed())
+        buttonBar()->runButton()->click();
 }
 
 FiledReportWindow::~FiledReportWindow()
@@ -64,6 +90,7 @@ void FiledReportWindow::runFinished(const Criteria& criteria, WorkEnd end, ReadL
         m_report->show(criteria, std::move(read));
     else
         m_report->abandon(criteria);
+    m_gridsCleared = false;
     showTotals();
     tellUnfinished(end, QStringLiteral("已取消统计"));
 }
@@ -74,6 +101,17 @@ void FiledReportWindow::departmentChosen()
     m_report->grid(TicketCategory::Invoiced).setGridRowCount(1);
     for (TicketCategory emptied : {TicketCategory::Uninvoiced, TicketCategory::Invoiced})
         tabs()->panel(emptied)->totalsLine()->clear();
+    // The workbook would hold rows no longer shown.
+    m_gridsCleared = true;
+    updateRunActions();
+}
+
+void FiledReportWindow::updateRunActions()
+{
+    ResultWindow::updateRunActions();
+    if (m_gridsCleared)
+        buttonBar()->exportButton()->setEnabled(false);
+    m_unfile->setEnabled(runIsCurrent());
 }
 
 const std::optional<Criteria>& FiledReportWindow::ranCriteria() const
@@ -99,7 +137,7 @@ void FiledReportWindow::showTotals()
 
 void FiledReportWindow::exportResults()
 {
-    if (!runIsCurrent())
+    if (!runIsCurrent() || m_gridsCleared)
         return;
     MonthlyWorkbookInput input;
     for (TicketCategory category : kAllCategories) {

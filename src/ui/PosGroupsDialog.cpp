@@ -135,11 +135,7 @@ void PosGroupsDialog::buildControls(const SessionInfo& session)
 template <typename Action>
 void PosGroupsDialog::guarded(Action action)
 {
-    try {
-        action(PosGroups(m_db, PosDepartment::fromText(m_department->text())));
-    } catch (const DbError& error) {
-        m_prompts.inform(this, databaseErrorMessage(error));
-    }
+    tellFailures(m_prompts, this, [&] { action(PosGroups(m_db, PosDepartment::fromText(m_department->text()))); });
 }
 
 bool PosGroupsDialog::groupIsChosen() const

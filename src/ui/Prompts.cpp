@@ -85,6 +85,11 @@ QString Prompts::openFileName(QWidget* parent, const QString& title, const QStri
     return QFileDialog::getOpenFileName(parent, title, QString(), qtFileFilter(filter));
 }
 
+QString Prompts::folder(QWidget* parent, const QString& title)
+{
+    return QFileDialog::getExistingDirectory(parent, title);
+}
+
 QString qtFileFilter(const QString& classicFilter)
 {
     const QStringList parts = classicFilter.split(QLatin1Char('|'));
@@ -94,6 +99,13 @@ QString qtFileFilter(const QString& classicFilter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
         entries << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
     return entries.join(QStringLiteral(";;"));
+}
+
+Message failureMessage(const std::exception& error)
+{
+    if (const auto* database = dynamic_cast<const DbError*>(&error))
+        return databaseErrorMessage(*database);
+    return systemMessage(QStringLiteral("错误描述: ") + QString::fromStdString(error.what()));
 }
 
 Message databaseErrorMessage(const DbError& error)

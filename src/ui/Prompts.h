@@ -4,6 +4,7 @@
 #include "db/Message.h"
 
 #include <QString>
+#include <exception>
 
 class DbError;
 class QWidget;
@@ -21,6 +22,8 @@ public:
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& proposedName,
                                  const QString& filter);
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter);
+    // A folder; empty when cancelled.
+    virtual QString folder(QWidget* parent, const QString& title);
 };
 
 // The export message's text with the file's full path on a line of its own.
@@ -32,3 +35,19 @@ QString qtFileFilter(const QString& classicFilter);
 
 // A database error as the windows show it: the database's own number and text.
 Message databaseErrorMessage(const DbError& error);
+// Any failure of the logic as the windows show it: a database error as above, else its own text.
+Message failureMessage(const std::exception& error);
+
+// Runs work of the logic from a window's slot: a failure is told, never let out of the slot (it
+// would end the program). True when the work succeeded.
+template <typename Work>
+bool tellFailures(Prompts& prompts, QWidget* parent, Work&& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const std::exception& error) {
+        prompts.inform(parent, failureMessage(error));
+        return false;
+    }
+}

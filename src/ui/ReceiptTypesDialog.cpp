@@ -77,11 +77,7 @@ void ReceiptTypesDialog::applyColumnWidth(int column, int twips)
 
 void ReceiptTypesDialog::load()
 {
-    try {
-        m_grid.show(receiptTypes::load(m_db));
-    } catch (const DbError& error) {
-        m_prompts.inform(this, databaseErrorMessage(error));
-    }
+    tellFailures(m_prompts, this, [&] { m_grid.show(receiptTypes::load(m_db)); });
 }
 
 // The tick flips in the 报税 column only; the clicked row is highlighted up to the column
@@ -100,11 +96,7 @@ void ReceiptTypesDialog::cellClicked(const QModelIndex& index)
 
 void ReceiptTypesDialog::save()
 {
-    try {
-        receiptTypes::save(m_db, m_grid.tickedTypes());
-    } catch (const DbError& error) {
-        m_prompts.inform(this, databaseErrorMessage(error));
+    if (!tellFailures(m_prompts, this, [&] { receiptTypes::save(m_db, m_grid.tickedTypes()); }))
         return;
-    }
     m_prompts.inform(this, systemMessage(QStringLiteral("设置已保存!")));
 }

@@ -60,16 +60,16 @@ ResultWindow::ResultWindow(Database& db, const SessionInfo& session, Prompts& pr
 
     connect(m_criteria, &CriteriaPanel::periodPicked, this, &ResultWindow::pickPeriod);
     connect(m_criteria, &CriteriaPanel::departmentChosen, this, &ResultWindow::chooseDepartment);
-    connect(m_criteria, &CriteriaPanel::periodPicked, this, &ResultWindow::checkCriteriaChange);
-    connect(m_criteria, &CriteriaPanel::departmentChosen, this, &ResultWindow::checkCriteriaChange);
-    connect(m_criteria, &CriteriaPanel::typesApplied, this, &ResultWindow::checkCriteriaChange);
+    connect(m_criteria, &CriteriaPanel::periodPicked, this, &ResultWindow::updateRunCurrency);
+    connect(m_criteria, &CriteriaPanel::departmentChosen, this, &ResultWindow::updateRunCurrency);
+    connect(m_criteria, &CriteriaPanel::typesApplied, this, &ResultWindow::updateRunCurrency);
     connect(m_buttons->runButton(), &QPushButton::clicked, this, &ResultWindow::startRun);
     connect(m_buttons->exportButton(), &QPushButton::clicked, this, &ResultWindow::exportResults);
     connect(m_buttons->exitButton(), &QPushButton::clicked, this, &QWidget::close);
     connect(m_posPanel, &PosGroupPanel::groupPicked, this, [this](const QString& group) {
         m_pickedGroup = group;
         listGroupDevices(group);
-        checkCriteriaChange();
+        updateRunCurrency();
     });
     connect(m_posPanel, &PosGroupPanel::runRequested, this, &ResultWindow::runFromPosPanel);
     connect(m_posPanel, &PosGroupPanel::closeRequested, this, &ResultWindow::closePosPanel);
@@ -188,8 +188,8 @@ void ResultWindow::loadCriteria()
         if (types.isEmpty())
             inform(systemMessage(criteriaMessage::noTypeConfigured));
         m_criteria->setDepartments(buildDeptTree(loadDepartments(m_db)));
-    } catch (const DbError& error) {
-        showDatabaseError(error);
+    } catch (const std::exception& error) {
+        inform(failureMessage(error));
     }
     m_criteria->setPeriod(defaultPeriod(QDate::currentDate()));
     pickPeriod(PeriodPick::None);
@@ -221,10 +221,15 @@ void ResultWindow::showDatabaseError(const DbError& error)
 
 void ResultWindow::runExportJob(const ExportJob& job)
 {
-    const ExportStart start = beginExport(job, [this](const QString& proposedName) {
-        m_buttons->hideForExport();
-        return m_prompts.saveFileName(this, QStringLiteral("导出Excel"), proposedName, kExportFileFilter);
-    });
+    const ExportStart start = beginExport(
+        job,
+        [this](const QString& proposedName) {
+            m_buttons->hideForExport();
+            return m_prompts.saveFileName(this, QStringLiteral("导出Excel"), proposedName, kExportFileFilter);
+        },
+        [this](const QString& path) {
+            return m_prompts.ask(this, Message{kSystemTitle, replaceQuestion(path), MessageIcon::Question});
+        });
     if (start.ended) {
         if (start.ended->status != ExportStatus::NothingToExport)
             exportEnded(*start.ended);
@@ -302,6 +307,8 @@ void ResultWindow::endWork(WorkEnd end)
     m_waitPanel->hide();
     if (const WorkEnded ended = std::exchange(m_workEnded, {}))
         ended(end);
+    // The controls may have changed while the work ran (the status board chooses criteria).
+    updateRunCurrency();
 }
 
 // Disabled, not hidden: the window keeps painting what it shows, and nothing can change the
@@ -384,14 +391,22 @@ void ResultWindow::listGroupDevices(const QString& group)
     try {
         const WaitCursor hourglass;
         m_posPanel->setDevices(loadGroupDevices(m_db, m_criteria->dept().code, group));
-    } catch (const DbError& error) {
-        showDatabaseError(error);
+    } catch (const std::exception& error) {
+        inform(failureMessage(error));
     }
 }
 
 void ResultWindow::runFromPosPanel()
 {
     if (const std::optional<Message> refusal = checkPosPanelRun(m_posPanel->groupChosen())) {
+        inform(*refusal);
+        return;
+    }
+    // A refused run leaves the captions and the lists on show as they were, the panel open.
+    Criteria wanted = criteria();
+    wanted.deviceSerials = m_posPanel->devices();
+    wanted.posGroup = m_posPanel->groupName();
+    if (const std::optional<Message> refusal = checkFilters(wanted)) {
         inform(*refusal);
         return;
     }
@@ -424,26 +439,24 @@ void ResultWindow::runChecked(const Criteria& criteria, RunOrigin origin)
     m_pickedGroup = criteria.posGroup;
     m_criteriaChanged = false;
     m_summary->showCriteriaChanged(false);
-    m_buttons->exportButton()->setEnabled(true);
     m_lastFound.reset();
     rememberCriteria();
     runQueries(criteria, origin);
 }
 
-void ResultWindow::checkCriteriaChange()
+void ResultWindow::updateRunCurrency()
 {
     const std::optional<Criteria>& ran = ranCriteria();
-    if (!ran || m_criteriaChanged)
-        return;
     Criteria now = criteria();
-    now.posGroup = posGroups::usesDeviceFilter(now.deptCode) ? m_pickedGroup : QString();
-    if (now.deptCode == ran->deptCode && now.period() == ran->period() && now.typeNames == ran->typeNames
-        && now.posGroup == ran->posGroup)
-        return;
-    m_criteriaChanged = true;
-    m_summary->showCriteriaChanged(true);
-    m_buttons->exportButton()->setEnabled(false);
-    runCriteriaChanged();
+    now.posGroup = m_pickedGroup;
+    m_criteriaChanged = ran && !listsTheSame(now, *ran);
+    m_summary->showCriteriaChanged(m_criteriaChanged);
+    updateRunActions();
+}
+
+void ResultWindow::updateRunActions()
+{
+    m_buttons->exportButton()->setEnabled(runIsCurrent());
 }
 
 void ResultWindow::arrange()

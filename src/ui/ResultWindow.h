@@ -67,7 +67,7 @@ public:
     void chooseCriteria(const QString& deptCode, const ReportPeriod& period);
     WaitPanel* waitPanel() const { return m_waitPanel; }
     // Work started by the window runs on its worker; until it ends only 取消 and Esc answer.
-    bool isWorking() const;
+    virtual bool isWorking() const;
     void cancelWork();
 
 protected:
@@ -78,8 +78,9 @@ protected:
     virtual void departmentChosen() {}
     // The criteria the lists on show were run with; nothing before the first run.
     virtual const std::optional<Criteria>& ranCriteria() const = 0;
-    // The criteria no longer match the lists on show: what acts on the run stays off until the next.
-    virtual void runCriteriaChanged() {}
+    // What acts on the run on show (导出Excel, 报税确认) is enabled only while the controls still
+    // pick that run's lists; called whenever either may have changed.
+    virtual void updateRunActions();
     struct FoundRow {
         int index;     // in the category's list, from 0
         int gridRow;   // where it now shows
@@ -98,7 +99,7 @@ protected:
         QString dept;
     };
     const RunCaptions& runCaptions() const { return m_runCaptions; }
-    // False once the user changed the department, period, types or POS group after the run.
+    // False while the department, period, types or POS group differ from the run's.
     bool runIsCurrent() const { return ranCriteria() && !m_criteriaChanged; }
     Database& db() const { return m_db; }
     const SessionInfo& session() const { return m_session; }
@@ -139,7 +140,7 @@ private:
     void runFromPosPanel();
     void closePosPanel();
     void runChecked(const Criteria& criteria, RunOrigin origin);
-    void checkCriteriaChange();
+    void updateRunCurrency();
     void beginWork(const QString& step, WorkEnded ended);
     void endWork(WorkEnd end);
     void setInputBlocked(bool blocked);

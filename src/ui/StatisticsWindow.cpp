@@ -14,6 +14,7 @@
 #include "ui/CheckPanel.h"
 #include "ui/CategoryPanel.h"
 #include "ui/CriteriaPanel.h"
+#include "ui/DeductionDialog.h"
 #include "ui/PagingBar.h"
 #include "ui/Prompts.h"
 #include "ui/ResultTabs.h"
@@ -56,16 +57,39 @@ StatisticsWindow::StatisticsWindow(Database& db, const SessionInfo& session, Pro
 StatisticsWindow::StatisticsWindow(Database& db, const SessionInfo& session, Prompts& prompts,
                                    std::unique_ptr<StatisticsRun> run, QWidget* parent)
     : ResultWindow(db, session, prompts, statisticsTexts(), gridsOf(*run), parent), m_run(std::move(run)),
-      m_checkPanel(new CheckPanel(this))
+      m_checkPanel(new CheckPanel(this)), m_checkJob(new BackgroundJob(this))
 {
+    connect(m_checkJob, &BackgroundJob::ended, this, &StatisticsWindow::checkEnded);
     tabs()->addPage(QStringLiteral("核对"), m_checkPanel);
     connect(tabs(), &ResultTabs::navigate, this, &StatisticsWindow::navigate);
     connect(buttonBar()->confirmButton(), &QPushButton::clicked, this, &StatisticsWindow::confirmListed);
+    connect(summaryBand(), &SummaryBand::deductionClicked, this, &StatisticsWindow::showDeduction);
+}
+
+void StatisticsWindow::showDeduction()
+{
+    (new DeductionDialog(m_run->deduction(), runCaptions().dept, this))->show();
 }
 
 StatisticsWindow::~StatisticsWindow()
 {
     stopWork();
+    stopCheck();
+}
+
+void StatisticsWindow::closeEvent(QCloseEvent* event)
+{
+    stopCheck();   // closing cancels every piece of work
+    ResultWindow::closeEvent(event);
+}
+
+void StatisticsWindow::stopCheck()
+{
+    m_checkRead.reset();
+    if (m_checkJob->isRunning()) {
+        m_checkJob->cancel();
+        m_checkJob->wait();
+    }
 }
 
 void StatisticsWindow::showPageLabels()
@@ -83,8 +107,8 @@ void StatisticsWindow::runQueries(const Criteria& criteria, RunOrigin)
         m_run->grid(category).setGridRowCount(1);
         tabs()->panel(category)->pagingBar()->setLabel(kEmptyPageLabel);
     }
+    m_confirmable = false;
     buttonBar()->confirmButton()->setEnabled(false);
-    m_checkPanel->clear();
     summaryBand()->showCheckMark(QString());
     auto read = std::make_shared<RunRead>();
     startWork(
@@ -93,9 +117,39 @@ void StatisticsWindow::runQueries(const Criteria& criteria, RunOrigin)
             read->lists = prepareLists(queryCategories(db, criteria, QueryMode::Pending, LookupStrategy::SetBased, &progress),
                                        QueryMode::Pending, pageSize);
             read->unreadableDates = countUnreadableDates(db, criteria.deptCode);
-            read->check = checkOnWorker(db, criteria);
         },
         [this, criteria, read](WorkEnd end) { runFinished(criteria, end, std::move(*read)); });
+    startCheck(criteria);
+}
+
+void StatisticsWindow::startCheck(const Criteria& criteria)
+{
+    stopCheck();   // the end of a check still running is not this one's
+    m_check.reset();
+    m_runShown = false;
+    m_checkPanel->showWorking();
+    m_checkRead = std::make_shared<CheckOutcome>();
+    m_checkJob->startOnDatabase(db().target(), [criteria, read = m_checkRead](Database& db) {
+        *read = checkOnWorker(db, criteria);
+    });
+}
+
+bool StatisticsWindow::isWorking() const
+{
+    return ResultWindow::isWorking() || m_checkJob->isRunning();
+}
+
+void StatisticsWindow::checkEnded(WorkEnd end)
+{
+    if (!m_checkRead)
+        return;   // a check waited for while a new one started
+    if (end == WorkEnd::Done)
+        m_check = *m_checkRead;
+    else
+        m_check = CheckOutcome{std::nullopt, end == WorkEnd::Cancelled ? QStringLiteral("已取消")
+                                                                       : m_checkJob->error()->text()};
+    if (m_runShown)
+        showCheck(*m_check);
 }
 
 StatisticsWindow::CheckOutcome StatisticsWindow::checkOnWorker(Database& db, const Criteria& criteria)
@@ -104,7 +158,7 @@ StatisticsWindow::CheckOutcome StatisticsWindow::checkOnWorker(Database& db, con
         return {checkMonth(db, criteria), QString()};
     } catch (const DbError& error) {
         return {std::nullopt, error.text()};
-    } catch (const CheckImbalance& error) {
+    } catch (const std::exception& error) {   // an imbalance, a sum out of range
         return {std::nullopt, QString::fromStdString(error.what())};
     }
 }
@@ -113,16 +167,20 @@ void StatisticsWindow::runFinished(const Criteria& criteria, WorkEnd end, RunRea
 {
     if (end == WorkEnd::Done) {
         m_run->show(criteria, std::move(read.lists));
-        summaryBand()->showResult(m_run->due());
+        summaryBand()->showResult(m_run->amountDue());
         summaryBand()->setNote(unreadableDatesNote(criteria.deptCode, read.unreadableDates));
-        showCheck(read.check);
+        m_runShown = true;
+        if (m_check)
+            showCheck(*m_check);
     } else {
+        m_checkJob->cancel();
+        m_checkPanel->clear();
         m_run->abandon(criteria);
         summaryBand()->clearResult();
         summaryBand()->setNote(QString());
     }
     showPageLabels();
-    buttonBar()->confirmButton()->setEnabled(m_run->hasListedRows());
+    m_confirmable = m_run->hasListedRows();
     tellUnfinished(end, QStringLiteral("已取消统计"));
 }
 
@@ -148,9 +206,10 @@ const std::optional<Criteria>& StatisticsWindow::ranCriteria() const
     return m_run->criteria();
 }
 
-void StatisticsWindow::runCriteriaChanged()
+void StatisticsWindow::updateRunActions()
 {
-    buttonBar()->confirmButton()->setEnabled(false);
+    ResultWindow::updateRunActions();
+    buttonBar()->confirmButton()->setEnabled(runIsCurrent() && m_confirmable);
 }
 
 std::optional<ResultWindow::FoundRow> StatisticsWindow::showMatch(TicketCategory category, const QString& text,
@@ -176,13 +235,16 @@ void StatisticsWindow::confirmListed()
                            MessageIcon::Question};
     if (!prompts().ask(this, question))
         return;
+    m_confirmable = false;
     buttonBar()->confirmButton()->setEnabled(false);
     const FilingStamp stamp{session().filer(), ran.period(), QDateTime::currentDateTime()};
     auto result = std::make_shared<ConfirmationResult>();
+    // The IDs are taken on the worker, where a refusal is caught and told like any failure; the
+    // lists stay as they are while it runs (every input but cancel is blocked).
     startWork(
         QStringLiteral("正在报税确认…"),
-        [ids = listedReceiptIds(m_run->lists()), stamp, result](Database& db, WorkProgress& progress) {
-            *result = confirmFiling(db, ids, stamp, kConfirmChunk,
+        [lists = m_run->lists(), stamp, result](Database& db, WorkProgress& progress) {
+            *result = confirmFiling(db, listedReceiptIds(lists), stamp, kConfirmChunk,
                                     [&progress](qsizetype sent, qsizetype total) { progress.set(sent, total); });
         },
         [this, result](WorkEnd end) { confirmationFinished(end, *result); });
@@ -197,7 +259,7 @@ void StatisticsWindow::confirmationFinished(WorkEnd end, const ConfirmationResul
         return;
     }
     // Nothing was stamped (one transaction): the user may try again.
-    buttonBar()->confirmButton()->setEnabled(true);
+    m_confirmable = true;
     tellUnfinished(end, QStringLiteral("已取消报税确认"));
 }
 

@@ -1,13 +1,14 @@
 #include "ui/SummaryBand.h"
 
 #include "db/Money.h"
+#include "filing/TaxDeduction.h"
 #include "ui/ControlNames.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 
 SummaryBand::SummaryBand(const QString& title, QWidget* parent)
-    : QFrame(parent), m_result(new QLabel(this)),
+    : QFrame(parent), m_result(new QLabel(this)), m_figures(new QLabel(this)),
       m_criteriaNote(new QLabel(QStringLiteral("条件已改变，请重新统计"), this)), m_note(new QLabel(this)),
       m_checkMark(new QLabel(this))
 {
@@ -34,6 +35,12 @@ SummaryBand::SummaryBand(const QString& title, QWidget* parent)
     layout->addSpacing(24);
     layout->addWidget(formula);
     layout->addWidget(m_result);
+    m_figures->setObjectName(QStringLiteral("LabelDueFigures"));
+    m_figures->setTextFormat(Qt::RichText);
+    m_figures->setToolTip(QStringLiteral("单击换票抵减税额，列出抵减的票据"));
+    connect(m_figures, &QLabel::linkActivated, this, &SummaryBand::deductionClicked);
+    layout->addSpacing(8);
+    layout->addWidget(m_figures);
     layout->addSpacing(24);
     for (QLabel* note : {m_criteriaNote, m_note}) {
         note->setStyleSheet(QStringLiteral("color: #b00000;"));
@@ -63,14 +70,22 @@ void SummaryBand::setNote(const QString& note)
     m_note->setVisible(!note.isEmpty());
 }
 
-void SummaryBand::showResult(const Money& due)
+void SummaryBand::showResult(const AmountDue& figures)
 {
-    m_result->setText(QLatin1Char('=') + due.toString() + QStringLiteral("元"));
+    m_result->setText(QLatin1Char('=') + figures.due.toString() + QStringLiteral("元"));
+    QString text = QStringLiteral("（未开票税额 %1 − 换票抵减 <a href=\"deduction\">%2</a>）")
+                       .arg(figures.reportTaxTotal.toString(), figures.reportTaxDeduction.toString());
+    if (figures.deductionTakenEarlier)
+        text += QStringLiteral(" ") + kDeductionTakenEarlierNote;
+    m_figures->setText(text);
+    m_figures->show();
 }
 
 void SummaryBand::clearResult()
 {
     m_result->setText(QStringLiteral("=结果"));
+    m_figures->clear();
+    m_figures->hide();
 }
 
 void SummaryBand::showCheckMark(const QString& text)

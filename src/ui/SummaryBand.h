@@ -5,15 +5,18 @@
 
 class Money;
 class QLabel;
+struct AmountDue;
 
 class SummaryBand : public QFrame {
     Q_OBJECT
 public:
     SummaryBand(const QString& title, QWidget* parent = nullptr);
 
-    // "=结果" until a run has computed the amount due.
-    void showResult(const Money& due);
+    // "=结果" until a run has computed the amount due; then the due and, beside it, the two
+    // figures it comes from, the deduction a link to its receipts.
+    void showResult(const AmountDue& figures);
     void clearResult();
+    QLabel* figures() const { return m_figures; }
     // "条件已改变，请重新统计" while the criteria differ from the run on show.
     void showCriteriaChanged(bool changed);
     // A warning beside the result (unreadable data of the run); empty hides it.
@@ -22,8 +25,12 @@ public:
     // The month check's mark after a run: what is left to solve; hidden for an empty text.
     void showCheckMark(const QString& text);
 
+signals:
+    void deductionClicked();
+
 private:
     QLabel* m_result;
+    QLabel* m_figures;
     QLabel* m_criteriaNote;
     QLabel* m_note;
     QLabel* m_checkMark;

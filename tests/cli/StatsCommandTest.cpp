@@ -99,7 +99,11 @@ TEST_F(DemoStats, PendingJsonParsesAndItsTotalsAreTheSumsOfItsRows)
 
     const QJsonObject summary = object["summary"].toObject();
     const Money total = money(categories["uninvoiced"].toObject()["total"].toObject()["税额"]);
-    const Money deduction = money(categories["supplementary"].toObject()["total"].toObject()["税额"]);
+    // The deduction is the tax of the receipts it lists (补开票's rows deduct nothing by themselves).
+    Money deduction;
+    for (const QJsonValue& receipt : summary["deduction_receipts"].toArray())
+        deduction += money(receipt.toObject()["税额"]);
+    EXPECT_FALSE(summary["deduction_taken_earlier"].toBool());
     EXPECT_EQ(money(summary["ReportTaxTotal"]), total);
     EXPECT_EQ(money(summary["ReportTaxDeduction"]), deduction);
     EXPECT_EQ(money(summary["due"]), total - deduction);
@@ -166,7 +170,7 @@ TEST_F(DemoStats, TableFormatShowsTheTotals)
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_TRUE(result.out.contains("== 未开票"));
     EXPECT_TRUE(result.out.contains("合计"));
-    EXPECT_TRUE(result.out.contains("应缴税额"));
+    EXPECT_TRUE(result.out.contains("本月应报税额"));
 }
 
 namespace {
@@ -291,7 +295,7 @@ TEST(SqlCommand, PrintsTheRunsStatementsInOrder)
     QStringList labels;
     for (const QString& line : lines)
         labels << line.section('\t', 0, 0);
-    EXPECT_EQ(labels, QStringList({"U", "IM", "IR", "SM", "SR"}));
+    EXPECT_EQ(labels, QStringList({"U", "IM", "IR", "SM", "SR", "D"}));
     EXPECT_TRUE(lines[0].section('\t', 1).startsWith("Select 票据.ID, 开票部门编号,"));
     EXPECT_TRUE(lines[0].contains(" And 票据类型 In ('乙, 丙','甲''乙') Order by 开票日期, 票据.入库单编号, 票据.票据编号"));
     EXPECT_TRUE(lines[0].contains("Convert(Char(6),开票日期,112) = '202403'"));
@@ -303,7 +307,7 @@ TEST(SqlCommand, PrintsTheRunsStatementsInOrder)
     labels.clear();
     for (const QString& line : filed.out.split('\n', Qt::SkipEmptyParts))
         labels << line.section('\t', 0, 0);
-    EXPECT_EQ(labels, QStringList({"FU", "FIM", "FIR", "FSM", "FSR"}));
+    EXPECT_EQ(labels, QStringList({"FU", "FIM", "FIR", "FSM", "FSR", "D"}));
     EXPECT_TRUE(filed.out.contains("strftime('%Y%m',开票日期) = '202403'"));
     EXPECT_FALSE(filed.out.contains("Convert("));
 }
@@ -319,5 +323,6 @@ TEST(SqlCommand, ReadsDefaultTypesAndTheGroupsDevices)
     fx.insert(posGroup::table, {{posGroup::dept, "210002"}, {posGroup::group, "制证中心"}, {posGroup::serial, "空"}});
     const CliResult result = cliOn(fx, {"sql", "--dept", "210002", "--period", "202403", "--group", "制证中心"});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_EQ(result.out.count(" And 票据类型 In ('增值税发票','收据') And (收款设备编号 in ('空','ZZ01') Or 收款设备编号 Is Null)"), 5);
+    EXPECT_EQ(result.out.count(" And 票据类型 In ('增值税发票','收据') And (收款设备编号 in ('空','ZZ01') Or 收款设备编号 Is Null)"), 7)
+        << "five category statements, and the deduction's two parts";
 }

@@ -63,6 +63,13 @@ const ExtensionCase kExtensionCases[] = {
     {"dot_in_the_name", QStringLiteral("/home/u.v/报表.2020.xls"), QStringLiteral("/home/u.v/报表.2020.xlsx")},
     {"trailing_dot", QStringLiteral("/home/u/报表."), QStringLiteral("/home/u/报表.xlsx")},
     {"bare_name", QStringLiteral("报表"), QStringLiteral("报表.xlsx")},
+    {"upper_case_extension", QStringLiteral("/home/u/报表.XLSX"), QStringLiteral("/home/u/报表.xlsx")},
+    {"a_dot_before_chinese_is_no_extension", QStringLiteral("/home/u/1.5期管理处本月已开票_202612"),
+     QStringLiteral("/home/u/1.5期管理处本月已开票_202612.xlsx")},
+    {"only_the_last_extension", QStringLiteral("/home/u/a.b.c"), QStringLiteral("/home/u/a.b.xlsx")},
+    {"chinese_without_extension", QStringLiteral("/home/u/无扩展名"), QStringLiteral("/home/u/无扩展名.xlsx")},
+    {"double_extension", QStringLiteral("/home/u/名.tar.gz"), QStringLiteral("/home/u/名.tar.xlsx")},
+    {"five_letters_are_no_extension", QStringLiteral("/home/u/报表.draft"), QStringLiteral("/home/u/报表.draft.xlsx")},
     {"folder_only", QStringLiteral("/home/u/"), QString()},
     {"extension_only", QStringLiteral("/home/u/.xls"), QString()},
 };

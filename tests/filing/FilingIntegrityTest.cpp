@@ -65,7 +65,7 @@ struct ReplacementCase {
     TicketCategory category;                         // where it is listed
     QStringList rows;                                // its rows there
     QString categoryTax;                             // the category's 税额 total
-    QString due;
+    QString due;                                     // replaced receipts never filed deduct nothing
 };
 
 const ReplacementCase kReplacementCases[] = {
@@ -77,7 +77,7 @@ const ReplacementCase kReplacementCases[] = {
      },
      TicketCategory::Supplementary,
      {"停车费 100.00 5.66", "物业费 42.64 2.41", "维修服务费 31.52 1.78"},
-     "19.70", "-19.70"},
+     "19.70", "0.00"},
     {"ThreeLinesReplacingOneGiveOneRow",
      [](ReceiptFixture& r) {
          r.addReceipt(replaced("X1", {line("物业费", "42.64", "2.41")}));
@@ -86,7 +86,7 @@ const ReplacementCase kReplacementCases[] = {
      },
      TicketCategory::Supplementary,
      {"物业费 42.64 2.41"},
-     "4.82", "-4.82"},
+     "4.82", "0.00"},
     {"AReplacedReceiptWithoutTaxedLineGivesOneEmptyRow",
      [](ReceiptFixture& r) {
          // R1 qualifies through the key text "B1Z0", which the taxed receipt B1Z/0 also spells.
@@ -118,7 +118,7 @@ const ReplacementCase kReplacementCases[] = {
      },
      TicketCategory::Supplementary,
      {"停车费 100.00 5.66", "物业费 42.64 2.41"},
-     "24.21", "-24.21"},
+     "24.21", "0.00"},
 };
 
 class ReplacementRows : public ::testing::TestWithParam<ReplacementCase> {};

@@ -83,3 +83,41 @@ TEST(StatusRange, EndsWithTheGivenMonth)
     EXPECT_FALSE(statusRange(QStringLiteral("202101"), 0));
     EXPECT_FALSE(statusRange(QStringLiteral("2021-01"), 12));
 }
+
+// Taxes whose sum is beyond exact money: the board stops with the run's words, as stats and
+// check do, instead of showing 0.00.
+TEST_F(StatusFixture, ASumOutOfRangeStopsTheBoardAsItStopsTheRun)
+{
+    if (f.onTsql())
+        GTEST_SKIP() << "a decimal(18,4) column can't hold such a tax";
+    ReceiptSpec huge;
+    huge.number = QStringLiteral("H1");
+    huge.issued = QStringLiteral("2020-04-05");
+    for (int i = 0; i < 12; ++i)
+        huge.lines << LineSpec{QStringLiteral("物业费"), QStringLiteral("1"), QStringLiteral("0.06"),
+                               QStringLiteral("8900000000000000")};
+    receipts.addReceipt(huge);
+    try {
+        loadFilingStatus(f.db(), *statusRange(QStringLiteral("202004"), 2));
+        ADD_FAILURE() << "the board was shown";
+    } catch (const DbError& error) {
+        EXPECT_EQ(error.text(), QStringLiteral("金额合计超出范围"));
+    }
+}
+
+// The tax of a cell adds each line's tax rounded to two decimals, as the run does (1.005 + 1.005
+// is 2.02, not 2.01), whether the database sums whole cents or the lines come one by one.
+TEST_F(StatusFixture, TheTaxAddsEachLineRoundedAsTheRunDoes)
+{
+    ReceiptSpec odd;
+    odd.number = QStringLiteral("R1");
+    odd.issued = QStringLiteral("2020-04-05");
+    odd.lines = {LineSpec{QStringLiteral("水费"), QStringLiteral("20.10"), QStringLiteral("0.05"), QStringLiteral("1.005")},
+                 LineSpec{QStringLiteral("电费"), QStringLiteral("20.10"), QStringLiteral("0.05"), QStringLiteral("1.005")},
+                 LineSpec{}};
+    receipts.addReceipt(odd);
+    const StatusBoard board = loadFilingStatus(f.db(), *statusRange(QStringLiteral("202004"), 1));
+    ASSERT_EQ(board.rows.size(), 2u);
+    EXPECT_EQ(board.rows[0].cells[0].tax, Money::fromCents(202 + 566));
+    EXPECT_EQ(board.rows[0].cells[0].receipts, 1);
+}

@@ -48,7 +48,7 @@ void expectListedAsRun(Database& db, const Criteria& criteria, const MonthCheckR
     const std::string where = (criteria.deptCode + QLatin1Char('/') + criteria.period()).toStdString();
     EXPECT_EQ(report.at(CheckLine::Uninvoiced).tally.receipts, ids[0].size()) << where;
     EXPECT_EQ(report.at(CheckLine::Invoiced).tally.receipts, ids[1].size()) << where;
-    EXPECT_EQ(report.at(CheckLine::Supplementary).tally.receipts + report.earlierExchanged.receipts, ids[2].size())
+    EXPECT_EQ(report.at(CheckLine::Supplementary).tally.receipts + report.earlierExchanged.tally.receipts, ids[2].size())
         << where;
 }
 
@@ -166,7 +166,7 @@ TEST_F(MonthCheckFixture, EachReceiptLandsUnderItsReasonWithItsExample)
     EXPECT_EQ(report.scope, (CheckTally{13 + unreadable, 14 + unreadable, Money::fromCents(1500 + 100 * unreadable)}));
     expectBalanced(report);
     expectListedAsRun(f.db(), april(), report);
-    EXPECT_EQ(report.earlierExchanged, (CheckTally{1, 1, Money::fromCents(100)}));
+    EXPECT_EQ(report.earlierExchanged.tally, (CheckTally{1, 1, Money::fromCents(100)}));
     // OLDER is of a type outside the filter: not part of this filter's backlog.
     EXPECT_EQ(report.backlog.receipts, 1);
     EXPECT_EQ(report.backlog.oldest, QStringLiteral("202001"));
@@ -292,4 +292,35 @@ TEST(MonthCheckOnDemo, BalancesAndMatchesTheRunEverywhere)
     }
     EXPECT_GT(checked, 300);
     EXPECT_GT(listed, 1000);
+}
+
+// Amounts held with more than two decimals (SQL Server's money holds four): the check adds each
+// line's tax rounded to two decimals, as the run's totals do, so the two agree to the cent.
+TEST_F(MonthCheckFixture, ListedTaxEqualsTheRunsTotalsWhenAmountsHoldMoreDecimals)
+{
+    const auto lines = [](ReceiptSpec& s) { s.lines = {line("1.005"), line("1.005"), line("0.0051"), line("2.6749")}; };
+    add(QStringLiteral("U1"), QStringLiteral("2020-04-03"), lines);
+    add(QStringLiteral("U2"), QStringLiteral("2020-04-04"), [](ReceiptSpec& s) { s.lines = {line("0.125"), line("0.0051")}; });
+    add(QStringLiteral("I1"), QStringLiteral("2020-04-05"), [&lines](ReceiptSpec& s) {
+        lines(s);
+        s.exchanged = QStringLiteral("2020-04-20");
+        s.exchangeNo = QStringLiteral("E1");
+    });
+    add(QStringLiteral("P1"), QStringLiteral("2020-03-05"), [&lines](ReceiptSpec& s) {
+        lines(s);
+        s.exchanged = QStringLiteral("2020-04-21");
+        s.exchangeNo = QStringLiteral("E2");
+    });
+    const CategoryLists lists = queryCategories(f.db(), april(), QueryMode::Pending);
+    const MonthCheckReport report = checkMonth(f.db(), april());
+    EXPECT_EQ(report.at(CheckLine::Uninvoiced).tally.tax, lists[TicketCategory::Uninvoiced].taxTotal());
+    EXPECT_EQ(report.at(CheckLine::Invoiced).tally.tax, lists[TicketCategory::Invoiced].taxTotal());
+    // 补开票's main rows are the earlier receipts exchanged in the month.
+    EXPECT_EQ(report.at(CheckLine::Supplementary).tally.tax + report.earlierExchanged.tally.tax,
+              lists[TicketCategory::Supplementary].taxTotal());
+    // Each line rounded: 1.01 + 1.01 + 0.01 + 2.67 and 0.13 + 0.01 (unrounded sums give 4.69 and 0.13).
+    EXPECT_EQ(lists[TicketCategory::Uninvoiced].taxTotal(), Money::fromCents(470 + 14));
+    EXPECT_EQ(report.scope.tax, Money::fromCents(2 * 470 + 14));
+    ASSERT_EQ(report.earlierExchanged.examples.size(), 1u);
+    EXPECT_EQ(report.earlierExchanged.examples.front().receiptNo, QStringLiteral("P1"));
 }

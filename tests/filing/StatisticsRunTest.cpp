@@ -108,18 +108,18 @@ TEST_F(RunFixture, OnlySupplementaryFoundEnablesTheConfirmation)
     EXPECT_EQ(run.grid(TicketCategory::Supplementary).gridRowCount(), 3);
     EXPECT_EQ(run.pages(TicketCategory::Supplementary).label(), QStringLiteral("第 01 页 共 01 页"));
     EXPECT_TRUE(run.hasListedRows());
-    EXPECT_EQ(run.due().toString(), QStringLiteral("-3.00"));
+    EXPECT_EQ(run.due().toString(), QStringLiteral("0.00")) << "a receipt never filed deducts nothing";
 }
 
-TEST_F(RunFixture, TheAmountDueIsUninvoicedTaxLessSupplementaryTax)
+TEST_F(RunFixture, TheAmountDueIsUninvoicedTaxWhenNoReceiptFiledBeforeWasExchanged)
 {
     receipts.addReceipt(uninvoiced());
     receipts.addReceipt(supplementary());
     StatisticsRun run;
     run.run(f.db(), april2020());
     EXPECT_EQ(run.reportTaxTotal().toString(), QStringLiteral("8.49"));
-    EXPECT_EQ(run.reportTaxDeduction().toString(), QStringLiteral("3.00"));
-    EXPECT_EQ(run.due().toString(), QStringLiteral("5.49"));
+    EXPECT_EQ(run.reportTaxDeduction().toString(), QStringLiteral("0.00"));
+    EXPECT_EQ(run.due().toString(), QStringLiteral("8.49"));
 
     // A later run starts from zero.
     f.exec(QStringLiteral("DELETE FROM 票据开票数据"));

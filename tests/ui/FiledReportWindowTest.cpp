@@ -148,3 +148,20 @@ TEST_F(FiledReportWindowTest, ExportWritesTheMonthlyWorkbookAndShowsTheButtonsAg
 }
 
 } // namespace
+
+// A second click on the same department empties two grids: the workbook would hold rows no
+// longer shown, so 导出Excel waits for the next query.
+TEST_F(FiledReportWindowTest, ExportWaitsForTheNextQueryOnceADepartmentClickEmptiedTheGrids)
+{
+    addFiledApril();
+    auto window = open();
+    chooseApril(*window);
+    click(*window, QStringLiteral("Command5"));
+    ASSERT_TRUE(control(*window, QStringLiteral("Command2"))->isEnabled());
+    chooseDept(*window, QStringLiteral("100"));
+    EXPECT_EQ(window->report().grid(TicketCategory::Uninvoiced).gridRowCount(), 1);
+    EXPECT_FALSE(control(*window, QStringLiteral("CriteriaChangedNote"))->isVisible()) << "the same criteria";
+    EXPECT_FALSE(control(*window, QStringLiteral("Command2"))->isEnabled());
+    click(*window, QStringLiteral("Command5"));
+    EXPECT_TRUE(control(*window, QStringLiteral("Command2"))->isEnabled());
+}

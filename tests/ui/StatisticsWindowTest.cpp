@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDialog>
+#include <QFile>
+#include <QTableWidget>
 #include <QListWidget>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -466,9 +469,11 @@ TEST_F(StatisticsWindowTest, ChangedCriteriaStopConfirmationAndExportUntilTheNex
     EXPECT_FALSE(button(*window, QStringLiteral("Command2"))->isEnabled());
     EXPECT_EQ(grid(*window, TicketCategory::Uninvoiced).gridRowCount(), 3) << "the grids keep their rows";
 
-    // Back to April, still no confirmation of what may be other rows: only a run brings it back.
+    // Back to April: the controls pick the lists on show again, so the guard lifts.
     pick(*window, QStringLiteral("Combo2"), QStringLiteral("04"));
-    EXPECT_FALSE(button(*window, QStringLiteral("Command3"))->isEnabled());
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_TRUE(button(*window, QStringLiteral("Command3"))->isEnabled());
+    EXPECT_TRUE(button(*window, QStringLiteral("Command2"))->isEnabled());
     click(*window, QStringLiteral("Command5"));
     EXPECT_FALSE(note->isVisible());
     EXPECT_TRUE(button(*window, QStringLiteral("Command2"))->isEnabled());
@@ -486,3 +491,139 @@ TEST_F(StatisticsWindowTest, ChangedCriteriaStopConfirmationAndExportUntilTheNex
 }
 
 } // namespace
+
+// The figure a clerk files: the band names the three figures of its formula, the deduction lists
+// its receipts, and the question asks about the same amount due.
+TEST_F(StatisticsWindowTest, TheBandShowsTheAmountDuesFiguresAndListsTheDeductedReceipts)
+{
+    addApril(QStringLiteral("U1"));
+    ReceiptSpec earlier;
+    earlier.number = QStringLiteral("S1");
+    earlier.issued = QStringLiteral("2020-03-05");
+    earlier.exchanged = QStringLiteral("2020-04-12");
+    earlier.exchangeNo = QStringLiteral("INV1");
+    earlier.filedOn = QStringLiteral("2020-04-02 09:00:00");
+    earlier.filedPeriod = QStringLiteral("202003");
+    earlier.lines = {LineSpec{QStringLiteral("水费"), QStringLiteral("103.00"), QStringLiteral("0.03"), QStringLiteral("3.00")}};
+    receipts.addReceipt(earlier);
+    auto window = open();
+    chooseApril(*window);
+    click(*window, QStringLiteral("Command5"));
+    EXPECT_EQ(labelText(*window, QStringLiteral("Label4")), QStringLiteral("=2.66元"));
+    auto* figures = control<QLabel>(*window, QStringLiteral("LabelDueFigures"));
+    EXPECT_TRUE(figures->text().contains(QStringLiteral("未开票税额 5.66"))) << figures->text().toStdString();
+    EXPECT_TRUE(figures->text().contains(QStringLiteral(">3.00</a>"))) << figures->text().toStdString();
+
+    emit figures->linkActivated(QStringLiteral("deduction"));
+    auto* dialog = window->findChild<QDialog*>(QStringLiteral("DeductionDialog"));
+    ASSERT_TRUE(dialog);
+    auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("DeductionTable"));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rowCount(), 1);
+    const QStringList expected{"B1", "S1", "2020-03-05", "2020-04-12", "INV1", "202003", "3.00"};
+    for (int column = 0; column < expected.size(); ++column)
+        EXPECT_EQ(table->item(0, column)->text(), expected[column]) << column;
+    dialog->close();
+
+    prompts.answer = false;
+    click(*window, QStringLiteral("Command3"));
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_TRUE(prompts.asked[0].text.contains(QStringLiteral("\r\n2.66元\r\n"))) << prompts.asked[0].text.toStdString();
+}
+
+// A listed row whose ID is not a number: the refusal is told, the window stays usable and
+// nothing is stamped.
+TEST_F(StatisticsWindowTest, AConfirmationOfARowWithoutANumericIdIsRefusedAndTheWindowLives)
+{
+    addApril(QStringLiteral("U1"));
+    f.exec(QStringLiteral("CREATE TABLE 票据_loose AS SELECT * FROM 票据"));
+    f.exec(QStringLiteral("DROP TABLE 票据"));
+    f.exec(QStringLiteral("ALTER TABLE 票据_loose RENAME TO 票据"));
+    f.exec(QStringLiteral("UPDATE 票据 SET ID = 'X1' WHERE 票据编号 = 'U1'"));
+    addApril(QStringLiteral("U2"));
+    auto window = open();
+    chooseApril(*window);
+    click(*window, QStringLiteral("Command5"));
+    ASSERT_TRUE(button(*window, QStringLiteral("Command3"))->isEnabled());
+    prompts.answer = true;
+    click(*window, QStringLiteral("Command3"));
+    ASSERT_FALSE(prompts.informed.isEmpty());
+    EXPECT_TRUE(prompts.informed.last().text.contains(QStringLiteral("ID 不是数字"))) << prompts.informed.last().text.toStdString();
+    EXPECT_EQ(f.count(schema::receipt::table, QStringLiteral("报税日期 is not null")), 0);
+    EXPECT_FALSE(window->isWorking());
+    EXPECT_TRUE(button(*window, QStringLiteral("Command5"))->isEnabled());
+    EXPECT_TRUE(button(*window, QStringLiteral("Command3"))->isEnabled()) << "nothing was stamped: it may be tried again";
+}
+
+// The status board may choose criteria while a run goes on: the run ends with the guard up.
+TEST_F(StatisticsWindowTest, CriteriaChosenDuringARunAreNotedWhenItEnds)
+{
+    addApril(QStringLiteral("U1"));
+    auto window = open();
+    chooseApril(*window);
+    button(*window, QStringLiteral("Command5"))->click();
+    ASSERT_TRUE(window->isWorking());
+    window->chooseCriteria(QStringLiteral("100"), ReportPeriod{QStringLiteral("2020"), QStringLiteral("05")});
+    waitUntilIdle(*window);
+    EXPECT_TRUE(control(*window, QStringLiteral("CriteriaChangedNote"))->isVisible());
+    EXPECT_FALSE(button(*window, QStringLiteral("Command3"))->isEnabled());
+    EXPECT_FALSE(button(*window, QStringLiteral("Command2"))->isEnabled());
+    EXPECT_EQ(window->statistics().criteria()->period(), QStringLiteral("202004")) << "what was listed is April's";
+}
+
+TEST_F(StatisticsWindowTest, ARefusedPosRunLeavesTheCaptionsAndTheListsAsTheyWere)
+{
+    addApril(QStringLiteral("P1"), QStringLiteral("210002"), QStringLiteral("9"));
+    auto window = open();
+    chooseApril(*window, QStringLiteral("210002"));
+    click(*window, QStringLiteral("Command5"));
+    pick(*window, QStringLiteral("Combo3"), QStringLiteral("商务中心"));
+    click(*window, QStringLiteral("Command6"));
+    ASSERT_EQ(labelText(*window, QStringLiteral("Label1_8")), QStringLiteral("部门：Brenmoor管理处 商务中心"));
+
+    click(*window, QStringLiteral("Command5"));
+    pick(*window, QStringLiteral("Combo3"), QStringLiteral("制证中心"));   // a group without devices
+    click(*window, QStringLiteral("Command6"));
+    EXPECT_TRUE(prompts.informed.last().text.contains(QStringLiteral("没有POS机"))) << prompts.informed.last().text.toStdString();
+    for (const QString& label : {QStringLiteral("Label1_8"), QStringLiteral("Label1_5"), QStringLiteral("Label1_10")})
+        EXPECT_EQ(labelText(*window, label), QStringLiteral("部门：Brenmoor管理处 商务中心")) << label.toStdString();
+    EXPECT_EQ(grid(*window, TicketCategory::Uninvoiced).gridRowCount(), 3);
+}
+
+// The dialog asked about "报表.xls"; the workbook is "报表.xlsx", which exists: asked again.
+TEST_F(StatisticsWindowTest, ExportAsksBeforeReplacingAFileTheDialogDidNotName)
+{
+    addApril(QStringLiteral("U1"));
+    auto window = open();
+    chooseApril(*window);
+    click(*window, QStringLiteral("Command5"));
+    QTemporaryDir folder;
+    const QString written = folder.filePath(QStringLiteral("报表.xlsx"));
+    QFile old(written);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an earlier workbook");
+    old.close();
+    prompts.savePath = folder.filePath(QStringLiteral("报表.xls"));
+
+    prompts.answer = false;
+    click(*window, QStringLiteral("Command2"));
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_TRUE(prompts.asked[0].text.endsWith(QStringLiteral("文件已存在，是否替换？")));
+    EXPECT_TRUE(prompts.asked[0].text.contains(QStringLiteral("报表.xlsx")));
+    EXPECT_EQ(prompts.informed.last().text, QStringLiteral("您取消了导出操作！"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("an earlier workbook"));
+    old.close();
+
+    prompts.answer = true;
+    click(*window, QStringLiteral("Command2"));
+    ASSERT_EQ(prompts.exportedPaths.size(), 1);
+    EXPECT_EQ(QFileInfo(prompts.exportedPaths[0]).fileName(), QStringLiteral("报表.xlsx"));
+    EXPECT_GT(QFileInfo(written).size(), 1000) << "a workbook replaced the old file";
+
+    // A name the dialog showed as it is written asks nothing more: the dialog asked.
+    prompts.asked.clear();
+    prompts.savePath = written;
+    click(*window, QStringLiteral("Command2"));
+    EXPECT_TRUE(prompts.asked.isEmpty());
+}
