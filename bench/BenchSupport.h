@@ -93,6 +93,28 @@ inline DemoOptions millionReceipts()
     return options;
 }
 
+// The bulk fixture: 20,000 receipts plus 25,000 in department 220001's month 202410.
+inline DemoOptions bulkDemo()
+{
+    DemoOptions options;
+    options.receipts = 20000;
+    options.seed = 1;
+    options.endMonth = QStringLiteral("202410");
+    options.hot = 25000;
+    return options;
+}
+inline const QString kBulkDemo = QStringLiteral("bulk");
+
+// The heavy month the speed goals are set on: demo-db --receipts 1000000 --seed 1
+// --end-month 202410 --hot 16000, department 220001, about 40,000 listed lines.
+inline DemoOptions heavyMonthDemo()
+{
+    DemoOptions options = millionReceipts();
+    options.seed = 1;
+    return options;
+}
+inline const QString kHeavyMonthDemo = QStringLiteral("heavy_month");
+
 // The criteria of that heavy month, with the configured receipt types.
 inline Criteria heavyMonth(Database& db, const DemoOptions& options)
 {

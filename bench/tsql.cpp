@@ -1,7 +1,9 @@
 // The statistics run and the confirmation on a T-SQL engine, beside the same on SQLite, on the
 // demo database of 20,000 receipts plus 25,000 in one department-month. Runs when
 // QUORANT_BENCH_TSQL names a T-SQL database (an OLE DB connection string; scripts/bench starts
-// one from ../shared/tsql); the demo tables are written there when they are missing.
+// one from ../shared/tsql); the demo tables are written there when they are missing, as
+// demo-db --connection writes them (statistics brought up to date at the end), and then the first
+// run after the write is measured beside a later one.
 #include "BenchSupport.h"
 #include "ConfirmWays.h"
 #include "PendingRun.h"
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using namespace bench;
@@ -21,17 +24,8 @@ namespace {
 
 const QString kStampPeriod = QStringLiteral("209912");   // a month no demo receipt is filed in
 
-DemoOptions demoOptions()
-{
-    DemoOptions options;
-    options.receipts = 20000;
-    options.seed = 1;
-    options.endMonth = QStringLiteral("202410");
-    options.hot = 25000;
-    return options;
-}
-
-std::unique_ptr<Database> openServer(const QString& connectionString)
+// written: whether the demo tables were written now.
+std::unique_ptr<Database> openServer(const QString& connectionString, bool& written)
 {
     ConnectOutcome outcome = openConnection(connectionString, QString());
     if (!outcome.ok())
@@ -43,7 +37,14 @@ std::unique_ptr<Database> openServer(const QString& connectionString)
     } catch (const DbError&) {
         note(QStringLiteral("writing the demo tables into the T-SQL database (once)"));
         const QString text = qEnvironmentVariable("QUORANT_BENCH_TSQL_TEXT", QStringLiteral("varchar"));
-        createDemoTables(*outcome.db, demoOptions(), text);
+        QElapsedTimer timer;
+        timer.start();
+        const DemoSummary summary = createDemoTables(*outcome.db, bulkDemo(), text);
+        note(QStringLiteral("demo tables written in %1 s; the engine's statistics %2")
+                 .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 0)
+                 .arg(summary.statisticsFailure.isEmpty() ? QStringLiteral("brought up to date")
+                                                          : QStringLiteral("not updated: ") + summary.statisticsFailure));
+        written = true;
     }
     return std::move(outcome.db);
 }
@@ -161,6 +162,33 @@ void measureServerRun(Database& db)
     }
 }
 
+// The first run right after the demo was written, then a later one, each bounded as above.
+void measureFirstAndLaterRun(Database& db, bool written)
+{
+    if (!written) {
+        note(QStringLiteral("tsql: the demo tables were there already, so no run follows their writing: the first "
+                            "and a later run are not measured"));
+        return;
+    }
+    const Criteria criteria = heavyCriteria(db);
+    std::optional<double> runs[2];
+    for (auto& run : runs) {
+        try {
+            const TimeLimit limit(db);
+            run = runPending(db, criteria, LookupStrategy::SetBased).ms;
+        } catch (const Cancelled&) {
+            note(QStringLiteral("tsql: a run did not end within the time limit and was cancelled"));
+        }
+    }
+    note(QStringLiteral("tsql: first run after the demo was written %1, a later run %2")
+             .arg(runs[0] ? QStringLiteral("%1 ms").arg(*runs[0], 0, 'f', 0) : QStringLiteral("cancelled"),
+                  runs[1] ? QStringLiteral("%1 ms").arg(*runs[1], 0, 'f', 0) : QStringLiteral("cancelled")));
+    if (runs[0] && runs[1])
+        printFigure(QStringLiteral("tsql_first_run_vs_later_run"), *runs[0], QStringLiteral("ms"), *runs[1],
+                    *runs[0] / *runs[1],
+                    QStringLiteral("first run after demo-db --connection <= 1.5x a later run (ratio = first / later)"));
+}
+
 void measureConfirmation(Database& db, const QString& engine)
 {
     const FilingStamp stamp{demo::filer, kStampPeriod, QDateTime::currentDateTime()};
@@ -189,15 +217,16 @@ int main(int argc, char** argv)
         note(QStringLiteral("QUORANT_BENCH_TSQL is not set: the T-SQL figures are skipped"));
         return 0;
     }
-    const QString sqliteCopy = scratchCopy(demoDatabase(QStringLiteral("tsql"), demoOptions()), QStringLiteral("tsql"));
+    const QString sqliteCopy = scratchCopy(demoDatabase(kBulkDemo, bulkDemo()), QStringLiteral("tsql"));
     {
         const auto sqlite = openDatabase(sqliteCopy);
         measureConfirmation(*sqlite, QStringLiteral("sqlite"));
         measureSqliteRun(*sqlite);
     }
     QFile::remove(sqliteCopy);
-    // The confirmation first: the run's replacement statement may take long on the engine.
-    const auto server = openServer(connectionString);
+    bool written = false;
+    const auto server = openServer(connectionString, written);
+    measureFirstAndLaterRun(*server, written);
     measureConfirmation(*server, QStringLiteral("tsql"));
     measureServerRun(*server);
     return 0;

@@ -3,79 +3,25 @@
 // the whole run on the window's thread, which is how long the window froze before; and the
 // time from a cancel in the middle of the run to the idle window.
 #include "BenchSupport.h"
+#include "WindowDriving.h"
 
 #include "session/SessionInfo.h"
 #include "filing/CriteriaSources.h"
 #include "filing/StatisticsRun.h"
 #include "ui/Prompts.h"
-#include "ui/CriteriaPanel.h"
 #include "ui/StatisticsWindow.h"
 #include "ui/WaitPanel.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QPushButton>
-#include <QTimer>
 #include <algorithm>
+
+using namespace bench;
 
 namespace {
 
 const QString kYear = QStringLiteral("2024");
 const QString kMonth = QStringLiteral("10");
-
-double msOf(qint64 nanoseconds)
-{
-    return double(nanoseconds) / 1e6;
-}
-
-// The criteria picked as a user picks them.
-void choose(StatisticsWindow& window)
-{
-    const std::pair<const char*, QString> picks[] = {{"Combo1", kYear}, {"Combo2", kMonth}};
-    for (const auto& [name, text] : picks) {
-        auto* combo = window.findChild<QComboBox*>(QString::fromLatin1(name));
-        const int index = combo->findText(text);
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
-    window.criteriaPanel()->selectDepartment(demo::hotDept);
-}
-
-// Notes the longest gap between two turns of the event loop while the window works.
-class StallMeter {
-public:
-    StallMeter()
-    {
-        m_tick.setInterval(1);
-        QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_sinceLast.nsecsElapsed());
-            m_sinceLast.start();
-        });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_sinceLast.start();
-        m_tick.start();
-    }
-    double stop()
-    {
-        m_longest = std::max(m_longest, m_sinceLast.nsecsElapsed());
-        m_tick.stop();
-        return msOf(m_longest);
-    }
-
-private:
-    QTimer m_tick;
-    QElapsedTimer m_sinceLast;
-    qint64 m_longest = 0;
-};
-
-void waitUntilIdle(const StatisticsWindow& window)
-{
-    while (window.isWorking())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
 
 struct RunFigures {
     double runMs = 0;
@@ -131,10 +77,7 @@ int main(int argc, char** argv)
     SilentPrompts prompts;
     SessionInfo session;
     StatisticsWindow window(*db, session, prompts);
-    window.resize(1280, 800);
-    window.show();
-    choose(window);
-    QCoreApplication::processEvents();
+    bench::showWithCriteria(window, kYear, kMonth, demo::hotDept);
 
     // Before: the run on the window's thread, the whole of it one stall.
     StatisticsRun direct;

@@ -95,6 +95,11 @@ int run(CliContext& context, const QCommandLineParser& parser)
                          .arg(s.departments)
                          .arg(s.employees)
                   << Qt::endl;
+    if (!s.statisticsFailure.isEmpty())
+        context.err() << escapeControlCharacters(QStringLiteral("注意：未能更新数据库的统计信息（%1），首次统计可能很慢；"
+                                                                "请由数据库管理员执行 sp_updatestats")
+                                                     .arg(s.statisticsFailure))
+                      << Qt::endl;
     return 0;
 }
 

@@ -1,18 +1,15 @@
 #include "cli/StatsOutput.h"
 
 #include "db/ControlCharacters.h"
+#include "db/JsonText.h"
 #include "grid/TextWidth.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace {
 
-// A JSON string literal, escaped by Qt's own writer, control characters included.
 QString jsonString(const QString& text)
 {
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return escapeControlCharactersInJson(QString::fromUtf8(array.mid(1, array.size() - 2)));
+    return jsonStringLiteral(text);
 }
 
 QString jsonMoney(const std::optional<Money>& value)
@@ -20,21 +17,36 @@ QString jsonMoney(const std::optional<Money>& value)
     return value ? value->toString() : QStringLiteral("null");
 }
 
-// Members "key": value in order, as one object.
+// Members "key": value in order, as one object, written into one text (this runs for every
+// listed row).
 class JsonObject {
 public:
+    JsonObject() { m_text.reserve(512); }
     JsonObject& raw(const QString& key, const QString& json)
     {
-        m_members << jsonString(key) + QLatin1Char(':') + json;
+        member(key);
+        m_text += json;
         return *this;
     }
-    JsonObject& text(const QString& key, const QString& value) { return raw(key, jsonString(value)); }
+    JsonObject& text(const QString& key, const QString& value)
+    {
+        member(key);
+        appendJsonStringLiteral(m_text, value);
+        return *this;
+    }
     JsonObject& money(const QString& key, const std::optional<Money>& value) { return raw(key, jsonMoney(value)); }
     JsonObject& integer(const QString& key, qint64 value) { return raw(key, QString::number(value)); }
-    QString toString() const { return QLatin1Char('{') + m_members.join(QLatin1Char(',')) + QLatin1Char('}'); }
+    QString toString() const { return m_text.isEmpty() ? QStringLiteral("{}") : m_text + QLatin1Char('}'); }
 
 private:
-    QStringList m_members;
+    void member(const QString& key)
+    {
+        m_text += m_text.isEmpty() ? QLatin1Char('{') : QLatin1Char(',');
+        appendJsonStringLiteral(m_text, key);
+        m_text += QLatin1Char(':');
+    }
+
+    QString m_text;
 };
 
 // A receipt ID as digits; `none` for a receipt without a numeric ID.

@@ -1,5 +1,8 @@
 #include "db/Database.h"
 
+#include "db/OdbcBlockRows.h"
+#include "db/SqliteRows.h"
+
 #include <QAtomicInt>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -15,16 +18,6 @@
 
 namespace {
 QAtomicInt connectionCounter;
-
-class StatementClock {
-public:
-    explicit StatementClock(StatementStats& stats) : m_stats(stats) { m_timer.start(); }
-    ~StatementClock() { m_stats.nanoseconds += m_timer.nsecsElapsed(); }
-
-private:
-    StatementStats& m_stats;
-    QElapsedTimer m_timer;
-};
 
 QString errorText(const QSqlError& error)
 {
@@ -74,11 +67,12 @@ bool Rows::next()
         try {
             if (m_wide->next())
                 return true;
-            m_wide->finish();   // as the connection's one active result, released at its end
-            return false;
         } catch (const DbError& error) {
+            m_db->checkCancelled();
             throw DbError(m_db->scrub(error.text()), error.code());
         }
+        finish();   // as the connection's one active result, released at its end
+        return false;
     }
     if (m_query.next())
         return true;
@@ -94,17 +88,7 @@ int Rows::columnIndex(const QString& column)
     auto it = m_columns.constFind(column);
     if (it != m_columns.constEnd())
         return *it;
-    const QStringList names = columnNames();
-    int index = int(names.indexOf(column));
-    for (int i = 0; index < 0 && i < names.size(); ++i) {
-        // Some ODBC drivers pad a name with NULs (byte length taken for characters) or label
-        // a qualified column "table.column".
-        QString name = names[i];
-        name.truncate(name.indexOf(QChar(0)) < 0 ? name.size() : name.indexOf(QChar(0)));
-        if (name.compare(column, Qt::CaseInsensitive) == 0
-            || name.endsWith(QLatin1Char('.') + column, Qt::CaseInsensitive))
-            index = i;
-    }
+    const int index = findColumn(columnNames(), column);
     if (index < 0)
         throw DbError(QStringLiteral("结果中没有列 %1").arg(column));
     m_columns.insert(column, index);
@@ -260,11 +244,17 @@ void* Database::running(const QSqlQuery& query)
     void* statement = nullptr;
     if (m_target.engine == ConnectionTarget::Engine::Odbc && query.result()) {
         const QVariant handle = query.result()->handle();
-        if (handle.isValid() && handle.metaType() == QMetaType::fromType<SQLHANDLE>()) {
-            const std::lock_guard lock(m_statementMutex);
-            m_runningStatement = *static_cast<const SQLHANDLE*>(handle.constData());
-            statement = m_runningStatement;
-        }
+        if (handle.isValid() && handle.metaType() == QMetaType::fromType<SQLHANDLE>())
+            statement = *static_cast<const SQLHANDLE*>(handle.constData());
+    }
+    return running(statement);
+}
+
+void* Database::running(void* statement)
+{
+    if (statement) {
+        const std::lock_guard lock(m_statementMutex);
+        m_runningStatement = statement;
     }
     // A cancel since the statement was prepared found nothing to end.
     if (m_token && m_token->isCancelled()) {
@@ -294,24 +284,56 @@ QSqlQuery Database::prepare(const SqlText::Prepared& prepared)
     return query;
 }
 
+Database::SentRead Database::send(const SqlText::Prepared& prepared)
+{
+    SentRead sent;
+    if ((sent.wide = wideStatement(prepared))) {
+        runWide(*sent.wide, prepared);
+        sent.handle = running(sent.wide->handle());
+        return sent;
+    }
+    sent.query = prepare(prepared);
+    ++m_stats.statements;
+    sent.handle = running(sent.query);
+    StatementClock clock(m_stats);
+    if (!sent.query.exec()) {
+        finished(sent.handle);
+        fail(sent.query.lastError());
+    }
+    return sent;
+}
+
 Rows Database::select(const SqlText& statement)
 {
+    SentRead sent = send(statement.prepared(m_dialect));
+    return Rows(*this, std::move(sent.query), std::move(sent.wide), sent.handle);
+}
+
+DirectRows Database::selectDirect(const SqlText& statement)
+{
     const SqlText::Prepared prepared = statement.prepared(m_dialect);
-    if (std::unique_ptr<odbc::Statement> wide = wideStatement(prepared)) {
-        runWide(*wide, prepared);
-        return Rows(*this, std::move(wide));
-    }
-    QSqlQuery query = prepare(prepared);
-    ++m_stats.statements;
-    void* handle = running(query);
-    {
+    if (m_sqlite) {
+        checkCancelled();
+        ++m_stats.statements;
         StatementClock clock(m_stats);
-        if (!query.exec()) {
-            finished(handle);
-            fail(query.lastError());
+        try {
+            return DirectRows(*this, sqliteRows(m_sqlite, prepared), QSqlQuery(), nullptr, nullptr);
+        } catch (const DbError& error) {
+            checkCancelled();
+            throw DbError(scrub(error.text()), error.code());
         }
     }
-    return Rows(*this, std::move(query), handle);
+    SentRead sent = send(prepared);
+    if (!sent.handle)
+        throw DbError(QStringLiteral("数据库驱动没有给出语句句柄，无法读取结果"));
+    std::unique_ptr<RowSource> source;
+    try {
+        source = odbc::blockRows(sent.handle);
+    } catch (const DbError& error) {
+        finished(sent.handle);
+        throw DbError(scrub(error.text()), error.code());
+    }
+    return DirectRows(*this, std::move(source), std::move(sent.query), std::move(sent.wide), sent.handle);
 }
 
 int Database::execute(const SqlText& statement)

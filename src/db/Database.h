@@ -4,9 +4,11 @@
 // together run in a Transaction.
 #include "db/Cancel.h"
 #include "db/ConnectionString.h"
+#include "db/DirectRows.h"
 #include "db/OdbcStatement.h"
 #include "db/SqlText.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -51,9 +53,8 @@ public:
 
 private:
     friend class Database;
-    Rows(Database& db, QSqlQuery&& query, void* statement)
-        : m_db(&db), m_query(std::move(query)), m_statement(statement) {}
-    Rows(Database& db, std::unique_ptr<odbc::Statement> wide) : m_db(&db), m_wide(std::move(wide)) {}
+    Rows(Database& db, QSqlQuery&& query, std::unique_ptr<odbc::Statement> wide, void* statement)
+        : m_db(&db), m_query(std::move(query)), m_wide(std::move(wide)), m_statement(statement) {}
     QStringList columnNames();
     void release();
 
@@ -69,6 +70,19 @@ struct StatementStats {
     qint64 nanoseconds = 0;  // time spent inside them, reading their rows included
 };
 
+// Adds the time of its scope to the statements' time.
+class StatementClock {
+public:
+    explicit StatementClock(StatementStats& stats) : m_stats(stats) { m_timer.start(); }
+    ~StatementClock() { m_stats.nanoseconds += m_timer.nsecsElapsed(); }
+    StatementClock(const StatementClock&) = delete;
+    StatementClock& operator=(const StatementClock&) = delete;
+
+private:
+    StatementStats& m_stats;
+    QElapsedTimer m_timer;
+};
+
 class Database {
 public:
     // Opens the target; throws DbError with the driver's description on failure.
@@ -81,6 +95,9 @@ public:
     QString driverName() const { return m_db.driverName(); }
 
     Rows select(const SqlText& statement);
+    // The same read, its values taken straight from the engine (no QVariant per value): for
+    // reads of many rows.
+    DirectRows selectDirect(const SqlText& statement);
     // Executes a write; returns the number of rows it changed.
     int execute(const SqlText& statement);
     StatementStats& stats() { return m_stats; }
@@ -97,8 +114,16 @@ public:
 
 private:
     friend class Rows;
+    friend class DirectRows;
     friend class Transaction;
     Database(QString connectionName, const ConnectionTarget& target);
+    // A read sent through Qt's driver, or through the ODBC API when its text values need UTF-16.
+    struct SentRead {
+        QSqlQuery query;
+        std::unique_ptr<odbc::Statement> wide;
+        void* handle = nullptr;   // registered as running
+    };
+    SentRead send(const SqlText::Prepared& prepared);
     QSqlQuery prepare(const SqlText::Prepared& prepared);
     // A statement for the ODBC API's own UTF-16 binding, when its text values need it (else null).
     std::unique_ptr<odbc::Statement> wideStatement(const SqlText::Prepared& prepared);
@@ -108,6 +133,7 @@ private:
     void checkCancelled() const;
     // The statement that a cancel ends (ODBC: SQLCancel needs the statement handle).
     void* running(const QSqlQuery& query);
+    void* running(void* statement);
     void finished(void* statement);
     void interrupt();
 

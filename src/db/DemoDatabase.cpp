@@ -138,5 +138,11 @@ DemoSummary createDemoTables(Database& server, const DemoOptions& options, const
     fillTables(DemoTarget(server), options, firstMonth, summary);
     for (const QString& statement : indexStatements())
         server.execute(SqlText(statement));
+    try {
+        server.execute(SqlText(QStringLiteral("EXEC sp_updatestats")));
+    } catch (const DbError& error) {
+        // The demo stands; only the first run may be slow.
+        summary.statisticsFailure = error.text();
+    }
     return summary;
 }

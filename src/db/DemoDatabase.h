@@ -48,6 +48,8 @@ struct DemoSummary {
     qint64 hotReceipts = 0;
     int departments = 0;
     int employees = 0;
+    // T-SQL: why the engine's statistics could not be brought up to date (empty when they were).
+    QString statisticsFailure;
 };
 
 // Creates the file; refuses to overwrite an existing one. Throws DbError.
@@ -55,7 +57,9 @@ DemoSummary createDemoDatabase(const QString& path, const DemoOptions& options);
 
 class Database;
 // Creates the tables with the same data in a T-SQL database that has none of them yet
-// (textType "varchar" or "nvarchar"). Throws DbError.
+// (textType "varchar" or "nvarchar"), then brings the engine's statistics up to date where the
+// login may (sp_updatestats): without them a planner may take many minutes over the first run's
+// replacement statements. Throws DbError.
 DemoSummary createDemoTables(Database& server, const DemoOptions& options, const QString& textType);
 
 // The first day of the month "yyyymm"; an invalid date when the text is no such month.

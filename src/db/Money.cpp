@@ -1,5 +1,6 @@
 #include "db/Money.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -23,38 +24,43 @@ std::optional<Money> fromDouble(double value)
 
 } // namespace
 
-std::optional<Money> Money::parse(QStringView text)
+namespace {
+
+// Decimal text, rounded half away from zero to hundredths; QStringView or QLatin1StringView.
+template <typename Text>
+std::optional<Money> parseDecimal(Text text)
 {
     text = text.trimmed();
     if (text.isEmpty())
         return std::nullopt;
+    const auto at = [&text](qsizetype i) { return QChar(text[i]); };
     bool negative = false;
     qsizetype i = 0;
-    if (text[0] == u'-' || text[0] == u'+') {
-        negative = text[0] == u'-';
+    if (at(0) == u'-' || at(0) == u'+') {
+        negative = at(0) == u'-';
         ++i;
     }
     std::int64_t whole = 0;
     int digits = 0;
-    for (; i < text.size() && text[i].isDigit(); ++i, ++digits) {
+    for (; i < text.size() && at(i).isDigit(); ++i, ++digits) {
         if (whole >= Money::kLimitUnits)
             return std::nullopt;
-        whole = whole * 10 + text[i].digitValue();
+        whole = whole * 10 + at(i).digitValue();
     }
     int fraction[3] = {0, 0, 0};
     bool roundUp = false;
-    if (i < text.size() && text[i] == u'.') {
+    if (i < text.size() && at(i) == u'.') {
         ++i;
         int place = 0;
-        for (; i < text.size() && text[i].isDigit(); ++i, ++place, ++digits) {
+        for (; i < text.size() && at(i).isDigit(); ++i, ++place, ++digits) {
             if (place < 2)
-                fraction[place] = text[i].digitValue();
+                fraction[place] = at(i).digitValue();
             else if (place == 2)
-                roundUp = text[i].digitValue() >= 5;
+                roundUp = at(i).digitValue() >= 5;
         }
     }
     // Scientific notation ("1.5E-2") comes from some drivers for small values.
-    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+    if (i < text.size() && (at(i) == u'e' || at(i) == u'E')) {
         bool ok = false;
         const double value = text.toDouble(&ok);
         if (!ok)
@@ -67,26 +73,56 @@ std::optional<Money> Money::parse(QStringView text)
     return inRange(negative ? -cents : cents);
 }
 
+} // namespace
+
+std::optional<Money> Money::parse(QStringView text)
+{
+    return parseDecimal(text);
+}
+
+std::optional<Money> Money::parse(QLatin1StringView text)
+{
+    return parseDecimal(text);
+}
+
+std::optional<Money> Money::fromReal(double value)
+{
+    // The nearest double to a number of cents: its 15-digit spelling is that number, as the
+    // double is within 2^-53 of it, far below half a unit of the 15th digit. The common case, and
+    // no text needed.
+    if (std::fabs(value) < 1e13) {
+        const double cents = std::nearbyint(value * 100.0);
+        if (cents / 100.0 == value)
+            return fromCents(std::int64_t(cents));
+    }
+    // Else as QString::number(value, 'g', 15), without a QString: this runs for every amount
+    // SQLite keeps as a real number.
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+    if (written.ec != std::errc())
+        return std::nullopt;
+    return parse(QLatin1StringView(text, written.ptr - text));
+}
+
+std::optional<Money> Money::fromUnits(std::int64_t units)
+{
+    if (units <= -kLimitUnits || units >= kLimitUnits)
+        return std::nullopt;
+    return fromCents(units * 100);
+}
+
 std::optional<Money> Money::read(const QVariant& value)
 {
     if (value.isNull() || !value.isValid())
         return Money{};
     switch (value.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float: {
-        // Doubles come from engines without a decimal type: go through the shortest text
-        // so that 0.125 stays 0.125 and rounds like its decimal spelling.
-        const QString text = QString::number(value.toDouble(), 'g', 15);
-        return parse(text);
-    }
+    case QMetaType::Float:
+        return fromReal(value.toDouble());
     case QMetaType::Int:
     case QMetaType::LongLong:
-    case QMetaType::UInt: {
-        const qint64 units = value.toLongLong();
-        if (units <= -kLimitUnits || units >= kLimitUnits)
-            return std::nullopt;
-        return fromCents(units * 100);
-    }
+    case QMetaType::UInt:
+        return fromUnits(value.toLongLong());
     case QMetaType::ULongLong: {
         const quint64 units = value.toULongLong();
         if (units >= quint64(kLimitUnits))

@@ -17,6 +17,13 @@ public:
     // Decimal text such as "12.345" or "-3" rounded half away from zero to two decimals;
     // nothing for a text that is not a number or is out of range.
     static std::optional<Money> parse(QStringView text);
+    // The same for text of single-byte characters (a driver's decimal text).
+    static std::optional<Money> parse(QLatin1StringView text);
+    // Whole units; nothing beyond the range of exact money.
+    static std::optional<Money> fromUnits(std::int64_t units);
+    // A floating number from an engine without a decimal type, through its shortest decimal
+    // spelling (15 digits), so that 0.125 stays 0.125 and rounds like its decimal text.
+    static std::optional<Money> fromReal(double value);
     // A database value (read with high precision, so usually decimal text); NULL gives 0,
     // nothing for a value that is not a number or is out of range.
     static std::optional<Money> read(const QVariant& value);

@@ -26,23 +26,6 @@ SQLWCHAR* wide(std::u16string& text)
     return reinterpret_cast<SQLWCHAR*>(text.data());
 }
 
-QString diagnostics(SQLSMALLINT type, SQLHANDLE handle, QString* state = nullptr)
-{
-    QStringList texts;
-    for (SQLSMALLINT record = 1;; ++record) {
-        SQLWCHAR sqlState[6] = {};
-        SQLINTEGER native = 0;
-        SQLWCHAR message[1024] = {};
-        SQLSMALLINT length = 0;
-        if (!SQL_SUCCEEDED(SQLGetDiagRecW(type, handle, record, sqlState, &native, message, 1024, &length)))
-            break;
-        texts << QString::fromUtf16(reinterpret_cast<const char16_t*>(message), qMin<int>(length, 1023));
-        if (state && record == 1)
-            *state = QString::fromUtf16(reinterpret_cast<const char16_t*>(sqlState), 5);
-    }
-    return texts.isEmpty() ? QStringLiteral("ODBC error") : texts.join(QLatin1Char(' '));
-}
-
 QMetaType::Type resultType(SQLSMALLINT sqlType)
 {
     switch (sqlType) {
@@ -68,6 +51,23 @@ QMetaType::Type resultType(SQLSMALLINT sqlType)
 }
 
 } // namespace
+
+QString diagnostics(short handleType, void* handle, QString* state)
+{
+    QStringList texts;
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLWCHAR sqlState[6] = {};
+        SQLINTEGER native = 0;
+        SQLWCHAR message[1024] = {};
+        SQLSMALLINT length = 0;
+        if (!SQL_SUCCEEDED(SQLGetDiagRecW(handleType, handle, record, sqlState, &native, message, 1024, &length)))
+            break;
+        texts << QString::fromUtf16(reinterpret_cast<const char16_t*>(message), qMin<int>(length, 1023));
+        if (state && record == 1)
+            *state = QString::fromUtf16(reinterpret_cast<const char16_t*>(sqlState), 5);
+    }
+    return texts.isEmpty() ? QStringLiteral("ODBC error") : texts.join(QLatin1Char(' '));
+}
 
 QString driverName(const QVariant& connectionHandle)
 {

@@ -13,6 +13,9 @@ namespace odbc {
 
 // The driver's own name (SQL_DRIVER_NAME) of an ODBC connection handle from QSqlDriver::handle().
 QString driverName(const QVariant& connectionHandle);
+// The driver's diagnostic records of a handle (SQL_HANDLE_STMT, …), joined; state, when given,
+// takes the first record's SQLSTATE.
+QString diagnostics(short handleType, void* handle, QString* state = nullptr);
 // True when the text holds a character outside ASCII.
 bool needsWideText(const QString& text);
 
@@ -33,6 +36,8 @@ public:
     QVariant value(int position) const { return m_row.value(position); }
     // Releases the result so that the connection may run the next statement.
     void finish();
+    // The ODBC statement handle (SQLHSTMT), for reading its result in blocks.
+    void* handle() const { return m_handle; }
 
 private:
     void bind(const QVariantList& values);

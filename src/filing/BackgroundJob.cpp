@@ -4,7 +4,9 @@
 #include <QThread>
 
 namespace {
-constexpr int kPollMs = 50;
+// The window shows progress at most this often: more often tells the user nothing and costs the
+// window's thread a repaint of the wait panel and the progress bar each time.
+constexpr int kPollMs = 100;
 // Long enough for a cancel that reached its statement to have ended it: a second interrupt
 // while the driver reports the first one is not safe with every driver.
 constexpr int kCancelRepeatMs = 1000;

@@ -45,7 +45,7 @@ public:
     const std::optional<DbError>& error() const { return m_error; }
 
 signals:
-    // A few times a second while the progress moves.
+    // While the progress moves, at most every 100 ms.
     void progressed(const WorkProgress::Snapshot& snapshot);
     void ended(WorkEnd end);
 

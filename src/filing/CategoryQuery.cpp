@@ -65,7 +65,7 @@ private:
 
     void readMainRows(TicketCategory category, std::vector<ListRow>& list)
     {
-        ResultRows rows(m_db.select(buildStatement(mainStatement(category, m_mode), m_criteria)));
+        ResultRows rows(m_db.selectDirect(buildStatement(mainStatement(category, m_mode), m_criteria)));
         while (rows.next()) {
             ListRow row;
             row.batchNo = rows.text(ResultColumn::BatchNo);
@@ -95,7 +95,7 @@ private:
     {
         std::vector<Replacement> replacements;
         QSet<qint64> seenIds;
-        ResultRows rows(m_db.select(buildStatement(statement, m_criteria)));
+        ResultRows rows(m_db.selectDirect(buildStatement(statement, m_criteria)));
         while (rows.next()) {
             Replacement r{{rows.text(ResultColumn::ReplacedBatchNo), rows.text(ResultColumn::ReplacedReceiptNo)},
                           rows.date(ResultColumn::IssuedOn), rows.text(ResultColumn::BatchNo),

@@ -79,35 +79,43 @@ struct ReceiptLines {
 
 // The receipts of a statement's lines, in the order their first line came; with withOther, the
 // other receipt its first line names (columns 另ID, 另入库单编号, 另票据编号, 另部门).
-std::vector<ReceiptLines> receiptsOf(Rows& rows, const QString& groupColumn, const QString& monthColumn,
+std::vector<ReceiptLines> receiptsOf(DirectRows& rows, const QString& groupColumn, const QString& monthColumn,
                                      bool withOther = false)
 {
+    const int idColumn = rows.column(QStringLiteral("ID"));
+    const int batchColumn = rows.column(QStringLiteral("入库单编号"));
+    const int receiptColumn = rows.column(QStringLiteral("票据编号"));
+    const int taxColumn = rows.column(QStringLiteral("税额"));
+    const int group = rows.column(groupColumn);
+    const int month = monthColumn.isEmpty() ? -1 : rows.column(monthColumn);
     std::vector<ReceiptLines> receipts;
     std::unordered_map<qint64, std::size_t> indexOf;
     while (rows.next()) {
-        const qint64 id = receiptIdValue(rows.value(QStringLiteral("ID")));
+        const qint64 id = receiptIdValue(rows.integer(idColumn));
         auto [place, isNew] = indexOf.try_emplace(id, receipts.size());
         if (isNew) {
-            receipts.push_back({{id, rows.text(QStringLiteral("入库单编号")), rows.text(QStringLiteral("票据编号")), std::nullopt},
-                                rows.text(groupColumn),
-                                monthColumn.isEmpty() ? QString() : rows.text(monthColumn),
+            receipts.push_back({{id, rows.text(batchColumn), rows.text(receiptColumn), std::nullopt},
+                                rows.text(group),
+                                month < 0 ? QString() : rows.text(month),
                                 {1, 0, Money()}});
             if (withOther) {
                 receipts.back().receipt.other =
-                    OtherReceipt{receiptIdValue(rows.value(QStringLiteral("另ID"))), rows.text(QStringLiteral("另入库单编号")),
-                                 rows.text(QStringLiteral("另票据编号")), rows.text(QStringLiteral("另部门"))};
+                    OtherReceipt{receiptIdValue(rows.integer(rows.column(QStringLiteral("另ID")))),
+                                 rows.text(rows.column(QStringLiteral("另入库单编号"))),
+                                 rows.text(rows.column(QStringLiteral("另票据编号"))),
+                                 rows.text(rows.column(QStringLiteral("另部门")))};
             }
         }
         CheckTally& tally = receipts[place->second].tally;
         tally.lines += 1;
-        tally.tax += Money::fromVariant(rows.value(QStringLiteral("税额")));
+        tally.tax += rows.money(taxColumn).value_or(Money());
     }
     return receipts;
 }
 
 void readReceipts(Database& db, const Criteria& criteria, MonthCheckReport& report)
 {
-    Rows rows = db.select(monthCheckStatement(criteria));
+    DirectRows rows = db.selectDirect(monthCheckStatement(criteria));
     for (ReceiptLines& receipt : receiptsOf(rows, QStringLiteral("核对"), QString())) {
         const std::optional<CheckLine> line = checkLineFromKey(receipt.group);
         if (!line)
@@ -129,7 +137,7 @@ void addToBacklog(Backlog& backlog, const ReceiptLines& receipt)
 
 void readTotals(Database& db, const Criteria& criteria, MonthCheckReport& report)
 {
-    Rows rows = db.select(monthTotalsStatement(criteria));
+    DirectRows rows = db.selectDirect(monthTotalsStatement(criteria));
     for (ReceiptLines& receipt : receiptsOf(rows, QStringLiteral("部分"), QStringLiteral("月份"))) {
         if (receipt.group == QLatin1String("scope")) {
             report.scope.add(receipt.tally);
@@ -160,7 +168,7 @@ bool namesTwoReceipts(CheckLine line)
 void readInformation(Database& db, const SqlText& statement, CheckLine line, MonthCheckReport& report)
 {
     CheckLineResult& result = report.lines[std::size_t(line)];
-    Rows rows = db.select(statement);
+    DirectRows rows = db.selectDirect(statement);
     for (ReceiptLines& receipt : receiptsOf(rows, QStringLiteral("核对"), QString(), namesTwoReceipts(line))) {
         result.tally.add(receipt.tally);
         addExample(result, std::move(receipt.receipt));

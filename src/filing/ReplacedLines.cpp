@@ -14,9 +14,7 @@ ReplacedLine readLine(ResultRows& rows)
     line.issuedOn = rows.date(ResultColumn::IssuedOn);
     line.paidOn = rows.date(ResultColumn::PaidOn);
     line.payer = rows.text(ResultColumn::Payer);
-    const QVariant item = rows.value(ResultColumn::Item);
-    if (!item.isNull())
-        line.item = item.toString();
+    line.item = rows.optionalText(ResultColumn::Item);
     line.amount = rows.optionalAmount(ResultColumn::Amount);
     line.rate = rows.optionalAmount(ResultColumn::Rate);
     line.tax = rows.optionalAmount(ResultColumn::Tax);
@@ -42,7 +40,7 @@ using LinesByKey = QHash<ReplacedKey, std::vector<ReplacedLine>>;
 LinesByKey readSetBased(Database& db, StatementName replacementName, const Criteria& criteria)
 {
     LinesByKey found;
-    ResultRows rows(db.select(replacedLinesStatement(replacementName, criteria)));
+    ResultRows rows(db.selectDirect(replacedLinesStatement(replacementName, criteria)));
     while (rows.next()) {
         const ReplacedKey key{rows.text(ResultColumn::ReplacedBatchNo), rows.text(ResultColumn::ReplacedReceiptNo)};
         found[key].push_back(readLine(rows));
@@ -57,7 +55,7 @@ LinesByKey readPerKey(Database& db, const std::vector<ReplacedKey>& keys)
         if (found.contains(key))
             continue;
         std::vector<ReplacedLine>& lines = found[key];
-        ResultRows rows(db.select(lookupStatement(key)));
+        ResultRows rows(db.selectDirect(lookupStatement(key)));
         while (rows.next())
             lines.push_back(readLine(rows));
     }

@@ -5,23 +5,6 @@
 
 #include <QDateTime>
 
-namespace {
-
-// "yyyy-mm-dd" at the start, as SQLite keeps dates; checked by hand because this runs for
-// every date of every listed row.
-bool startsWithIsoDate(const QString& text)
-{
-    if (text.size() < 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
-        return false;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9'))
-            return false;
-    }
-    return text.size() == 10 || text[10] == QLatin1Char(' ') || text[10] == QLatin1Char('T');
-}
-
-} // namespace
-
 QString dateText(const QVariant& value)
 {
     if (value.isNull())
@@ -34,8 +17,7 @@ QString dateText(const QVariant& value)
     default:
         break;
     }
-    const QString text = value.toString().trimmed();
-    return startsWithIsoDate(text) ? text.left(10) : text;
+    return isoDateText(value.toString());
 }
 
 std::optional<Money> optionalMoney(const QVariant& value)
@@ -47,11 +29,14 @@ std::optional<Money> optionalMoney(const QVariant& value)
 
 qint64 receiptIdValue(const QVariant& value)
 {
-    if (value.isNull())
-        return kNoReceiptId;
     bool ok = false;
     const qint64 id = value.toLongLong(&ok);
-    return ok && id != kNoReceiptId ? id : kNoReceiptId;
+    return receiptIdValue(!value.isNull() && ok ? std::optional<qint64>(id) : std::nullopt);
+}
+
+qint64 receiptIdValue(std::optional<qint64> id)
+{
+    return id && *id != kNoReceiptId ? *id : kNoReceiptId;
 }
 
 QString moneyCell(const std::optional<Money>& value)
@@ -75,12 +60,25 @@ const QString& columnName(ResultColumn column)
 
 } // namespace
 
-QVariant ResultRows::value(ResultColumn column)
+int ResultRows::position(ResultColumn column)
 {
     int& position = m_positions[std::size_t(column)];
     if (position < 0)
-        position = m_rows.columnIndex(columnName(column));
-    return m_rows.value(position);
+        position = m_rows.column(columnName(column));
+    return position;
+}
+
+std::optional<QString> ResultRows::optionalText(ResultColumn column)
+{
+    const int at = position(column);
+    if (m_rows.isNull(at))
+        return std::nullopt;
+    return m_rows.text(at);
+}
+
+qint64 ResultRows::receiptId()
+{
+    return receiptIdValue(m_rows.integer(position(ResultColumn::Id)));
 }
 
 Money ResultRows::amount(ResultColumn column)
@@ -90,12 +88,12 @@ Money ResultRows::amount(ResultColumn column)
 
 std::optional<Money> ResultRows::optionalAmount(ResultColumn column)
 {
-    const QVariant amount = value(column);
-    if (amount.isNull())
+    const int at = position(column);
+    if (m_rows.isNull(at))
         return std::nullopt;
-    if (const auto money = Money::read(amount))
+    if (const auto money = m_rows.money(at))
         return money;
     throw DbError(QStringLiteral("票据 %1/%2 的%3“%4”不是可用的金额（须为数字，绝对值小于 9e15），统计已停止")
                       .arg(text(ResultColumn::BatchNo), text(ResultColumn::ReceiptNo), columnName(column),
-                           amount.toString()));
+                           m_rows.text(at)));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // How the classification reads a result's values: columns by name (each name looked up once
 // per statement), dates as "yyyy-mm-dd" whether they come as ISO text (SQLite) or as dates
-// (SQL Server), amounts exact (Money).
+// (SQL Server), amounts exact (Money). The rows are read straight from the engine (DirectRows).
 #include "db/Database.h"
 #include "db/Money.h"
 
@@ -16,6 +16,8 @@ QString dateText(const QVariant& value);
 std::optional<Money> optionalMoney(const QVariant& value);
 // A receipt ID: the whole number the database holds, kNoReceiptId for NULL or anything else.
 qint64 receiptIdValue(const QVariant& value);
+// The same from DirectRows::integer(): nothing for NULL or what is no whole number.
+qint64 receiptIdValue(std::optional<qint64> id);
 // "0.00", empty for nothing.
 QString moneyCell(const std::optional<Money>& value);
 
@@ -30,19 +32,22 @@ enum class ResultColumn {
 // The rows of one statement, read by column name.
 class ResultRows {
 public:
-    explicit ResultRows(Rows&& rows) : m_rows(std::move(rows)) { m_positions.fill(-1); }
+    explicit ResultRows(DirectRows&& rows) : m_rows(std::move(rows)) { m_positions.fill(-1); }
 
     bool next() { return m_rows.next(); }
-    QVariant value(ResultColumn column);
-    QString text(ResultColumn column) { return value(column).toString(); }   // empty for NULL
-    QString date(ResultColumn column) { return dateText(value(column)); }
+    QString text(ResultColumn column) { return m_rows.text(position(column)); }   // empty for NULL
+    std::optional<QString> optionalText(ResultColumn column);                     // nothing for NULL
+    QString date(ResultColumn column) { return m_rows.date(position(column)); }
     // 0 for NULL; a value that is not an amount, or out of range for exact money, throws DbError
     // naming the receipt.
     Money amount(ResultColumn column);
     std::optional<Money> optionalAmount(ResultColumn column);
-    qint64 receiptId() { return receiptIdValue(value(ResultColumn::Id)); }
+    // As receiptIdValue().
+    qint64 receiptId();
 
 private:
-    Rows m_rows;
+    int position(ResultColumn column);
+
+    DirectRows m_rows;
     std::array<int, std::size_t(ResultColumn::Count)> m_positions;
 };

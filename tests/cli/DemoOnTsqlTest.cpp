@@ -1,5 +1,5 @@
-// demo-db --connection writes the demo into a T-SQL database: its statistics equal those of the
-// SQLite file of the same seed.
+// demo-db --connection writes the demo into a T-SQL database and brings the engine's statistics up
+// to date: its statistics runs equal those of the SQLite file of the same seed.
 #include "support/RunCli.h"
 #include "support/TsqlServer.h"
 
@@ -56,6 +56,7 @@ TEST(DemoOnTsql, StatisticsEqualThoseOfTheSqliteFileOfTheSameSeed)
                                   {}, noStore);
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
     EXPECT_EQ(made.out.section(':', 1), sqliteMade.out.section(':', 1)) << "the same rows were written";
+    EXPECT_TRUE(made.err.isEmpty()) << "the engine's statistics were brought up to date: " << made.err.toStdString();
     const CliResult again = runCli(QStringList{"demo-db", "--connection", connection} + demoOptions, {}, noStore);
     EXPECT_EQ(again.exitCode, 1) << "tables that are there are never overwritten";
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -126,4 +127,25 @@ TEST(Money, SumsOutOfRangeThrowInsteadOfWrapping)
     Money total = big;
     EXPECT_THROW(total += Money::fromCents(100), std::overflow_error);
     EXPECT_EQ((big + Money::fromCents(5)).cents(), std::numeric_limits<std::int64_t>::max());
+}
+
+TEST(Money, ARealReadsAsItsFifteenDigitSpelling)
+{
+    // Doubles as SQLite keeps amounts: whole cents, tenths of cents, four decimals, sums of those,
+    // halves at every place, small and large; each must read exactly as its 'g' 15 text does.
+    std::mt19937_64 random(20241013);
+    std::vector<double> values = {0.0, -0.0, 0.125, 2.675, 1.005, 1e-5, 0.005, -0.005, 1e13, 9.99e12, 123456789012.345};
+    for (int i = 0; i < 200000; ++i) {
+        const std::int64_t units = std::int64_t(random() % 2000000000000ULL) - 1000000000000LL;
+        const int decimals = int(random() % 5);
+        double value = double(units);
+        for (int d = 0; d < decimals; ++d)
+            value /= 10.0;
+        values.push_back(value);
+        values.push_back(value - double(std::int64_t(random() % 100000)) / 100.0);
+    }
+    for (double value : values) {
+        const auto expected = Money::parse(QString::number(value, 'g', 15));
+        ASSERT_EQ(Money::fromReal(value), expected) << QString::number(value, 'g', 17).toStdString();
+    }
 }
