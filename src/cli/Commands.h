@@ -14,3 +14,5 @@ CliCommand confirmCommand();
 CliCommand exportCommand();
 CliCommand checkCommand();
 CliCommand statusCommand();
+CliCommand trendCommand();
+CliCommand trailCommand();

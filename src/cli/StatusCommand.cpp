@@ -1,6 +1,7 @@
 // status: the filing status board, departments by months, as the 报税进度 window shows it.
 #include "cli/CliFormat.h"
 #include "cli/Commands.h"
+#include "cli/RangeOptions.h"
 #include "filing/FilingStatus.h"
 
 #include <QJsonArray>
@@ -8,8 +9,7 @@
 
 namespace {
 
-const QString kEnd = QStringLiteral("end");
-const QString kMonths = QStringLiteral("months");
+constexpr int kDefaultMonths = 12;
 const QString kDept = QStringLiteral("dept");
 
 QJsonObject cellJson(const QString& period, const StatusCell& cell)
@@ -56,23 +56,9 @@ void printBoard(QTextStream& out, const StatusBoard& board)
     }
 }
 
-StatusRange readRange(const QCommandLineParser& parser)
-{
-    const StatusRange fallback = defaultStatusRange(QDate::currentDate());
-    const QString end = parser.isSet(kEnd) ? parser.value(kEnd) : fallback.endMonth;
-    bool numeric = true;
-    const int months = parser.isSet(kMonths) ? parser.value(kMonths).toInt(&numeric) : fallback.months;
-    const std::optional<StatusRange> range = statusRange(end, numeric ? months : 0);
-    if (!range)
-        throw UsageError(QStringLiteral("--end 需要 YYYYMM（1996–2079 年），--months 需要 1 到 120: %1 %2")
-                             .arg(end, parser.value(kMonths)));
-    return *range;
-}
-
 void declare(QCommandLineParser& parser)
 {
-    parser.addOption({kEnd, QStringLiteral("最后一个月 YYYYMM（默认：上个月）"), QStringLiteral("YYYYMM")});
-    parser.addOption({kMonths, QStringLiteral("月数（默认 12）"), QStringLiteral("N")});
+    declareRange(parser, kDefaultMonths);
     parser.addOption({kDept, QStringLiteral("只看一个部门"), QStringLiteral("CODE")});
     declareFormat(parser);
 }
@@ -80,7 +66,7 @@ void declare(QCommandLineParser& parser)
 int run(CliContext& context, const QCommandLineParser& parser)
 {
     const bool json = readFormat(parser) == OutputFormat::Json;
-    const StatusRange range = readRange(parser);
+    const StatusRange range = readRange(parser, kDefaultMonths);
     const StatusBoard board = loadFilingStatus(context.db(), range, parser.value(kDept));
     if (!parser.value(kDept).isEmpty() && board.rows.empty())
         throw CommandError(QStringLiteral("部门 %1 不在部门树中").arg(parser.value(kDept)));

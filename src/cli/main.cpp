@@ -1,4 +1,5 @@
 // quorant-cli: the filing jobs from the command line, for scripted runs, DBAs and tests.
+#include "cli/Application.h"
 #include "cli/CliContext.h"
 #include "cli/Interrupts.h"
 #include "db/ControlCharacters.h"
@@ -107,14 +108,14 @@ int failWith(QTextStream& err, const QString& text, int exitCode)
 int main(int argc, char** argv)
 {
     qInstallMessageHandler(quietMessages);
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     removeTemporaryFilesOnInterrupt();
     QTextStream out(stdout);
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);
     err.setEncoding(QStringConverter::Utf8);
     try {
-        const GlobalOptions options = parseGlobalOptions(app.arguments());
+        const GlobalOptions options = parseGlobalOptions(app->arguments());
         if (options.rest.isEmpty()) {
             (options.help ? out : err) << toolUsage();
             return options.help ? 0 : 2;
