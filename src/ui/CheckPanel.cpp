@@ -27,8 +27,10 @@ QTreeWidgetItem* addLine(QTreeWidget* tree, const QString& title, const CheckTal
 void addExamples(QTreeWidgetItem* item, const CheckLineResult& result)
 {
     for (const CheckExample& example : result.examples) {
-        new QTreeWidgetItem(item, {QStringLiteral("ID %1").arg(example.id),
-                                   QStringLiteral("%1 %2").arg(example.batchNo, example.receiptNo)});
+        auto* line = new QTreeWidgetItem(item, {QStringLiteral("ID %1").arg(example.id),
+                                                QStringLiteral("%1 %2").arg(example.batchNo, example.receiptNo)});
+        line->setData(0, kExampleIdRole, example.id);
+        line->setToolTip(0, QStringLiteral("双击查看换票链条"));
     }
 }
 
@@ -71,6 +73,10 @@ CheckPanel::CheckPanel(QWidget* parent) : QWidget(parent), m_summary(new QLabel(
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(m_summary);
     layout->addWidget(m_lines, 1);
+    connect(m_lines, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        if (const QVariant id = item->data(0, kExampleIdRole); id.isValid())
+            emit trailRequested(id.toLongLong());
+    });
     clear();
 }
 

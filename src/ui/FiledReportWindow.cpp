@@ -11,6 +11,7 @@
 #include "ui/CategoryPanel.h"
 #include "ui/ResultTabs.h"
 #include "ui/TotalsLine.h"
+#include "ui/TrailDialog.h"
 
 #include <QDate>
 #include <QPushButton>
@@ -41,6 +42,11 @@ FiledReportWindow::FiledReportWindow(Database& db, const SessionInfo& session, P
                                      std::unique_ptr<FiledReport> report, QWidget* parent)
     : ResultWindow(db, session, prompts, filedTexts(), gridsOf(*report), parent), m_report(std::move(report))
 {
+    // The exchange trail of a row of 已开票 or 补开票: every row is on the one page.
+    for (TicketCategory category : {TicketCategory::Invoiced, TicketCategory::Supplementary}) {
+        offerTrail(*tabs()->panel(category)->grid(), db, prompts,
+                   [this, category](int viewRow) { return trailReceiptOf(m_report->lists()[category], viewRow); });
+    }
 }
 
 FiledReportWindow::~FiledReportWindow()

@@ -1,17 +1,16 @@
 #include "ui/FilingStatusWindow.h"
 
 #include "db/Database.h"
+#include "ui/MonthRangeBar.h"
 #include "ui/Prompts.h"
 #include "ui/ResultWindow.h"
 #include "ui/WaitCursor.h"
 
-#include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -55,17 +54,10 @@ QString statusCellToolTip(const StatusCell& cell)
 FilingStatusWindow::FilingStatusWindow(Database& db, Prompts& prompts, StatisticsOpener openStatistics,
                                        QWidget* parent)
     : QWidget(parent, Qt::Window), m_db(db), m_prompts(prompts), m_openStatistics(std::move(openStatistics)),
-      m_years(new QComboBox(this)), m_months(new QComboBox(this)), m_monthCount(new QSpinBox(this)),
-      m_grid(new QTableWidget(this))
+      m_range(new MonthRangeBar(this)), m_grid(new QTableWidget(this))
 {
     setObjectName(QStringLiteral("frm报税进度"));
     setWindowTitle(QStringLiteral("报税进度"));
-    m_years->setObjectName(QStringLiteral("ComboEndYear"));
-    m_years->addItems(periodYears());
-    m_months->setObjectName(QStringLiteral("ComboEndMonth"));
-    m_months->addItems(periodMonths());
-    m_monthCount->setObjectName(QStringLiteral("SpinMonths"));
-    m_monthCount->setRange(1, 120);
     auto* refreshButton = new QPushButton(QStringLiteral("刷新"), this);
     refreshButton->setObjectName(QStringLiteral("CommandRefresh"));
     m_grid->setObjectName(QStringLiteral("GridStatus"));
@@ -74,13 +66,7 @@ FilingStatusWindow::FilingStatusWindow(Database& db, Prompts& prompts, Statistic
     m_grid->verticalHeader()->hide();
 
     auto* criteria = new QHBoxLayout;
-    criteria->addWidget(new QLabel(QStringLiteral("截止"), this));
-    criteria->addWidget(m_years);
-    criteria->addWidget(new QLabel(QStringLiteral("年"), this));
-    criteria->addWidget(m_months);
-    criteria->addWidget(new QLabel(QStringLiteral("月，共"), this));
-    criteria->addWidget(m_monthCount);
-    criteria->addWidget(new QLabel(QStringLiteral("个月"), this));
+    criteria->addWidget(m_range);
     criteria->addWidget(refreshButton);
     criteria->addStretch(1);
     criteria->addWidget(new QLabel(QStringLiteral("已报：全部报税  部分：部分报税  待报：均未报税  双击打开报税统计"), this));
@@ -96,16 +82,13 @@ FilingStatusWindow::FilingStatusWindow(Database& db, Prompts& prompts, Statistic
 
 void FilingStatusWindow::setRange(const StatusRange& range)
 {
-    m_years->setCurrentIndex(m_years->findText(range.endMonth.left(4)));
-    m_months->setCurrentIndex(m_months->findText(range.endMonth.mid(4)));
-    m_monthCount->setValue(range.months);
+    m_range->setRange(range);
     refresh();
 }
 
 void FilingStatusWindow::refresh()
 {
-    const std::optional<StatusRange> range =
-        statusRange(m_years->currentText() + m_months->currentText(), m_monthCount->value());
+    const std::optional<StatusRange> range = m_range->range();
     if (!range)
         return;
     const bool loaded = tellFailures(m_prompts, this, [&] {

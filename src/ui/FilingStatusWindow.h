@@ -10,8 +10,7 @@
 
 class Database;
 class Prompts;
-class QComboBox;
-class QSpinBox;
+class MonthRangeBar;
 class QTableWidget;
 
 // Opens the statistics window with the department and month chosen.
@@ -35,9 +34,7 @@ private:
     Database& m_db;
     Prompts& m_prompts;
     StatisticsOpener m_openStatistics;
-    QComboBox* m_years;
-    QComboBox* m_months;
-    QSpinBox* m_monthCount;
+    MonthRangeBar* m_range;
     QTableWidget* m_grid;
     StatusBoard m_board;
 };
