@@ -133,22 +133,32 @@ void collectUnder(const DeptTree& tree, const QString& key, std::vector<DeptChoi
 
 } // namespace
 
-Money& TrendFigures::tax(TicketCategory category)
+namespace {
+
+template <typename Figures>
+auto& taxOf(Figures& figures, TicketCategory category)
 {
     switch (category) {
     case TicketCategory::Uninvoiced:
-        return uninvoiced;
+        return figures.uninvoiced;
     case TicketCategory::Invoiced:
-        return invoiced;
+        return figures.invoiced;
     case TicketCategory::Supplementary:
         break;
     }
-    return supplementary;
+    return figures.supplementary;
+}
+
+} // namespace
+
+Money& TrendFigures::tax(TicketCategory category)
+{
+    return taxOf(*this, category);
 }
 
 Money TrendFigures::tax(TicketCategory category) const
 {
-    return const_cast<TrendFigures*>(this)->tax(category);
+    return taxOf(*this, category);
 }
 
 bool TrendFigures::isZero() const
