@@ -80,11 +80,12 @@ int main(int argc, char** argv)
     const StatusRange range = *statusRange(options.endMonth, 12);
     StatusBoard board;
     const double statusMs = bench::bestMs(3, [&] { board = loadFilingStatus(db, range); });
-    const double boardStatementMs = readAllMs(db, filingStatusStatement(range));
+    const double boardStatementMs = readAllMs(db, filingStatesStatement(range)) + readAllMs(db, filingTaxStatement(range))
+                                    + readAllMs(db, filingOddTaxStatement(range));
     const double statusCpuMs = bestCpuMs([&] { loadFilingStatus(db, range); });
     const qint64 statusStatements = statementsOf(db, [&] { loadFilingStatus(db, range); });
-    bench::note(QStringLiteral("status of %1 departments x %2 months: %3 statements (the department tree and one "
-                               "grouped statement), the grouped statement alone %4 ms")
+    bench::note(QStringLiteral("status of %1 departments x %2 months: %3 statements (the department tree, the states "
+                               "and the two tax statements), those three alone %4 ms")
                     .arg(board.rows.size()).arg(range.months).arg(statusStatements).arg(boardStatementMs, 0, 'f', 1));
     bench::printFigure(QStringLiteral("status_12_months_all_departments"), statusMs, QStringLiteral("ms"), 2000.0,
                        statusMs / 2000.0, QStringLiteral("< 2000 ms with one statement for the board (ratio = time / 2 s)"));

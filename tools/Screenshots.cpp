@@ -206,6 +206,8 @@ void run(const QString& database, const QDir& out, const QString& background, bo
     // A year that holds the demo's filed months (12 to 14 months before its last one).
     const QDate lastMonth = parseYearMonth(defaultPeriod(QDate::currentDate()).text());
     board->setRange(*statusRange(lastMonth.addMonths(-8).toString(QStringLiteral("yyyyMM")), 12));
+    while (board->isWorking())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     board->resize(1280, 760);
     save(board, out, QStringLiteral("filing-status"));
 }

@@ -11,6 +11,8 @@ const std::vector<CliCommand>& cliCommands()
         confirmCommand(),
         checkCommand(),
         statusCommand(),
+        monthEndCommand(),
+        unfileCommand(),
         trendCommand(),
         trailCommand(),
         exportCommand(),

@@ -14,5 +14,7 @@ CliCommand confirmCommand();
 CliCommand exportCommand();
 CliCommand checkCommand();
 CliCommand statusCommand();
+CliCommand monthEndCommand();
+CliCommand unfileCommand();
 CliCommand trendCommand();
 CliCommand trailCommand();

@@ -132,7 +132,13 @@ void Statement::bind(const QVariantList& values)
         const QVariant& value = values[qsizetype(i)];
         SQLLEN* length = reinterpret_cast<SQLLEN*>(&m_lengths[i]);
         SQLRETURN result;
-        if (value.typeId() == QMetaType::QString || value.isNull()) {
+        if (value.typeId() == QMetaType::QDate) {
+            // The driver reads the canonical text "yyyy-mm-dd" whatever the server's date format.
+            m_texts[i] = value.toDate().toString(Qt::ISODate).toStdU16String();
+            *length = SQLLEN(m_texts[i].size() * sizeof(SQLWCHAR));
+            result = SQLBindParameter(m_handle, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_TYPE_DATE, 10, 0,
+                                      wide(m_texts[i]), *length, length);
+        } else if (value.typeId() == QMetaType::QString || value.isNull()) {
             m_texts[i] = value.toString().toStdU16String();
             const SQLULEN characters = qMax<SQLULEN>(1, m_texts[i].size());
             // ASCII goes as varchar (any code page holds it, and varchar indexes stay seekable).

@@ -1,5 +1,8 @@
 #include "db/SettingsStore.h"
 
+#include <QFileInfo>
+#include <QStandardPaths>
+
 #include <QIODevice>
 #include <optional>
 
@@ -90,6 +93,20 @@ std::unique_ptr<QSettings> openSettingsStore()
     return std::make_unique<QSettings>(plainIniFormat(), QSettings::UserScope, QStringLiteral("Quorant2011"),
                                        QStringLiteral("Quorant2011"));
 #endif
+}
+
+QString programFilesFolder()
+{
+#ifdef Q_OS_WIN
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quorant2011");
+#else
+    return QFileInfo(openSettingsStore()->fileName()).absolutePath();
+#endif
+}
+
+QString reversalLogPath()
+{
+    return programFilesFolder() + QStringLiteral("/报税撤销记录.log");
 }
 
 static QString readText(QSettings& store, const QString& group, const QString& key,

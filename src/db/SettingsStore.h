@@ -29,6 +29,12 @@ std::unique_ptr<QSettings> openSettingsStore();
 // as plain text.
 QSettings::Format plainIniFormat();
 
+// The folder of the program's own files (the reversal log): beside the connection settings file
+// ($XDG_CONFIG_HOME/Quorant2011) on Linux, the user's application data folder on Windows.
+QString programFilesFolder();
+// The log of reversed filings, a file of its own in that folder.
+QString reversalLogPath();
+
 DbSettings readDbSettings(QSettings& store);
 MaintenanceAccount readMaintenanceAccount(QSettings& store);
 // Switched-off menu entries an administrator switched on (group "Menus"); default off.

@@ -27,6 +27,12 @@ SqlText& SqlText::integer(qint64 value)
     return *this;
 }
 
+SqlText& SqlText::date(const QDate& value)
+{
+    m_pieces.push_back({Kind::Date, value.toString(Qt::ISODate), {}, {}, 0});
+    return *this;
+}
+
 SqlText& SqlText::textList(const QStringList& values)
 {
     // The database rejects "in ()", and a statement with it would say nothing useful:
@@ -110,6 +116,10 @@ SqlText::Prepared SqlText::prepared(Dialect dialect) const
             result.sql += QLatin1Char('?');
             result.values << piece.number;
             break;
+        case Kind::Date:
+            result.sql += QLatin1Char('?');
+            result.values << QDate::fromString(piece.text, Qt::ISODate);
+            break;
         case Kind::TextList:
             for (qsizetype i = 0; i < piece.list.size(); ++i) {
                 result.sql += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
@@ -134,6 +144,7 @@ QString SqlText::display(Dialect dialect) const
     for (const Piece& piece : m_pieces) {
         switch (piece.kind) {
         case Kind::Text:
+        case Kind::Date:
             result += quotedLiteral(piece.text);
             break;
         case Kind::Integer:

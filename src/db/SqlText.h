@@ -6,6 +6,7 @@
 // reaches the executed SQL in any other way.
 #include "db/Dialect.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -19,6 +20,7 @@ public:
     SqlText& sql(const QString& fixed);                 // a fixed piece, as it stands
     SqlText& text(const QString& value);                // a text value: 'value'
     SqlText& integer(qint64 value);                     // a number: its digits
+    SqlText& date(const QDate& value);                  // a day: '2024-11-01', bound as a date
     SqlText& textList(const QStringList& values);       // an IN list: 'a','b' (never empty)
     SqlText& integerList(const QList<qint64>& values);  // an IN list of numbers: 1,2
     SqlText& yearMonth(const QString& sqlServerSpelling);      // Convert(Char(6),X,112)
@@ -36,7 +38,7 @@ public:
     bool isEmpty() const { return m_pieces.empty(); }
 
 private:
-    enum class Kind { Fixed, Text, Integer, TextList, IntegerList, YearMonth, Concatenation, Length };
+    enum class Kind { Fixed, Text, Integer, Date, TextList, IntegerList, YearMonth, Concatenation, Length };
     struct Piece {
         Kind kind;
         QString text;

@@ -29,24 +29,85 @@ QString dateTimeText(const QVariant& value)
     return value.toString().replace(QLatin1Char('T'), QLatin1Char(' '));
 }
 
-void addGroup(StatusCell& cell, Rows& rows)
+// The range as days, for a test an index on 开票日期 can use: the first day of its first month
+// up to (not including) the first day after its last month.
+std::pair<QDate, QDate> rangeDays(const StatusRange& range)
+{
+    const QStringList periods = range.periods();
+    return {monthStart(periods.first()), monthStart(periods.last()).addMonths(1)};
+}
+
+// The receipts of the range (of the types configured for filing; receipts of other types are
+// never filed), optionally of one department. The month test on top of the day range leaves out
+// dates that belong to no month.
+void rangeConditions(SqlText& s, const StatusRange& range, const QString& deptCode)
+{
+    const auto [first, afterLast] = rangeDays(range);
+    const QStringList periods = range.periods();
+    s.sql(QStringLiteral(" Where 票据.开票日期 >= "))
+        .date(first)
+        .sql(QStringLiteral(" And 票据.开票日期 < "))
+        .date(afterLast)
+        .sql(QStringLiteral(" And "))
+        .yearMonth(kIssueMonth)
+        .sql(QStringLiteral(" Between "))
+        .text(periods.first())
+        .sql(QStringLiteral(" And "))
+        .text(periods.last());
+    if (!deptCode.isEmpty())
+        s.sql(QStringLiteral(" And 票据.开票部门编号 = ")).text(deptCode);
+    s.sql(QStringLiteral(" And 票据.入库单编号 In (Select 票据入库单.入库单编号 From 票据入库单 Inner Join 票据类型"
+                         " On 票据入库单.票据类型编号 = 票据类型.票据类型代号"
+                         " Where 票据类型.票据类型 In (Select 票据类型名称 From 票据类型报税))"));
+}
+
+const QString kFiledFlag = QStringLiteral("Case When 票据.报税日期 Is Null Then 0 Else 1 End");
+
+StatusCell* cellOf(StatusBoard& board, const QHash<QString, std::size_t>& rowOf, Rows& rows)
+{
+    const auto row = rowOf.constFind(rows.text(QStringLiteral("部门")));
+    const qsizetype column = board.periods.indexOf(rows.text(QStringLiteral("月份")));
+    if (row == rowOf.cend() || column < 0)
+        return nullptr;   // a department outside the tree
+    return &board.rows[*row].cells[std::size_t(column)];
+}
+
+QHash<QString, std::size_t> rowsByDept(const StatusBoard& board)
+{
+    QHash<QString, std::size_t> rowOf;
+    for (std::size_t i = 0; i < board.rows.size(); ++i)
+        rowOf.insert(board.rows[i].deptCode, i);
+    return rowOf;
+}
+
+void addStates(StatusCell& cell, Rows& rows)
 {
     const qint64 receipts = rows.value(QStringLiteral("张数")).toLongLong();
-    const std::optional<Money> read = Money::read(rows.value(QStringLiteral("税额合计")));
-    if (!read)   // the run and the month check stop on such a sum too
-        throw DbError(QString::fromUtf8(Money::kOverflow));
-    const Money tax = *read;
     cell.receipts += receipts;
-    cell.tax += tax;
     if (rows.value(QStringLiteral("已报")).toInt() == 0)
         return;
     cell.filed += receipts;
-    cell.filedTax += tax;
     const QString filedOn = dateTimeText(rows.value(QStringLiteral("最后报税")));
     if (filedOn >= cell.lastFiledOn) {
         cell.lastFiledOn = filedOn;
         cell.lastFiler = rows.text(QStringLiteral("报税人"));
     }
+}
+
+// A tax as the run reads it; a value it refuses stops the board too.
+Money taxValue(Rows& rows, const QString& column)
+{
+    const std::optional<Money> tax = Money::read(rows.value(column));
+    if (!tax)
+        throw DbError(QString::fromUtf8(Money::kOverflow));
+    return *tax;
+}
+
+void addTax(StatusCell& cell, bool filed, Money tax)
+{
+    cell.tax += tax;
+    if (filed)
+        cell.filedTax += tax;
 }
 
 } // namespace
@@ -93,58 +154,85 @@ StatusRange defaultStatusRange(const QDate& today)
     return StatusRange{defaultPeriod(today).text(), 12};
 }
 
-// Grouped twice: the taxed lines by receipt, then the receipts by department, month, filed or
-// not and filer (counting distinct receipts over lines costs far more).
-SqlText filingStatusStatement(const StatusRange& range, const QString& deptCode)
+// One row per department, month, filed or not and filer, counted over receipts alone (their
+// taxed lines tested for existence, not joined).
+SqlText filingStatesStatement(const StatusRange& range, const QString& deptCode)
 {
-    const QStringList periods = range.periods();
-    SqlText s(QStringLiteral("Select 部门, 月份, Case When 报税日期 Is Null Then 0 Else 1 End As 已报, 报税人,"
-                             " Count(*) As 张数, Sum(税额) As 税额合计, Max(报税日期) As 最后报税 From ("
-                             "Select 票据.ID, 票据.开票部门编号 As 部门, "));
+    SqlText s(QStringLiteral("Select 票据.开票部门编号 As 部门, "));
     s.yearMonth(kIssueMonth)
-        .sql(QStringLiteral(" As 月份, 票据.报税人, 票据.报税日期, Sum(票据开票数据.税额) As 税额"
-                            " From 票据 Inner Join 票据开票数据 On 票据.票据编号 = 票据开票数据.票据编号"
-                            " And 票据.入库单编号 = 票据开票数据.入库单编号"
-                            " Where 票据开票数据.税率<>0 And "))
+        .sql(QStringLiteral(" As 月份, ") + kFiledFlag + QStringLiteral(" As 已报, 票据.报税人 As 报税人,"
+                            " Count(*) As 张数, Max(票据.报税日期) As 最后报税 From 票据"));
+    rangeConditions(s, range, deptCode);
+    s.sql(QStringLiteral(" And Exists (Select 1 From 票据开票数据 Where 票据开票数据.票据编号 = 票据.票据编号"
+                         " And 票据开票数据.入库单编号 = 票据.入库单编号 And 票据开票数据.税率<>0)"
+                         " Group By 票据.开票部门编号, "))
         .yearMonth(kIssueMonth)
-        .sql(QStringLiteral(" Between "))
-        .text(periods.first())
-        .sql(QStringLiteral(" And "))
-        .text(periods.last());
-    if (!deptCode.isEmpty())
-        s.sql(QStringLiteral(" And 票据.开票部门编号 = ")).text(deptCode);
-    // Only the types configured for filing (receipts of other types are never filed); the
-    // batches of those types are one set, read once.
-    s.sql(QStringLiteral(" And 票据.入库单编号 In (Select 票据入库单.入库单编号 From 票据入库单 Inner Join 票据类型"
-                         " On 票据入库单.票据类型编号 = 票据类型.票据类型代号"
-                         " Where 票据类型.票据类型 In (Select 票据类型名称 From 票据类型报税))"
-                         " Group By 票据.ID, 票据.开票部门编号, "))
-        .yearMonth(kIssueMonth)
-        .sql(QStringLiteral(", 票据.报税人, 票据.报税日期) 票据月份"
-                            " Group By 部门, 月份, Case When 报税日期 Is Null Then 0 Else 1 End, 报税人"));
+        .sql(QStringLiteral(", ") + kFiledFlag + QStringLiteral(", 票据.报税人"));
     return s;
 }
 
-StatusBoard buildStatusBoard(const std::vector<DeptTreeEntry>& departments, const StatusRange& range, Rows& rows)
+namespace {
+
+// The taxed lines of the range: the whole-cent taxes summed by the database (exact), the others
+// (more decimals, or what is not a number) read one by one and rounded as the run rounds them.
+SqlText taxStatement(const StatusRange& range, const QString& deptCode, bool wholeCents)
+{
+    SqlText s(QStringLiteral("Select 票据.开票部门编号 As 部门, "));
+    s.yearMonth(kIssueMonth).sql(QStringLiteral(" As 月份, ") + kFiledFlag + QStringLiteral(" As 已报, "));
+    s.sql(wholeCents ? QStringLiteral("Sum(票据开票数据.税额) As 税额")
+                     : QStringLiteral("票据开票数据.税额 As 税额"));
+    s.sql(QStringLiteral(" From 票据 Inner Join 票据开票数据 On 票据.票据编号 = 票据开票数据.票据编号"
+                         " And 票据.入库单编号 = 票据开票数据.入库单编号"));
+    rangeConditions(s, range, deptCode);
+    s.sql(QStringLiteral(" And 票据开票数据.税率<>0 And "));
+    s.sql(wholeCents ? QStringLiteral("Round(票据开票数据.税额, 2) = 票据开票数据.税额")
+                     : QStringLiteral("Not (Round(票据开票数据.税额, 2) = 票据开票数据.税额)"));
+    if (wholeCents) {
+        s.sql(QStringLiteral(" Group By 票据.开票部门编号, ")).yearMonth(kIssueMonth).sql(QStringLiteral(", ") + kFiledFlag);
+    }
+    return s;
+}
+
+} // namespace
+
+SqlText filingTaxStatement(const StatusRange& range, const QString& deptCode)
+{
+    return taxStatement(range, deptCode, true);
+}
+
+SqlText filingOddTaxStatement(const StatusRange& range, const QString& deptCode)
+{
+    return taxStatement(range, deptCode, false);
+}
+
+StatusBoard emptyStatusBoard(const std::vector<DeptTreeEntry>& departments, const StatusRange& range)
 {
     StatusBoard board;
     board.periods = range.periods();
-    QHash<QString, std::size_t> rowOf;
-    for (const DeptTreeEntry& dept : departments) {
-        rowOf.insert(dept.code, board.rows.size());
+    for (const DeptTreeEntry& dept : departments)
         board.rows.push_back({dept.code, dept.name, std::vector<StatusCell>(std::size_t(board.periods.size()))});
-    }
-    while (rows.next()) {
-        const auto row = rowOf.constFind(rows.text(QStringLiteral("部门")));
-        const qsizetype column = board.periods.indexOf(rows.text(QStringLiteral("月份")));
-        if (row == rowOf.cend() || column < 0)
-            continue;   // a department outside the tree
-        addGroup(board.rows[*row].cells[std::size_t(column)], rows);
-    }
     return board;
 }
 
-StatusBoard loadFilingStatus(Database& db, const StatusRange& range, const QString& deptCode)
+void addFilingStates(StatusBoard& board, Rows& rows)
+{
+    const QHash<QString, std::size_t> rowOf = rowsByDept(board);
+    while (rows.next()) {
+        if (StatusCell* cell = cellOf(board, rowOf, rows))
+            addStates(*cell, rows);
+    }
+}
+
+void addFilingTax(StatusBoard& board, Rows& rows)
+{
+    const QHash<QString, std::size_t> rowOf = rowsByDept(board);
+    while (rows.next()) {
+        if (StatusCell* cell = cellOf(board, rowOf, rows))
+            addTax(*cell, rows.value(QStringLiteral("已报")).toInt() != 0, taxValue(rows, QStringLiteral("税额")));
+    }
+}
+
+std::vector<DeptTreeEntry> statusDepartments(Database& db, const QString& deptCode)
 {
     std::vector<DeptTreeEntry> departments;
     for (const DeptTreeNode& node : buildDeptTree(loadDepartments(db)).nodes) {
@@ -152,6 +240,28 @@ StatusBoard loadFilingStatus(Database& db, const StatusRange& range, const QStri
         if (deptCode.isEmpty() || choice.code == deptCode)
             departments.push_back({choice.code, choice.name, QString()});
     }
-    Rows rows = db.select(filingStatusStatement(range, deptCode));
-    return buildStatusBoard(departments, range, rows);
+    return departments;
+}
+
+StatusBoard loadFilingStates(Database& db, const StatusRange& range, const QString& deptCode)
+{
+    StatusBoard board = emptyStatusBoard(statusDepartments(db, deptCode), range);
+    Rows rows = db.select(filingStatesStatement(range, deptCode));
+    addFilingStates(board, rows);
+    return board;
+}
+
+void loadFilingTax(Database& db, StatusBoard& board, const StatusRange& range, const QString& deptCode)
+{
+    for (const SqlText& statement : {filingTaxStatement(range, deptCode), filingOddTaxStatement(range, deptCode)}) {
+        Rows rows = db.select(statement);
+        addFilingTax(board, rows);
+    }
+}
+
+StatusBoard loadFilingStatus(Database& db, const StatusRange& range, const QString& deptCode)
+{
+    StatusBoard board = loadFilingStates(db, range, deptCode);
+    loadFilingTax(db, board, range, deptCode);
+    return board;
 }

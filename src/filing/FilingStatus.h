@@ -48,10 +48,25 @@ struct StatusBoard {
     std::vector<StatusRow> rows;   // the departments in the tree's order
 };
 
-// Empty deptCode: every department.
-SqlText filingStatusStatement(const StatusRange& range, const QString& deptCode = QString());
-// The departments of the tree (all, or the one given) by the months of the range. Throws
-// DbError.
+// The board loads in two steps: each cell's state and counts (receipts alone), then the tax of
+// the cells (their taxed lines, each rounded to two decimals as the run adds them). Empty
+// deptCode: every department.
+SqlText filingStatesStatement(const StatusRange& range, const QString& deptCode = QString());
+// The whole-cent taxes, summed by the database, and the lines whose tax is not whole cents.
+SqlText filingTaxStatement(const StatusRange& range, const QString& deptCode = QString());
+SqlText filingOddTaxStatement(const StatusRange& range, const QString& deptCode = QString());
+
+// The departments of the tree (all, or the one given), in the tree's order.
+std::vector<DeptTreeEntry> statusDepartments(Database& db, const QString& deptCode = QString());
+// A board of those departments by the months of the range, every cell empty.
+StatusBoard emptyStatusBoard(const std::vector<DeptTreeEntry>& departments, const StatusRange& range);
+// Adds the states statement's rows, and the tax statements' rows; rows of a department outside
+// the board are left out. A tax the run refuses throws DbError.
+void addFilingStates(StatusBoard& board, Rows& rows);
+void addFilingTax(StatusBoard& board, Rows& rows);
+
+// The two steps, each one read (throws DbError).
+StatusBoard loadFilingStates(Database& db, const StatusRange& range, const QString& deptCode = QString());
+void loadFilingTax(Database& db, StatusBoard& board, const StatusRange& range, const QString& deptCode = QString());
+// Both.
 StatusBoard loadFilingStatus(Database& db, const StatusRange& range, const QString& deptCode = QString());
-// The same from departments already read (tree order) and the statement's result.
-StatusBoard buildStatusBoard(const std::vector<DeptTreeEntry>& departments, const StatusRange& range, Rows& rows);

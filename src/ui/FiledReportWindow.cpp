@@ -6,6 +6,8 @@
 #include "filing/CategoryQuery.h"
 #include "filing/FiledReport.h"
 #include "ui/ButtonBar.h"
+#include "ui/ResultLayout.h"
+#include "ui/UnfileDialog.h"
 #include "ui/CriteriaPanel.h"
 #include "filing/CategoryGrid.h"
 #include "ui/CategoryPanel.h"
@@ -40,13 +42,35 @@ FiledReportWindow::FiledReportWindow(Database& db, const SessionInfo& session, P
 // The grids live in the logic's FiledReport, made before the base that shows them.
 FiledReportWindow::FiledReportWindow(Database& db, const SessionInfo& session, Prompts& prompts,
                                      std::unique_ptr<FiledReport> report, QWidget* parent)
-    : ResultWindow(db, session, prompts, filedTexts(), gridsOf(*report), parent), m_report(std::move(report))
+    : ResultWindow(db, session, prompts, filedTexts(), gridsOf(*report), parent), m_report(std::move(report)),
+      m_unfile(new QPushButton(QStringLiteral("撤销报税(&U)…"), buttonBar()))
 {
+    m_unfile->setObjectName(QStringLiteral("CommandUnfile"));
+    m_unfile->setToolTip(QStringLiteral("撤销本部门本月的一次报税（报税人本人或系统维护人员）"));
+    m_unfile->setEnabled(false);
+    connect(m_unfile, &QPushButton::clicked, this, &FiledReportWindow::unfileQueried);
     // The exchange trail of a row of 已开票 or 补开票: every row is on the one page.
     for (TicketCategory category : {TicketCategory::Invoiced, TicketCategory::Supplementary}) {
         offerTrail(*tabs()->panel(category)->grid(), db, prompts,
                    [this, category](int viewRow) { return trailReceiptOf(m_report->lists()[category], viewRow); });
     }
+}
+
+void FiledReportWindow::arrangeOwn(const ResultGeometry&, const TwipsScale& scale)
+{
+    // Where the statistics window has 报税确认.
+    scale.place(*m_unfile, twips::confirmButton);
+}
+
+void FiledReportWindow::unfileQueried()
+{
+    if (!runIsCurrent())
+        return;
+    const Criteria& ran = *m_report->criteria();
+    UnfileDialog dialog(db(), session(), prompts(), ran.deptCode, ran.deptName, ran.period(), this);
+    dialog.exec();
+    if (dialog.reversed())
+        buttonBar()->runButton()->click();
 }
 
 FiledReportWindow::~FiledReportWindow()
@@ -93,6 +117,7 @@ void FiledReportWindow::updateRunActions()
     ResultWindow::updateRunActions();
     if (m_gridsCleared)
         buttonBar()->exportButton()->setEnabled(false);
+    m_unfile->setEnabled(runIsCurrent());
 }
 
 const std::optional<Criteria>& FiledReportWindow::ranCriteria() const

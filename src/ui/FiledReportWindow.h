@@ -8,6 +8,7 @@
 
 struct ReadLists;
 class FiledReport;
+class QPushButton;
 enum class WorkEnd;
 
 class FiledReportWindow : public ResultWindow {
@@ -23,6 +24,7 @@ protected:
     void exportResults() override;
     void departmentChosen() override;
     void updateRunActions() override;
+    void arrangeOwn(const ResultGeometry& geometry, const TwipsScale& scale) override;
     const std::optional<Criteria>& ranCriteria() const override;
     std::optional<FoundRow> showMatch(TicketCategory category, const QString& text, int from) override;
 
@@ -31,7 +33,10 @@ private:
                       QWidget* parent);
     void runFinished(const Criteria& criteria, WorkEnd end, ReadLists read);
     void showTotals();
+    // 撤销报税: the confirmations of the query's department and month; a reversal queries again.
+    void unfileQueried();
 
     std::unique_ptr<FiledReport> m_report;
     bool m_gridsCleared = false;   // a department click emptied grids of the run on show
+    QPushButton* m_unfile;
 };

@@ -35,7 +35,8 @@ WindowFactories programWindows(AppSession& app)
                  if (auto* window = qobject_cast<StatisticsWindow*>(mainWindow->openEntry(QStringLiteral("报税统计月报"))))
                      window->chooseCriteria(dept, period);
              };
-             return new FilingStatusWindow(*app.db, app.prompts, mainWindow ? openStatistics : StatisticsOpener(), main);
+             return new FilingStatusWindow(*app.db, app.session, app.prompts, mainWindow ? openStatistics : StatisticsOpener(),
+                                           main);
          }},
         {QStringLiteral("报税趋势"),
          [&app](QWidget* main) {

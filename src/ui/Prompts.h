@@ -22,6 +22,8 @@ public:
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& proposedName,
                                  const QString& filter);
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter);
+    // A folder; empty when cancelled.
+    virtual QString folder(QWidget* parent, const QString& title);
 };
 
 // The export message's text with the file's full path on a line of its own.

@@ -104,3 +104,20 @@ TEST_F(StatusFixture, ASumOutOfRangeStopsTheBoardAsItStopsTheRun)
         EXPECT_EQ(error.text(), QStringLiteral("金额合计超出范围"));
     }
 }
+
+// The tax of a cell adds each line's tax rounded to two decimals, as the run does (1.005 + 1.005
+// is 2.02, not 2.01), whether the database sums whole cents or the lines come one by one.
+TEST_F(StatusFixture, TheTaxAddsEachLineRoundedAsTheRunDoes)
+{
+    ReceiptSpec odd;
+    odd.number = QStringLiteral("R1");
+    odd.issued = QStringLiteral("2020-04-05");
+    odd.lines = {LineSpec{QStringLiteral("水费"), QStringLiteral("20.10"), QStringLiteral("0.05"), QStringLiteral("1.005")},
+                 LineSpec{QStringLiteral("电费"), QStringLiteral("20.10"), QStringLiteral("0.05"), QStringLiteral("1.005")},
+                 LineSpec{}};
+    receipts.addReceipt(odd);
+    const StatusBoard board = loadFilingStatus(f.db(), *statusRange(QStringLiteral("202004"), 1));
+    ASSERT_EQ(board.rows.size(), 2u);
+    EXPECT_EQ(board.rows[0].cells[0].tax, Money::fromCents(202 + 566));
+    EXPECT_EQ(board.rows[0].cells[0].receipts, 1);
+}

@@ -282,6 +282,8 @@ TEST_F(MainWindowFixture, TheBoardsDoubleClickOpensTheStatisticsOnThatDepartment
     ASSERT_TRUE(board);
     EXPECT_TRUE(board->isVisible());
     board->setRange(*statusRange(QStringLiteral("202004"), 3));
+    while (board->isWorking())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QTableWidget* grid = board->grid();
     int row = -1;
     for (int r = 0; r < grid->rowCount(); ++r)

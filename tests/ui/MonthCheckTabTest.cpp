@@ -105,6 +105,8 @@ protected:
     {
         board.setRange(*statusRange(QStringLiteral("202005"), 4));
         board.show();
+        while (board.isWorking())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 
     // The row of 100 财务部; -1 when it is missing.
@@ -135,7 +137,7 @@ class BoardCell : public FilingBoard, public ::testing::WithParamInterface<Board
 TEST_P(BoardCell, ShowsItsStateInTextAndColour)
 {
     const BoardCellCase& c = GetParam();
-    FilingStatusWindow board(f.db(), prompts, [](const QString&, const ReportPeriod&) {});
+    FilingStatusWindow board(f.db(), session, prompts, [](const QString&, const ReportPeriod&) {});
     showBoard(board);
     const int row = financeRow(board.grid());
     ASSERT_GE(row, 0);
@@ -153,7 +155,7 @@ TEST_F(FilingBoard, ListsTheMonthsAndTellsTheCellsAndADoubleClickOpensTheStatist
 {
     StatisticsWindow statistics(f.db(), session, prompts);
     QString openedDept;
-    FilingStatusWindow board(f.db(), prompts, [&](const QString& dept, const ReportPeriod& period) {
+    FilingStatusWindow board(f.db(), session, prompts, [&](const QString& dept, const ReportPeriod& period) {
         openedDept = dept;
         statistics.chooseCriteria(dept, period);
     });

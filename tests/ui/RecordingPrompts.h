@@ -23,6 +23,7 @@ public:
         saveDialogs << QStringList{title, proposedName, filter};
         return savePath;
     }
+    QString folder(QWidget*, const QString&) override { return folderPath; }
     QString openFileName(QWidget*, const QString& title, const QString& filter) override
     {
         openDialogs << QStringList{title, filter};
@@ -46,4 +47,5 @@ public:
     bool answer = false;              // once the answers run out
     QString savePath;                 // "" is a cancelled dialog
     QString openPath;
+    QString folderPath;
 };
