@@ -2,7 +2,6 @@
 
 #include "db/Database.h"
 #include "export/TrendWorkbook.h"
-#include "filing/BackgroundJob.h"
 #include "filing/CriteriaSources.h"
 #include "filing/UnreadableDates.h"
 #include "ui/MonthRangeBar.h"
@@ -10,6 +9,7 @@
 #include "ui/ScreenFit.h"
 #include "ui/WaitCursor.h"
 #include "ui/WaitPanel.h"
+#include "ui/WorkRunner.h"
 
 #include <QBarSet>
 #include <QChart>
@@ -65,7 +65,7 @@ TrendWindow::TrendWindow(Database& db, Prompts& prompts, ResultOpener openResult
       m_posGroup(new QComboBox(this)), m_run(new QPushButton(QStringLiteral("统计"), this)),
       m_exportImage(new QPushButton(QStringLiteral("导出图片"), this)),
       m_exportExcel(new QPushButton(QStringLiteral("导出Excel"), this)), m_view(new QChartView(this)),
-      m_note(new QLabel(this)), m_wait(new WaitPanel(QStringLiteral("WaitPanel"), this)), m_job(new BackgroundJob(this))
+      m_note(new QLabel(this)), m_wait(new WaitPanel(QStringLiteral("WaitPanel"), this)), m_runner(new WorkRunner(this, m_wait))
 {
     setObjectName(QStringLiteral("frm报税趋势"));
     setWindowTitle(QStringLiteral("报税趋势"));
@@ -98,19 +98,16 @@ TrendWindow::TrendWindow(Database& db, Prompts& prompts, ResultOpener openResult
     connect(m_run, &QPushButton::clicked, this, &TrendWindow::refresh);
     connect(m_exportImage, &QPushButton::clicked, this, &TrendWindow::exportImage);
     connect(m_exportExcel, &QPushButton::clicked, this, &TrendWindow::exportExcel);
-    connect(m_wait, &WaitPanel::cancelRequested, m_job, &BackgroundJob::cancel);
-    connect(m_job, &BackgroundJob::progressed, this,
-            [this](const WorkProgress::Snapshot& progress) { m_wait->setText(progressText(progress)); });
 
     loadChoices();
     setRange(defaultStatusRange(QDate::currentDate()));
     showReport(emptyReport(defaultStatusRange(QDate::currentDate())));
     m_report.reset();
     m_note->setText(QStringLiteral("请在左侧选择部门。"));
-    setBusy(false);
+    updateActions();
 }
 
-// The job, a child, cancels running work and waits for it without reporting it.
+// The runner, a child, cancels running work and waits for it without reporting it.
 TrendWindow::~TrendWindow() = default;
 
 QWidget* TrendWindow::makeCriteriaBar()
@@ -186,7 +183,7 @@ void TrendWindow::departmentClicked(QTreeWidgetItem* item)
 
 void TrendWindow::updateGroupChoice()
 {
-    m_posGroup->setEnabled(!isWorking() && needsGroup(trendDepartments(m_deptTree, m_chosenCode, m_subtree->isChecked())));
+    m_posGroup->setEnabled(needsGroup(trendDepartments(m_deptTree, m_chosenCode, m_subtree->isChecked())));
 }
 
 void TrendWindow::setRange(const StatusRange& range)
@@ -230,7 +227,7 @@ std::optional<TrendRequest> TrendWindow::request()
 
 bool TrendWindow::isWorking() const
 {
-    return m_job->isRunning();
+    return m_runner->isWorking();
 }
 
 void TrendWindow::refresh()
@@ -241,27 +238,21 @@ void TrendWindow::refresh()
     if (!wanted)
         return;
     auto read = std::make_shared<TrendReport>();
-    setBusy(true);
-    m_wait->start(QStringLiteral("正在统计…"));
-    connect(m_job, &BackgroundJob::ended, this, [this, read](WorkEnd end) { runEnded(end, read); },
-            Qt::SingleShotConnection);
-    m_job->startOnDatabase(m_db.target(), [wanted = *wanted, read, progress = &m_job->progress()](Database& db) {
-        *read = loadTrend(db, wanted, progress);
-    });
+    m_runner->startOnDatabase(
+        m_db.target(), QStringLiteral("正在统计…"),
+        [wanted = *wanted, read](Database& db, WorkProgress& progress) { *read = loadTrend(db, wanted, &progress); },
+        [this, read](WorkEnd end) { runEnded(end, read); });
 }
 
 void TrendWindow::runEnded(WorkEnd end, std::shared_ptr<TrendReport> read)
 {
-    m_wait->hide();
-    setBusy(false);
-    if (m_closing)
-        return;
     if (end == WorkEnd::Done)
         showReport(*read);
     else if (end == WorkEnd::Cancelled)
         m_prompts.inform(this, systemMessage(QStringLiteral("已取消统计")));
-    else if (m_job->error())
-        m_prompts.inform(this, databaseErrorMessage(*m_job->error()));
+    else if (const std::optional<DbError>& error = m_runner->job().error())
+        m_prompts.inform(this, databaseErrorMessage(*error));
+    updateActions();
     emit refreshed();
 }
 
@@ -298,7 +289,7 @@ void TrendWindow::showReport(const TrendReport& report)
     else if (report.departments.size() == 1 && hasDepartmentsUnder(m_deptTree, report.node.code))
         notes << QStringLiteral("如需合计下级部门，请勾选“含下级部门”。");
     m_note->setText(notes.join(QLatin1Char('\n')));
-    setBusy(false);
+    updateActions();
 }
 
 void TrendWindow::showMonthText(int monthIndex)
@@ -386,17 +377,11 @@ void TrendWindow::exportExcel()
         m_prompts.inform(this, *outcome.message);
 }
 
-void TrendWindow::setBusy(bool busy)
+void TrendWindow::updateActions()
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{m_tree, m_range, m_subtree, m_run})
-        control->setEnabled(!busy);
-    m_exportImage->setEnabled(!busy && m_report.has_value());
-    m_exportExcel->setEnabled(!busy && m_report.has_value());
+    m_exportImage->setEnabled(m_report.has_value());
+    m_exportExcel->setEnabled(m_report.has_value());
     updateGroupChoice();
-    if (busy)
-        setCursor(Qt::BusyCursor);
-    else
-        unsetCursor();
 }
 
 void TrendWindow::resizeEvent(QResizeEvent* event)
@@ -408,8 +393,6 @@ void TrendWindow::resizeEvent(QResizeEvent* event)
 
 void TrendWindow::closeEvent(QCloseEvent* event)
 {
-    m_closing = true;   // a run cancelled by closing tells nothing
-    m_job->cancel();
-    m_job->wait();
+    m_runner->stop();   // a run cancelled by closing tells nothing
     QWidget::closeEvent(event);
 }

@@ -12,7 +12,6 @@
 #include <functional>
 #include <optional>
 
-class BackgroundJob;
 class Database;
 class Prompts;
 class QCheckBox;
@@ -24,6 +23,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class WaitPanel;
+class WorkRunner;
 enum class WorkEnd;
 
 // Opens the statistics window (Pending) or the filed-report window (Filed) on a department and
@@ -72,7 +72,7 @@ private:
     void runEnded(WorkEnd end, std::shared_ptr<TrendReport> read);
     void showReport(const TrendReport& report);
     void showMonthText(int monthIndex);
-    void setBusy(bool busy);
+    void updateActions();
 
     Database& m_db;
     Prompts& m_prompts;
@@ -90,8 +90,7 @@ private:
     QChartView* m_view;
     QLabel* m_note;
     WaitPanel* m_wait;
-    BackgroundJob* m_job;
+    WorkRunner* m_runner;
     TrendChart m_chart;
     std::optional<TrendReport> m_report;
-    bool m_closing = false;
 };
