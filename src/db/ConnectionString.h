@@ -23,6 +23,8 @@ struct ConnectionTarget {
     QString odbcString;   // the whole ODBC string, credentials included (ODBC only)
     QString sqliteFile;   // (SQLite only)
     QString secret;       // the password, so that no message ever shows it
+    // How long a statement waits for another program's lock on the file (SQLite only).
+    int sqliteBusyTimeoutMs = 10000;
 };
 
 struct TargetResult {

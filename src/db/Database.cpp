@@ -147,7 +147,7 @@ std::unique_ptr<Database> Database::open(const ConnectionTarget& target)
     if (target.engine == ConnectionTarget::Engine::SQLite) {
         db->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         // Opened read-write but never created: a mistyped path must not become an empty database.
-        db->m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=10000"));
+        db->m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(target.sqliteBusyTimeoutMs));
         QUrl url = QUrl::fromLocalFile(QFileInfo(target.sqliteFile).absoluteFilePath());
         url.setQuery(QStringLiteral("mode=rw"));
         db->m_db.setDatabaseName(url.toString(QUrl::FullyEncoded));

@@ -86,6 +86,12 @@ void CheckPanel::clear()
     m_summary->setText(QStringLiteral("统计后在此核对本月每一张含税票据。"));
 }
 
+void CheckPanel::showWorking()
+{
+    m_lines->clear();
+    m_summary->setText(QStringLiteral("正在核对本月每一张含税票据…"));
+}
+
 void CheckPanel::showFailure(const QString& text)
 {
     m_lines->clear();

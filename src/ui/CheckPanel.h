@@ -19,6 +19,8 @@ public:
     // The check could not be made: the reason instead of the lines.
     void showFailure(const QString& text);
     void clear();
+    // While the check runs beside the statistics.
+    void showWorking();
 
     QLabel* summaryLabel() const { return m_summary; }
     QTreeWidget* lines() const { return m_lines; }

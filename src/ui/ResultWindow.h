@@ -67,7 +67,7 @@ public:
     void chooseCriteria(const QString& deptCode, const ReportPeriod& period);
     WaitPanel* waitPanel() const { return m_waitPanel; }
     // Work started by the window runs on its worker; until it ends only 取消 and Esc answer.
-    bool isWorking() const;
+    virtual bool isWorking() const;
     void cancelWork();
 
 protected:

@@ -58,8 +58,9 @@ StatisticsWindow::StatisticsWindow(Database& db, const SessionInfo& session, Pro
 StatisticsWindow::StatisticsWindow(Database& db, const SessionInfo& session, Prompts& prompts,
                                    std::unique_ptr<StatisticsRun> run, QWidget* parent)
     : ResultWindow(db, session, prompts, statisticsTexts(), gridsOf(*run), parent), m_run(std::move(run)),
-      m_checkPanel(new CheckPanel(this))
+      m_checkPanel(new CheckPanel(this)), m_checkJob(new BackgroundJob(this))
 {
+    connect(m_checkJob, &BackgroundJob::ended, this, &StatisticsWindow::checkEnded);
     tabs()->addPage(QStringLiteral("核对"), m_checkPanel);
     connect(tabs(), &ResultTabs::navigate, this, &StatisticsWindow::navigate);
     connect(buttonBar()->confirmButton(), &QPushButton::clicked, this, &StatisticsWindow::confirmListed);
@@ -82,6 +83,22 @@ void StatisticsWindow::showDeduction()
 StatisticsWindow::~StatisticsWindow()
 {
     stopWork();
+    stopCheck();
+}
+
+void StatisticsWindow::closeEvent(QCloseEvent* event)
+{
+    stopCheck();   // closing cancels every piece of work
+    ResultWindow::closeEvent(event);
+}
+
+void StatisticsWindow::stopCheck()
+{
+    m_checkRead.reset();
+    if (m_checkJob->isRunning()) {
+        m_checkJob->cancel();
+        m_checkJob->wait();
+    }
 }
 
 void StatisticsWindow::showPageLabels()
@@ -101,7 +118,6 @@ void StatisticsWindow::runQueries(const Criteria& criteria, RunOrigin)
     }
     m_confirmable = false;
     buttonBar()->confirmButton()->setEnabled(false);
-    m_checkPanel->clear();
     summaryBand()->showCheckMark(QString());
     auto read = std::make_shared<RunRead>();
     startWork(
@@ -110,9 +126,39 @@ void StatisticsWindow::runQueries(const Criteria& criteria, RunOrigin)
             read->lists = prepareLists(queryCategories(db, criteria, QueryMode::Pending, LookupStrategy::SetBased, &progress),
                                        QueryMode::Pending, pageSize);
             read->unreadableDates = countUnreadableDates(db, criteria.deptCode);
-            read->check = checkOnWorker(db, criteria);
         },
         [this, criteria, read](WorkEnd end) { runFinished(criteria, end, std::move(*read)); });
+    startCheck(criteria);
+}
+
+void StatisticsWindow::startCheck(const Criteria& criteria)
+{
+    stopCheck();   // the end of a check still running is not this one's
+    m_check.reset();
+    m_runShown = false;
+    m_checkPanel->showWorking();
+    m_checkRead = std::make_shared<CheckOutcome>();
+    m_checkJob->startOnDatabase(db().target(), [criteria, read = m_checkRead](Database& db) {
+        *read = checkOnWorker(db, criteria);
+    });
+}
+
+bool StatisticsWindow::isWorking() const
+{
+    return ResultWindow::isWorking() || m_checkJob->isRunning();
+}
+
+void StatisticsWindow::checkEnded(WorkEnd end)
+{
+    if (!m_checkRead)
+        return;   // a check waited for while a new one started
+    if (end == WorkEnd::Done)
+        m_check = *m_checkRead;
+    else
+        m_check = CheckOutcome{std::nullopt, end == WorkEnd::Cancelled ? QStringLiteral("已取消")
+                                                                       : m_checkJob->error()->text()};
+    if (m_runShown)
+        showCheck(*m_check);
 }
 
 StatisticsWindow::CheckOutcome StatisticsWindow::checkOnWorker(Database& db, const Criteria& criteria)
@@ -132,8 +178,12 @@ void StatisticsWindow::runFinished(const Criteria& criteria, WorkEnd end, RunRea
         m_run->show(criteria, std::move(read.lists));
         summaryBand()->showResult(m_run->amountDue());
         summaryBand()->setNote(unreadableDatesNote(criteria.deptCode, read.unreadableDates));
-        showCheck(read.check);
+        m_runShown = true;
+        if (m_check)
+            showCheck(*m_check);
     } else {
+        m_checkJob->cancel();
+        m_checkPanel->clear();
         m_run->abandon(criteria);
         summaryBand()->clearResult();
         summaryBand()->setNote(QString());

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class BackgroundJob;
 class CheckPanel;
 class StatisticsRun;
 enum class WorkEnd;
@@ -26,12 +27,15 @@ public:
 
     StatisticsRun& statistics() const { return *m_run; }
     CheckPanel* checkPanel() const { return m_checkPanel; }
+    // The month check may go on after the run has shown its lists.
+    bool isWorking() const override;
 
 protected:
     void runQueries(const Criteria& criteria, RunOrigin origin) override;
     void exportResults() override;
     const std::optional<Criteria>& ranCriteria() const override;
     void updateRunActions() override;
+    void closeEvent(QCloseEvent* event) override;
     std::optional<FoundRow> showMatch(TicketCategory category, const QString& text, int from) override;
 
 private:
@@ -49,15 +53,23 @@ private:
     struct RunRead {
         ReadLists lists;
         int unreadableDates = 0;
-        CheckOutcome check;
     };
     static CheckOutcome checkOnWorker(Database& db, const Criteria& criteria);
     // The end of a run: what it read (Done), or nothing to show (Cancelled, Failed).
     void runFinished(const Criteria& criteria, WorkEnd end, RunRead read);
     void showCheck(const CheckOutcome& check);
+    // The month check runs beside the statistics, on a connection of its own: two cores read
+    // at once. Shown once both have ended.
+    void startCheck(const Criteria& criteria);
+    void checkEnded(WorkEnd end);
+    void stopCheck();
     void confirmationFinished(WorkEnd end, const ConfirmationResult& result);
 
     std::unique_ptr<StatisticsRun> m_run;
     CheckPanel* m_checkPanel;
     bool m_confirmable = false;   // the run on show listed receipts that this window has not stamped
+    BackgroundJob* m_checkJob;
+    std::shared_ptr<CheckOutcome> m_checkRead;
+    std::optional<CheckOutcome> m_check;   // the check of the run being read or shown, once ended
+    bool m_runShown = false;               // the run of that check is on show
 };

@@ -2,12 +2,14 @@
 // the connection lost in the middle of a confirmation, two people confirming the same month at
 // once, a full disk during an export.
 #include "db/Connection.h"
+#include "db/ConnectionString.h"
 #include "filing/Confirmation.h"
 #include "filing/StatisticsRun.h"
 #include "support/CaseName.h"
 #include "support/DemoCopy.h"
 #include "support/FileQuery.h"
 #include "support/RunCli.h"
+#include "support/TestPaths.h"
 #include "support/Workbook.h"
 
 #include <QDir>
@@ -43,6 +45,15 @@ protected:
         ConnectOutcome outcome = openConnection(QStringLiteral("Provider=SQLite;Data Source='%1'").arg(m_db), QString());
         EXPECT_TRUE(outcome.ok());
         return std::move(outcome.db);
+    }
+
+    // As open(), but a statement gives up on another program's lock after 200 ms, not 10 s.
+    std::unique_ptr<Database> openWaitingBriefly()
+    {
+        TargetResult mapped = mapConnectionString(QStringLiteral("Provider=SQLite;Data Source='%1'").arg(m_db), QString());
+        EXPECT_TRUE(mapped.target.has_value()) << mapped.error.toStdString();
+        mapped.target->sqliteBusyTimeoutMs = 200;
+        return Database::open(*mapped.target);
     }
 
     Criteria criteria()
@@ -111,7 +122,7 @@ TEST_F(Faults, ALockedFileGivesAClearErrorAndStampsNothing)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
         GTEST_SKIP() << "sqlite3 is not installed";
-    auto db = open();
+    auto db = openWaitingBriefly();
     const Criteria month = criteria();
     StatisticsRun run;
     run.run(*db, month);
@@ -170,7 +181,7 @@ TEST_F(Faults, AConnectionLostHalfWayThroughAConfirmationStampsNothing)
     const QStringList arguments{QStringLiteral("--sqlite"), m_db, QStringLiteral("confirm"), QStringLiteral("--dept"),
                                 demo::hotDept, QStringLiteral("--period"), kPeriod, QStringLiteral("--user"),
                                 demo::singlePositionEmployee, QStringLiteral("--yes")};
-    confirming.start(QStringLiteral(QUORANT_CLI_PATH), arguments);
+    confirming.start(builtCliPath(), arguments);
     ASSERT_TRUE(confirming.waitForStarted());
     const QString journal = m_db + QStringLiteral("-journal");
     for (int waited = 0; waited < 60000 && !QFile::exists(journal) && confirming.state() == QProcess::Running; waited += 5)
@@ -205,7 +216,7 @@ TEST_F(Faults, TwoPeopleConfirmingAtOnceStampEachReceiptOnce)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QUORANT_PASSWORD"), password);
         process->setProcessEnvironment(environment);
-        process->start(QStringLiteral(QUORANT_CLI_PATH),
+        process->start(builtCliPath(),
                        {QStringLiteral("--sqlite"), m_db, QStringLiteral("confirm"), QStringLiteral("--dept"), demo::hotDept,
                         QStringLiteral("--period"), kPeriod, QStringLiteral("--user"), user, QStringLiteral("--yes")});
         return process;
@@ -341,7 +352,7 @@ TEST_P(FullSpace, AWorkbookThatCannotBeWrittenWholeNeverReplacesAnEarlierOne)
     for (const QString& argument : exportArguments(busy.path(), out))
         quoted << QLatin1Char('\'') + argument + QLatin1Char('\'');
     cli.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(c.shell) + QStringLiteral("exec ")
-                                                                    + QStringLiteral(QUORANT_CLI_PATH) + QLatin1Char(' ')
+                                                                    + builtCliPath() + QLatin1Char(' ')
                                                                     + quoted.join(QLatin1Char(' '))});
     ASSERT_TRUE(cli.waitForFinished(120000));
     const QString err = QString::fromUtf8(cli.readAllStandardError());
@@ -396,7 +407,7 @@ TEST_P(InterruptedExport, LeavesNoTemporaryFile)
     DemoCopy busy(busyMonth(20000));
     QTemporaryDir target;
     QProcess cli;
-    cli.start(QStringLiteral(QUORANT_CLI_PATH), exportArguments(busy.path(), target.filePath(QStringLiteral("报表.xlsx"))));
+    cli.start(builtCliPath(), exportArguments(busy.path(), target.filePath(QStringLiteral("报表.xlsx"))));
     ASSERT_TRUE(cli.waitForStarted());
     QDir folder(target.path());
     for (int waited = 0; waited < 60000 && folder.entryList(QDir::Files | QDir::Hidden).isEmpty()
@@ -432,8 +443,8 @@ TEST_F(Faults, ConcurrentSettingsSavesWaitForEachOther)
         const QStringList add = command + QStringList{QStringLiteral("add"), QStringLiteral("--group"), QStringLiteral("停车场")} + serials;
         QProcess first;
         QProcess second;
-        first.start(QStringLiteral(QUORANT_CLI_PATH), add);
-        second.start(QStringLiteral(QUORANT_CLI_PATH), add);
+        first.start(builtCliPath(), add);
+        second.start(builtCliPath(), add);
         ASSERT_TRUE(first.waitForFinished(60000));
         ASSERT_TRUE(second.waitForFinished(60000));
         EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();

@@ -7,6 +7,7 @@
 
 #include "db/Schema.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(Criteria, PeriodListsAndDefault)
@@ -319,3 +320,58 @@ TEST_P(DeptTreeFilter, ShowsMatchesAndEveryParentAboveThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeptTreeFilter, ::testing::ValuesIn(kTreeFilterCases), CaseNamed());
+
+namespace {
+
+// Whether the controls still pick the lists a run listed: what differs, and whether it matters.
+struct SameListsCase {
+    const char* name;
+    std::function<void(Criteria&)> change;
+    bool same;
+};
+
+Criteria ranOf(const QString& dept)
+{
+    Criteria c{QStringLiteral("2020"), QStringLiteral("04"), dept, QStringLiteral("财务部"),
+               {QStringLiteral("收据"), QStringLiteral("发票")}, {}, {}};
+    if (dept == QLatin1String("210002")) {
+        c.deviceSerials = {QStringLiteral("9")};
+        c.posGroup = QStringLiteral("商务中心");
+    }
+    return c;
+}
+
+const SameListsCase kSameListsCases[] = {
+    {"unchanged", [](Criteria&) {}, true},
+    {"another_month", [](Criteria& c) { c.month = QStringLiteral("05"); }, false},
+    {"another_year", [](Criteria& c) { c.year = QStringLiteral("2021"); }, false},
+    {"another_department", [](Criteria& c) { c.deptCode = QStringLiteral("200"); }, false},
+    {"a_type_unticked", [](Criteria& c) { c.typeNames.removeLast(); }, false},
+    {"types_in_another_order", [](Criteria& c) { c.typeNames = {QStringLiteral("发票"), QStringLiteral("收据")}; }, false},
+    {"the_name_is_only_a_caption", [](Criteria& c) { c.deptName = QStringLiteral("改名"); }, true},
+    {"a_group_elsewhere_is_no_criterion", [](Criteria& c) { c.posGroup = QStringLiteral("制证中心"); }, true},
+};
+
+class SameLists : public ::testing::TestWithParam<SameListsCase> {};
+
+} // namespace
+
+TEST_P(SameLists, OnlyWhatChangesTheListsCounts)
+{
+    const SameListsCase& c = GetParam();
+    Criteria now = ranOf(QStringLiteral("100"));
+    c.change(now);
+    EXPECT_EQ(listsTheSame(now, ranOf(QStringLiteral("100"))), c.same);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SameLists, ::testing::ValuesIn(kSameListsCases), CaseNamed());
+
+TEST(SameLists, ThePosGroupCountsForTheDeviceDepartment)
+{
+    const Criteria ran = ranOf(QStringLiteral("210002"));
+    Criteria now = ran;
+    now.deviceSerials.clear();   // read when the group runs
+    EXPECT_TRUE(listsTheSame(now, ran));
+    now.posGroup = QStringLiteral("制证中心");
+    EXPECT_FALSE(listsTheSame(now, ran));
+}

@@ -1,105 +1,23 @@
-// The SQL Server display text of every classification statement, written here piece by piece
-// as the statements are known to DBAs; the builder must give exactly this text.
+// The statements' texts and values. The SQL Server texts themselves are the golden files of
+// tests/statements (cli/StatementTextsTest); the device cases here start from those of the
+// ordinary department.
 #include "filing/Statements.h"
 #include "support/CaseName.h"
+#include "support/TestPaths.h"
 #include "QtPrinters.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString headA = "Select 票据.ID, 开票部门编号,票据类型,票据.入库单编号,票据.票据编号,开票日期, 收款日期, 付款人, 票据开票数据.项目, ";
-const QString headB = "Select 票据.ID, 开票部门编号,票据类型,票据.入库单编号,票据.票据编号,开票日期, 收款日期, 付款人, 票据开票数据.项目,";
-const QString headF = "Select 票据.ID, 开票部门编号,票据类型,票据.入库单编号,票据.票据编号,开票日期, 收款日期, 付款人, 票据开票数据.项目, 报税日期, ";
-const QString amounts1 = " 票据开票数据.金额 , 票据开票数据.税率, 票据开票数据.税额 , 票据开票数据.金额 - 票据开票数据.税额 as 收入, ";
-const QString amounts2 = " 票据开票数据.金额 , 票据开票数据.税率, 票据开票数据.税额, 票据开票数据.金额 - 票据开票数据.税额 AS 收入, ";
-const QString amounts3 = " 票据开票数据.金额 , 票据开票数据.税率, 票据开票数据.税额, ";
-const QString typeColumns = " 票据类型.票据类型代号, 票据类型.票据类型";
-const QString fromPart = QString(" From 票据")
-    + " Inner Join 票据开票数据 On 票据.票据编号 = 票据开票数据.票据编号 AND 票据.入库单编号 = 票据开票数据.入库单编号"
-    + " Inner Join 票据入库单 On 票据.入库单编号=票据入库单.入库单编号"
-    + " Inner Join 票据类型 On 票据类型编号= 票据类型代号";
-const QString order1 = " Order by 开票日期, 票据.入库单编号, 票据.票据编号";
-const QString order2 = " Order by 开票日期, 内换日期, 票据.入库单编号, 票据.票据编号";
-
-struct Inputs {
-    QString dept;
-    QString period;
-    QString typeFilter;     // the IN list text
-    QString deviceClause;   // the whole clause, or nothing
-};
-
-QString deptTest(const Inputs& in) { return " WHERE 票据.开票部门编号 = '" + in.dept + "'"; }
-QString monthTest(const Inputs& in) { return " AND Convert(Char(6),开票日期,112) = '" + in.period + "'"; }
-QString earlierMonthTest(const Inputs& in) { return " AND Convert(Char(6),开票日期,112) < '" + in.period + "'"; }
-QString typeTest(const Inputs& in) { return " And 票据类型 In (" + in.typeFilter + ")"; }
-QString filedTest(const Inputs& in) { return " And 报税年月 = '" + in.period + "'"; }
-QString replacedKeyList(const Inputs& in, const QString& monthPiece)
+// The golden text of a statement for department 100001, March 2024, the types 增值税发票 and 收据.
+QString ordinaryDepartmentText(StatementName name)
 {
-    return QString("select 票据.入库单编号 + 票据.票据编号") + " From 票据"
-        + " inner join 票据开票数据 On 票据.票据编号 = 票据开票数据.票据编号 AND 票据.入库单编号 = 票据开票数据.入库单编号"
-        + " where 票据.开票部门编号 = '" + in.dept + "'" + monthPiece + " and 票据开票数据.税率<>0";
-}
-QString notExchangedInMonth(const Inputs& in)
-{
-    return " And (内换日期 is Null Or (内换日期 is not null And convert(char(6),内换日期,112) <> '" + in.period + "'))";
-}
-
-QString expected(StatementName name, const Inputs& in)
-{
-    switch (name) {
-    case StatementName::U:
-        return headA + amounts1 + typeColumns + fromPart + deptTest(in) + monthTest(in) + notExchangedInMonth(in)
-            + " And 被换票票据编号 is null" + " And 税率<>0" + " And 报税日期 is null" + typeTest(in)
-            + in.deviceClause + order1;
-    case StatementName::IM:
-        return headA + amounts1 + " 内换日期 , 内换票据编号, 对应调换票据入库单, 对应调换票据编号, " + typeColumns + fromPart
-            + deptTest(in) + monthTest(in) + " AND Convert(Char(6),内换日期,112) = '" + in.period + "'"
-            + " And 内换日期 is not Null And 内换票据编号 is not null" + " And 被换票票据编号 is null" + " And 税率<>0"
-            + " And 报税日期 is null" + typeTest(in) + in.deviceClause + order1;
-    case StatementName::IR:
-        return headB + " 被换票入库单编号, 被换票票据编号, " + amounts3 + typeColumns + fromPart + deptTest(in)
-            + monthTest(in) + " and 被换票入库单编号 is not null" + " And 内换日期 is null" + " And 报税日期 is null"
-            + " And 票据开票数据.税率 <> 0 " + " And 被换票入库单编号 + 被换票票据编号 in ("
-            + replacedKeyList(in, monthTest(in)) + ")" + typeTest(in) + in.deviceClause + order1;
-    case StatementName::SM:
-        return headB + " 内换日期, 内换票据编号, 对应调换票据入库单, 对应调换票据编号, " + amounts2 + typeColumns + fromPart
-            + deptTest(in) + earlierMonthTest(in) + " And Convert(char(6),内换日期,112) = '" + in.period + "'"
-            + " And 内换票据编号 is not null" + " And 税率<>0 And 报税日期 is null" + typeTest(in) + in.deviceClause
-            + order2;
-    case StatementName::SR:
-        return headB + " 被换票入库单编号, 被换票票据编号, " + amounts3 + typeColumns + fromPart + deptTest(in)
-            + monthTest(in) + " and 被换票入库单编号 is not null" + " And 内换日期 is null" + " And 报税日期 is null"
-            + " And 票据开票数据.税率 <>0" + " And 被换票入库单编号 + 被换票票据编号 in ("
-            + replacedKeyList(in, earlierMonthTest(in)) + ")" + typeTest(in) + in.deviceClause + order1;
-    case StatementName::FU:
-        // the one addition to the filed statements: a replacement receipt is listed only as such
-        return headF + amounts1 + typeColumns + fromPart + deptTest(in) + monthTest(in) + notExchangedInMonth(in)
-            + " And 被换票票据编号 is null" + " And 税率<>0" + " And 报税日期 is not null" + filedTest(in) + typeTest(in) + in.deviceClause + order1;
-    case StatementName::FIM:
-        return headF + amounts1 + " 内换日期 , 内换票据编号, 对应调换票据入库单, 对应调换票据编号, " + typeColumns + fromPart
-            + deptTest(in) + monthTest(in) + " AND Convert(Char(6),内换日期,112) = '" + in.period + "'"
-            + " And 内换日期 is not Null And 内换票据编号 is not null" + " And 被换票票据编号 is null" + " And 税率<>0"
-            + " And 报税日期 is not null" + filedTest(in) + typeTest(in) + in.deviceClause + order1;
-    case StatementName::FIR:
-        return headB + " 被换票入库单编号, 被换票票据编号, 报税日期, " + amounts3 + typeColumns + fromPart + deptTest(in)
-            + monthTest(in) + " and 被换票入库单编号 is not null" + " And 内换日期 is null" + " And 报税日期 is not null"
-            + " And 被换票入库单编号 + 被换票票据编号 in (" + replacedKeyList(in, monthTest(in)) + ")" + filedTest(in)
-            + " And 票据开票数据.税率 <> 0 " + typeTest(in) + in.deviceClause + order1;
-    case StatementName::FSM:
-        return headB + " 内换日期, 内换票据编号, 对应调换票据入库单, 对应调换票据编号, 报税日期, " + amounts2 + typeColumns
-            + fromPart + deptTest(in) + earlierMonthTest(in) + " And Convert(char(6),内换日期,112) = '" + in.period
-            + "'" + " And 内换票据编号 is not null" + " And 税率<>0 " + " And 报税日期 is not null" + filedTest(in)
-            + typeTest(in) + in.deviceClause + order2;
-    case StatementName::FSR:
-        return headB + " 被换票入库单编号, 被换票票据编号, 报税日期, " + amounts3 + typeColumns + fromPart + deptTest(in)
-            + monthTest(in) + " and 被换票入库单编号 is not null" + " And 内换日期 is null" + " And 报税日期 is not null"
-            + " And 票据开票数据.税率 <>0" + " And 被换票入库单编号 + 被换票票据编号 in ("
-            + replacedKeyList(in, earlierMonthTest(in)) + ")" + typeTest(in) + in.deviceClause + filedTest(in) + order1;
-    case StatementName::L:
-        break;
-    }
-    return {};
+    QFile file(testSourcePath(QStringLiteral("statements/ordinary_department/%1.sql").arg(statementLabel(name))));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("(no golden text: %1)").arg(file.fileName());
+    return QString::fromUtf8(file.readAll()).chopped(1);   // the line's end
 }
 
 const StatementName kCategoryStatements[] = {StatementName::U,  StatementName::IM,  StatementName::IR,
@@ -140,13 +58,19 @@ class DeviceStatements : public ::testing::TestWithParam<DeviceCase> {};
 
 } // namespace
 
+// Each statement is the ordinary department's text with the department's code, and the device
+// clause, when there is one, right after the type filter.
 TEST_P(DeviceStatements, SqlServerDisplayTextIsTheKnownStatement)
 {
     const DeviceCase& deviceCase = GetParam();
     const Criteria c = criteria(deviceCase.dept, deviceCase.devices);
-    const Inputs in{deviceCase.dept, "202403", "'增值税发票','收据'", deviceCase.clause};
-    for (StatementName name : kCategoryStatements)
-        EXPECT_EQ(buildStatement(name, c).display(Dialect::SqlServer), expected(name, in)) << statementLabel(name).toStdString();
+    const QString typeFilter = " And 票据类型 In ('增值税发票','收据')";
+    for (StatementName name : kCategoryStatements) {
+        QString expected = ordinaryDepartmentText(name);
+        ASSERT_EQ(expected.count(typeFilter), 1) << statementLabel(name).toStdString();
+        expected.replace("'100001'", "'" + deviceCase.dept + "'").replace(typeFilter, typeFilter + deviceCase.clause);
+        EXPECT_EQ(buildStatement(name, c).display(Dialect::SqlServer), expected) << statementLabel(name).toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeviceStatements, ::testing::ValuesIn(kDeviceCases), CaseNamed());

@@ -1,6 +1,7 @@
 #pragma once
 // A demo database for a test that changes it: each set of options is generated once per test
-// program, and every DemoCopy is a fresh copy of it in a folder of its own.
+// program (once per ctest run, see DemoCopy.cpp), and every DemoCopy is a fresh copy of it in a
+// folder of its own.
 #include "db/Database.h"
 #include "db/DemoDatabase.h"
 

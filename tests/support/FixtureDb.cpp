@@ -16,7 +16,7 @@
 FixtureDb::FixtureDb(const QString& receiptIdType) : m_tsql(TsqlServer::requested())
 {
     if (m_tsql) {
-        TsqlServer::instance().recreateTables(receiptIdType);
+        TsqlServer::instance().freshTables(receiptIdType);
         return;
     }
     if (!m_dir.isValid())

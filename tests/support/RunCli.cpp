@@ -1,4 +1,5 @@
 #include "support/RunCli.h"
+#include "support/TestPaths.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -12,7 +13,7 @@ CliResult runCli(const QStringList& arguments, const QByteArray& input, const QS
         environment.insert(pair.left(equals), pair.mid(equals + 1));
     }
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(QUORANT_CLI_PATH), arguments);
+    process.start(builtCliPath(), arguments);
     process.waitForStarted();
     if (!input.isEmpty())
         process.write(input);

@@ -4,6 +4,7 @@
 #include "db/Schema.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -134,19 +135,30 @@ QSqlDatabase TsqlServer::connection() const
     return QSqlDatabase::database(m_connectionName);
 }
 
-void TsqlServer::recreateTables(const QString& receiptIdType)
+void TsqlServer::freshTables(const QString& receiptIdType)
 {
+    QSqlQuery query(connection());
+    if (m_tablesReceiptIdType == receiptIdType) {
+        // Emptied, not made again: the engine takes far longer over a table's definition than
+        // over its rows. TRUNCATE also starts the identity columns again at 1.
+        QStringList statements;
+        for (const schema::Table& table : schema::allTables())
+            statements << QStringLiteral("TRUNCATE TABLE [%1]").arg(table.name);
+        run(query, statements.join(QStringLiteral(";\n")));
+        return;
+    }
+    dropTables();
     SqlServerTypes types;
     types.text = textType();
     types.receiptId = receiptIdType;
-    dropTables();
-    QSqlQuery query(connection());
     for (const QString& statement : sqlServerTableStatements(types))
         run(query, statement);
+    m_tablesReceiptIdType = receiptIdType;
 }
 
 void TsqlServer::dropTables()
 {
+    m_tablesReceiptIdType.clear();
     QSqlQuery query(connection());
     for (const schema::Table& table : schema::allTables())
         run(query, QStringLiteral("DROP TABLE IF EXISTS [%1]").arg(table.name));
@@ -159,6 +171,11 @@ QString TsqlServer::textType()
 
 void TsqlServer::exec(const QString& statement)
 {
+    // Anything but rows read or written may have changed the tables: the next fixture makes them again.
+    static const QRegularExpression rowsOnly(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|SELECT)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (!rowsOnly.match(statement).hasMatch())
+        m_tablesReceiptIdType.clear();
     QSqlQuery query(connection());
     run(query, nationalLiterals(statement));
 }

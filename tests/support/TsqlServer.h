@@ -1,7 +1,7 @@
 #pragma once
 // The T-SQL server the database tests run on when QUORANT_TEST_TSQL names one (an OLE DB
 // connection string, as the launcher hands over). Each test program gets a database of its
-// own on it, so that programs may run side by side; each fixture gets the tables afresh.
+// own on it, so that programs may run side by side; each fixture gets empty tables.
 // QUORANT_TEST_TSQL_TEXT chooses the text columns' type ("varchar", default "nvarchar").
 #include "db/SchemaSetup.h"
 
@@ -21,8 +21,10 @@ public:
     QString connectionString() const { return m_connectionString; }
     // The test engine (PostgreSQL underneath) can't hold a NUL character in a text; SQL Server can.
     bool holdsNul() const { return m_holdsNul; }
-    // Drops the tables of the previous fixture and creates them again.
-    void recreateTables(const QString& receiptIdType);
+    // Empty tables for the next fixture: made once per program and emptied for each fixture;
+    // made again when 票据.ID is to have another type or a test's own statement may have
+    // changed them (a dropped table, a trigger).
+    void freshTables(const QString& receiptIdType);
     void dropTables();
     // "varchar" or "nvarchar", as QUORANT_TEST_TSQL_TEXT says.
     static QString textType();
@@ -42,6 +44,8 @@ private:
     QString m_database;
     QString m_connectionString;
     bool m_holdsNul = true;
+    // The type of 票据.ID the tables were made with; empty when they are to be made again.
+    QString m_tablesReceiptIdType;
 };
 
 // '…' literals of a statement written as N'…' (literals already prefixed are left alone).

@@ -1,0 +1,31 @@
+# Fails when a test program holds a test that none of its CTest entries runs. ENTRIES names a
+# file of lines "<program>|<the union of its entries' filters>".
+function(list_tests program filter out)
+  execute_process(COMMAND ${program} --gtest_list_tests --gtest_filter=${filter}
+                  OUTPUT_VARIABLE listing RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${program} --gtest_list_tests: exit ${result}")
+  endif()
+  # A table's printed parameter may differ from run to run; the names are what count.
+  string(REGEX REPLACE "  #[^\n]*" "" listing "${listing}")
+  set(${out} "${listing}" PARENT_SCOPE)
+endfunction()
+
+file(STRINGS ${ENTRIES} lines)
+set(missed)
+foreach(line IN LISTS lines)
+  string(FIND "${line}" "|" bar)
+  string(SUBSTRING "${line}" 0 ${bar} program)
+  math(EXPR start "${bar} + 1")
+  string(SUBSTRING "${line}" ${start} -1 filter)
+  list_tests(${program} "*" all)
+  list_tests(${program} "${filter}" taken)
+  if(NOT all STREQUAL taken)
+    list(APPEND missed "${program}")
+    message("${program}: every test\n${all}\nthe tests its entries run\n${taken}")
+  endif()
+endforeach()
+if(missed)
+  message(FATAL_ERROR "tests that no CTest entry runs, in: ${missed}")
+endif()
+message("every test of every program has its CTest entry")
