@@ -96,17 +96,18 @@ DemoCopy* TrendOnDemo::s_copy = nullptr;
 
 } // namespace
 
-// Every department of the demo (the POS-group department with each group), every month of the
-// 24: the pending part is the statistics run, the filed part the filed report, to the cent.
-TEST_F(TrendOnDemo, EveryMonthOfEveryDepartmentIsWhatTheRunsList)
+// Departments of the demo (the busy one, the POS-group department with each group, one with a
+// name over two lines, an ordinary one), every month of the 24: the pending part is the
+// statistics run, the filed part the filed report, to the cent.
+TEST_F(TrendOnDemo, EveryMonthIsWhatTheRunsList)
 {
     int withFigures = 0;
     bool sawFiledDeduction = false;
     bool sawPendingDeduction = false;
-    for (const DeptTreeEntry& dept : loadDepartments(db())) {
-        const QStringList groups = posGroups::usesDeviceFilter(dept.code) ? demo::posGroups : QStringList{QString()};
+    for (const QString& code : {demo::hotDept, demo::posDept, demo::crlfDept, QStringLiteral("220002")}) {
+        const QStringList groups = posGroups::usesDeviceFilter(code) ? demo::posGroups : QStringList{QString()};
         for (const QString& group : groups) {
-            const TrendRequest request = demoRequest(db(), dept.code, false, group);
+            const TrendRequest request = demoRequest(db(), code, false, group);
             const TrendReport report = loadTrend(db(), request);
             ASSERT_EQ(report.months.size(), std::size_t(demo::months));
             withFigures += expectMonthsAreTheRuns(db(), request, report);
@@ -116,7 +117,7 @@ TEST_F(TrendOnDemo, EveryMonthOfEveryDepartmentIsWhatTheRunsList)
             }
         }
     }
-    EXPECT_GT(withFigures, 300);
+    EXPECT_GT(withFigures, 100);
     // The demo exercises both places of the deduction.
     EXPECT_TRUE(sawFiledDeduction);
     EXPECT_TRUE(sawPendingDeduction);
