@@ -1,10 +1,14 @@
 // quorant-screenshots: renders the README's pictures of the desktop program on a demo database,
 // through the program's own windows: the login dialog, the position choice, the main window and
-// the statistics window after a run with its 核对 tab, and the 报税进度 board. Run by scripts/screenshots on the offscreen platform.
+// the statistics window after a run with its 核对 tab, the 报税进度 board, and on the small screen
+// 报税趋势 and the exchange trail. Run by scripts/screenshots on the offscreen platform.
 // Usage: quorant-screenshots DEMO.sqlite OUT_DIR BACKGROUND.BMP
 #include "db/DemoDatabase.h"
 #include "ui/CriteriaPanel.h"
 #include "ui/ResultWindow.h"
+#include "filing/ExchangeTrail.h"
+#include "ui/TrailDialog.h"
+#include "ui/TrendWindow.h"
 #include "ui/AppSession.h"
 #include "ui/FilingStatusWindow.h"
 #include "ui/Launcher.h"
@@ -111,6 +115,41 @@ void waitIdle(QWidget* window)
     settle();
 }
 
+// The trail of a receipt filed for its month and exchanged later for a replacement receipt, as
+// the dialog shows it (the first such receipt with a trail of several receipts).
+void saveTrail(Database& db, Prompts& prompts, QWidget* parent, const QDir& out)
+{
+    Rows rows = db.select(SqlText(QStringLiteral(
+        "Select ID From 票据 Where 报税年月 Is Not Null And 内换票据编号 Is Not Null And 被换票票据编号 Is Null Order By ID")));
+    QList<qint64> candidates;
+    while (rows.next() && candidates.size() < 200)
+        candidates << rows.value(0).toLongLong();
+    rows.finish();
+    for (qint64 id : candidates) {
+        if (loadExchangeTrail(db, id).receipts.size() < 2)
+            continue;
+        TrailDialog* dialog = openTrail(db, prompts, id, parent);
+        if (!dialog)
+            throw std::runtime_error("the trail dialog did not open");
+        save(dialog, out, QStringLiteral("exchange-trail-1366x768"));
+        dialog->close();
+        return;
+    }
+    throw std::runtime_error("no filed receipt with a trail of several receipts");
+}
+
+// 报税趋势 of the busy department over 24 months, which hold the demo's filed months.
+void saveTrend(MainWindow* main, const QDir& out)
+{
+    main->menuAction(QStringLiteral("报税趋势"))->trigger();
+    auto* trend = control<TrendWindow>(main, QStringLiteral("frm报税趋势"));
+    trend->setRange(StatusRange{defaultPeriod(QDate::currentDate()).text(), 24});
+    trend->chooseDepartment(demo::hotDept);
+    while (trend->isWorking())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    save(trend, out, QStringLiteral("trend-window-1366x768"));
+}
+
 // On a small screen (the platform's screen set to 1366×768) the windows keep the size the
 // program gives them there, and the pictures of the main and statistics windows get a suffix.
 void run(const QString& database, const QDir& out, const QString& background, bool smallScreen)
@@ -154,8 +193,11 @@ void run(const QString& database, const QDir& out, const QString& background, bo
     control<QAbstractButton>(statistics, QStringLiteral("Command5"))->click();
     waitIdle(statistics);
     save(statistics, out, QStringLiteral("statistics-window") + suffix);
-    if (smallScreen)
+    if (smallScreen) {
+        saveTrail(*app.db, prompts, statistics, out);
+        saveTrend(main, out);
         return;
+    }
     control<QTabBar>(statistics, QStringLiteral("SSTab1Tabs"))->setCurrentIndex(3);
     save(statistics, out, QStringLiteral("statistics-check"));
 

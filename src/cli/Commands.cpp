@@ -13,6 +13,8 @@ const std::vector<CliCommand>& cliCommands()
         statusCommand(),
         monthEndCommand(),
         unfileCommand(),
+        trendCommand(),
+        trailCommand(),
         exportCommand(),
         typesCommand(),
         posGroupsCommand(),

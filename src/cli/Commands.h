@@ -16,3 +16,5 @@ CliCommand checkCommand();
 CliCommand statusCommand();
 CliCommand monthEndCommand();
 CliCommand unfileCommand();
+CliCommand trendCommand();
+CliCommand trailCommand();

@@ -2,6 +2,7 @@
 #include "cli/CliFormat.h"
 #include "cli/Commands.h"
 #include "cli/CriteriaOptions.h"
+#include "cli/RangeOptions.h"
 #include "db/ControlCharacters.h"
 #include "filing/FilingStatus.h"
 
@@ -10,8 +11,7 @@
 
 namespace {
 
-const QString kEnd = QStringLiteral("end");
-const QString kMonths = QStringLiteral("months");
+constexpr int kDefaultMonths = 12;
 const QString kDept = QStringLiteral("dept");
 
 QJsonObject cellJson(const QString& period, const StatusCell& cell)
@@ -58,23 +58,9 @@ void printBoard(QTextStream& out, const StatusBoard& board)
     }
 }
 
-StatusRange readRange(const QCommandLineParser& parser)
-{
-    const StatusRange fallback = defaultStatusRange(QDate::currentDate());
-    const QString end = parser.isSet(kEnd) ? parser.value(kEnd) : fallback.endMonth;
-    bool numeric = true;
-    const int months = parser.isSet(kMonths) ? parser.value(kMonths).toInt(&numeric) : fallback.months;
-    const std::optional<StatusRange> range = statusRange(end, numeric ? months : 0);
-    if (!range)
-        throw UsageError(QStringLiteral("--end 需要 YYYYMM（1996–2079 年），--months 需要 1 到 120: %1 %2")
-                             .arg(end, parser.value(kMonths)));
-    return *range;
-}
-
 void declare(QCommandLineParser& parser)
 {
-    parser.addOption({kEnd, QStringLiteral("最后一个月 YYYYMM（默认：上个月）"), QStringLiteral("YYYYMM")});
-    parser.addOption({kMonths, QStringLiteral("月数（默认 12）"), QStringLiteral("N")});
+    declareRange(parser, kDefaultMonths);
     parser.addOption({kDept, QStringLiteral("只看一个部门"), QStringLiteral("CODE")});
     declareFormat(parser);
 }
@@ -82,7 +68,7 @@ void declare(QCommandLineParser& parser)
 int run(CliContext& context, const QCommandLineParser& parser)
 {
     const bool json = readFormat(parser) == OutputFormat::Json;
-    const StatusRange range = readRange(parser);
+    const StatusRange range = readRange(parser, kDefaultMonths);
     if (!parser.value(kDept).isEmpty())
         requireDepartment(context.db(), parser.value(kDept));
     const StatusBoard board = loadFilingStatus(context.db(), range, parser.value(kDept));

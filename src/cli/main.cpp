@@ -1,4 +1,5 @@
 // quorant-cli: the filing jobs from the command line, for scripted runs, DBAs and tests.
+#include "cli/Application.h"
 #include "cli/CliContext.h"
 #include "cli/SignalWatch.h"
 #include "db/ControlCharacters.h"
@@ -143,12 +144,12 @@ int main(int argc, char** argv)
 {
     SignalWatch interrupts;   // before any thread starts
     qInstallMessageHandler(quietMessages);
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);
     err.setEncoding(QStringConverter::Utf8);
-    const int exitCode = runTool(app.arguments(), out, err, interrupts);
+    const int exitCode = runTool(app->arguments(), out, err, interrupts);
     out.flush();
     err.flush();
     interrupts.endIfTerminated();

@@ -92,6 +92,11 @@ QStringList indexStatements()
             .arg(receipt::table, receipt::dept, receipt::exchangedOn),
         QStringLiteral("CREATE INDEX ix_receipt_key ON \"%1\" (\"%2\", \"%3\")")
             .arg(receipt::table, receipt::receiptNo, receipt::batchNo),
+        // The exchange trail follows links backwards: who replaced a receipt, who was exchanged for it.
+        QStringLiteral("CREATE INDEX ix_receipt_replaced ON \"%1\" (\"%2\", \"%3\")")
+            .arg(receipt::table, receipt::replacedReceiptNo, receipt::replacedBatchNo),
+        QStringLiteral("CREATE INDEX ix_receipt_exchange ON \"%1\" (\"%2\", \"%3\")")
+            .arg(receipt::table, receipt::exchangeReceiptNo, receipt::exchangeBatchNo),
         QStringLiteral("CREATE INDEX ix_line_key ON \"%1\" (\"%2\", \"%3\")")
             .arg(billingLine::table, billingLine::receiptNo, billingLine::batchNo),
         QStringLiteral("CREATE INDEX ix_batch_key ON \"%1\" (\"%2\")").arg(batch::table, batch::batchNo),

@@ -32,7 +32,9 @@ void addExamples(QTreeWidgetItem* item, const CheckLineResult& result)
             keys += QStringLiteral("；另一张：ID %1 %2 %3（部门 %4）")
                         .arg(other->id).arg(other->batchNo, other->receiptNo, other->deptCode);
         }
-        new QTreeWidgetItem(item, {QStringLiteral("ID %1").arg(example.id), keys});
+        auto* line = new QTreeWidgetItem(item, {QStringLiteral("ID %1").arg(example.id), keys});
+        line->setData(0, kExampleIdRole, example.id);
+        line->setToolTip(0, QStringLiteral("双击查看换票链条"));
     }
 }
 
@@ -75,6 +77,10 @@ CheckPanel::CheckPanel(QWidget* parent) : QWidget(parent), m_summary(new QLabel(
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(m_summary);
     layout->addWidget(m_lines, 1);
+    connect(m_lines, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        if (const QVariant id = item->data(0, kExampleIdRole); id.isValid())
+            emit trailRequested(id.toLongLong());
+    });
     clear();
 }
 

@@ -3,6 +3,9 @@
 // examples of the receipts left out and what to do about each reason.
 #include <QWidget>
 
+// The receipt ID an example line carries (item data of its first column).
+inline constexpr int kExampleIdRole = Qt::UserRole;
+
 struct MonthCheckReport;
 class QLabel;
 class QTreeWidget;
@@ -21,6 +24,10 @@ public:
 
     QLabel* summaryLabel() const { return m_summary; }
     QTreeWidget* lines() const { return m_lines; }
+
+signals:
+    // A double-click on an example receipt: its exchange trail is wanted.
+    void trailRequested(qint64 receiptId);
 
 private:
     QLabel* m_summary;

@@ -13,6 +13,7 @@
 #include "ui/CategoryPanel.h"
 #include "ui/ResultTabs.h"
 #include "ui/TotalsLine.h"
+#include "ui/TrailDialog.h"
 
 #include <QDate>
 #include <QPushButton>
@@ -48,6 +49,11 @@ FiledReportWindow::FiledReportWindow(Database& db, const SessionInfo& session, P
     m_unfile->setToolTip(QStringLiteral("撤销本部门本月的一次报税（报税人本人或系统维护人员）"));
     m_unfile->setEnabled(false);
     connect(m_unfile, &QPushButton::clicked, this, &FiledReportWindow::unfileQueried);
+    // The exchange trail of a row of 已开票 or 补开票: every row is on the one page.
+    for (TicketCategory category : {TicketCategory::Invoiced, TicketCategory::Supplementary}) {
+        offerTrail(*tabs()->panel(category)->grid(), db, prompts,
+                   [this, category](int viewRow) { return trailReceiptOf(m_report->lists()[category], viewRow); });
+    }
 }
 
 void FiledReportWindow::arrangeOwn(const ResultGeometry&, const TwipsScale& scale)

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "export/MonthEndIndex.h"
 #include "ui/MonthEndConfirmDialog.h"
+#include "ui/MonthRangeBar.h"
 #include "ui/Prompts.h"
 #include "ui/UnfileDialog.h"
 #include "ui/WaitPanel.h"
@@ -85,19 +86,12 @@ QString monthEndSummary(const std::vector<MonthEndResult>& results, const QStrin
 FilingStatusWindow::FilingStatusWindow(Database& db, const SessionInfo& session, Prompts& prompts,
                                        StatisticsOpener openStatistics, QWidget* parent)
     : QWidget(parent, Qt::Window), m_db(db), m_session(session), m_prompts(prompts),
-      m_openStatistics(std::move(openStatistics)), m_years(new QComboBox(this)), m_months(new QComboBox(this)),
-      m_monthCount(new QSpinBox(this)), m_grid(new QTableWidget(this)),
+      m_openStatistics(std::move(openStatistics)), m_range(new MonthRangeBar(this)), m_grid(new QTableWidget(this)),
       m_batchConfirm(new QPushButton(QStringLiteral("批量报税确认(&C)…"), this)),
       m_waitPanel(new WaitPanel(QStringLiteral("WaitPanelStatus"), this)), m_runner(new WorkRunner(this, m_waitPanel))
 {
     setObjectName(QStringLiteral("frm报税进度"));
     setWindowTitle(QStringLiteral("报税进度"));
-    m_years->setObjectName(QStringLiteral("ComboEndYear"));
-    m_years->addItems(periodYears());
-    m_months->setObjectName(QStringLiteral("ComboEndMonth"));
-    m_months->addItems(periodMonths());
-    m_monthCount->setObjectName(QStringLiteral("SpinMonths"));
-    m_monthCount->setRange(1, 120);
     auto* refreshButton = new QPushButton(QStringLiteral("刷新(&R)"), this);
     refreshButton->setObjectName(QStringLiteral("CommandRefresh"));
     auto* batchExport = new QPushButton(QStringLiteral("批量导出(&E)…"), this);
@@ -115,13 +109,7 @@ FilingStatusWindow::FilingStatusWindow(Database& db, const SessionInfo& session,
     m_grid->verticalHeader()->hide();
 
     auto* criteria = new QHBoxLayout;
-    criteria->addWidget(new QLabel(QStringLiteral("截止"), this));
-    criteria->addWidget(m_years);
-    criteria->addWidget(new QLabel(QStringLiteral("年"), this));
-    criteria->addWidget(m_months);
-    criteria->addWidget(new QLabel(QStringLiteral("月，共"), this));
-    criteria->addWidget(m_monthCount);
-    criteria->addWidget(new QLabel(QStringLiteral("个月"), this));
+    criteria->addWidget(m_range);
     criteria->addWidget(refreshButton);
     criteria->addSpacing(16);
     criteria->addWidget(batchExport);
@@ -165,16 +153,13 @@ void FilingStatusWindow::cancelWork()
 
 void FilingStatusWindow::setRange(const StatusRange& range)
 {
-    m_years->setCurrentIndex(m_years->findText(range.endMonth.left(4)));
-    m_months->setCurrentIndex(m_months->findText(range.endMonth.mid(4)));
-    m_monthCount->setValue(range.months);
+    m_range->setRange(range);
     refresh();
 }
 
 void FilingStatusWindow::refresh()
 {
-    const std::optional<StatusRange> range =
-        statusRange(m_years->currentText() + m_months->currentText(), m_monthCount->value());
+    const std::optional<StatusRange> range = m_range->range();
     if (!range)
         return;
     m_runner->stop();   // a new range replaces a load still running

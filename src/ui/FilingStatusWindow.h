@@ -14,9 +14,8 @@
 
 class Database;
 class Prompts;
-class QComboBox;
+class MonthRangeBar;
 class QPushButton;
-class QSpinBox;
 class QTableWidget;
 class WaitPanel;
 class WorkRunner;
@@ -66,9 +65,7 @@ private:
     const SessionInfo& m_session;
     Prompts& m_prompts;
     StatisticsOpener m_openStatistics;
-    QComboBox* m_years;
-    QComboBox* m_months;
-    QSpinBox* m_monthCount;
+    MonthRangeBar* m_range;
     QTableWidget* m_grid;
     QPushButton* m_batchConfirm;
     WaitPanel* m_waitPanel;

@@ -9,6 +9,7 @@ const QList<MainMenuEntry>& mainMenuEntries()
         {QStringLiteral("报税统计"), {}, true, K::Submenu, 'T'},
         {QStringLiteral("报税统计月报"), QStringLiteral("报税统计"), true, K::WaitingWindow, 'M'},
         {QStringLiteral("报税进度"), QStringLiteral("报税统计"), true, K::WaitingWindow, 'P'},
+        {QStringLiteral("报税趋势"), QStringLiteral("报税统计"), true, K::WaitingWindow, 'Q'},
         {QStringLiteral("报税查询"), {}, false, K::Submenu, 'C'},
         {QStringLiteral("报税月报查询"), QStringLiteral("报税查询"), true, K::WaitingWindow, 'Q'},
         {QStringLiteral("设置"), {}, true, K::Submenu, 'S'},

@@ -7,7 +7,9 @@
 #include "ui/PdfWindow.h"
 #include "ui/PosGroupsDialog.h"
 #include "ui/ReceiptTypesDialog.h"
+#include "ui/ResultRunner.h"
 #include "ui/StatisticsWindow.h"
+#include "ui/TrendWindow.h"
 #include "ui/WatermarkWindow.h"
 
 namespace {
@@ -35,6 +37,15 @@ WindowFactories programWindows(AppSession& app)
              };
              return new FilingStatusWindow(*app.db, app.session, app.prompts, mainWindow ? openStatistics : StatisticsOpener(),
                                            main);
+         }},
+        {QStringLiteral("报税趋势"),
+         [&app](QWidget* main) {
+             auto* mainWindow = qobject_cast<MainWindow*>(main);
+             const ResultOpener openResult = [mainWindow, &app](QueryMode mode, const QString& dept,
+                                                                const ReportPeriod& period, const QString& group) {
+                 openResultWindow(*mainWindow, app.prompts, mode, dept, period, group);
+             };
+             return new TrendWindow(*app.db, app.prompts, mainWindow ? openResult : ResultOpener(), main);
          }},
         {QStringLiteral("报税月报查询"),
          [&app](QWidget* main) {

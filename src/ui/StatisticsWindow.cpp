@@ -20,6 +20,7 @@
 #include "ui/ResultTabs.h"
 #include "ui/SummaryBand.h"
 #include "ui/TotalsLine.h"
+#include "ui/TrailDialog.h"
 #include "ui/WaitPanel.h"
 
 #include <QDate>
@@ -64,6 +65,14 @@ StatisticsWindow::StatisticsWindow(Database& db, const SessionInfo& session, Pro
     connect(tabs(), &ResultTabs::navigate, this, &StatisticsWindow::navigate);
     connect(buttonBar()->confirmButton(), &QPushButton::clicked, this, &StatisticsWindow::confirmListed);
     connect(summaryBand(), &SummaryBand::deductionClicked, this, &StatisticsWindow::showDeduction);
+    // The exchange trail of a row of 已开票 or 补开票, and of a receipt the 核对 tab names.
+    for (TicketCategory category : {TicketCategory::Invoiced, TicketCategory::Supplementary}) {
+        offerTrail(*tabs()->panel(category)->grid(), db, prompts, [this, category](int viewRow) {
+            const PageModel& pages = m_run->pages(category);
+            return trailReceiptOf(pages.rows(), (pages.currentPage() - 1) * pages.pageSize() + viewRow);
+        });
+    }
+    connect(m_checkPanel, &CheckPanel::trailRequested, this, [this](qint64 id) { openTrail(this->db(), this->prompts(), id, this); });
 }
 
 void StatisticsWindow::showDeduction()

@@ -10,6 +10,12 @@
 #include "ui/MainWindow.h"
 #include "ui/ProgramWindows.h"
 #include "ui/StatisticsWindow.h"
+#include "ui/TrendWindow.h"
+#include "ui/FiledReportWindow.h"
+#include "ui/ResultRunner.h"
+#include "filing/StatisticsRun.h"
+#include "filing/FiledReport.h"
+#include "support/ReceiptFixture.h"
 #include "support/CaseName.h"
 
 #include <QAction>
@@ -96,6 +102,7 @@ struct ShippedEntryCase {
 };
 const ShippedEntryCase kShippedEntryCases[] = {
     {"filing_statistics", "报税统计", true},   {"monthly_statistics", "报税统计月报", true},
+    {"tax_trend", "报税趋势", true},
     {"filing_query", "报税查询", false},       {"monthly_query", "报税月报查询", true},
     {"settings", "设置", true},                {"receipt_types", "报税票据类型设置", true},
     {"pos_groups", "POS机分组设置", true},     {"pdf_tools", "PDF制作工具", false},
@@ -294,6 +301,42 @@ TEST_F(MainWindowFixture, TheBoardsDoubleClickOpensTheStatisticsOnThatDepartment
     emit grid->cellDoubleClicked(row, 3);
     EXPECT_EQ(window.findChildren<StatisticsWindow*>().size(), 1);
     EXPECT_EQ(statistics->criteriaPanel()->period().month, QStringLiteral("04"));
+}
+
+// 报税趋势's click: the statistics window (pending) or the filed-report window (filed) opened on
+// the department and month and run; a window whose menu is switched off is not opened.
+TEST_F(MainWindowFixture, TheTrendsClickOpensTheResultWindowOnTheMonthAndRunsIt)
+{
+    ReceiptFixture receipts(f);
+    receipts.chooseType(QStringLiteral("T1"), QStringLiteral("收据"));
+    MainWindow window(*app, programWindows(*app), noBackground());
+    window.show();
+    window.menuAction(QStringLiteral("报税趋势"))->trigger();
+    EXPECT_TRUE(window.findChild<TrendWindow*>(QStringLiteral("frm报税趋势")));
+
+    const ReportPeriod april{QStringLiteral("2020"), QStringLiteral("04")};
+    openResultWindow(window, prompts, QueryMode::Pending, QStringLiteral("100"), april, QString());
+    auto* statistics = window.findChild<StatisticsWindow*>(QStringLiteral("frm报税统计月报"));
+    ASSERT_TRUE(statistics);
+    while (statistics->isWorking())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(statistics->statistics().criteria());
+    EXPECT_EQ(statistics->statistics().criteria()->deptCode, QStringLiteral("100"));
+    EXPECT_EQ(statistics->statistics().criteria()->period(), QStringLiteral("202004"));
+
+    openResultWindow(window, prompts, QueryMode::Filed, QStringLiteral("100"), april, QString());
+    EXPECT_FALSE(window.findChild<FiledReportWindow*>());
+    EXPECT_EQ(prompts.informed.last().text, QStringLiteral("“报税月报查询”的菜单未开放，无法打开。请由系统管理员开启后再试。"));
+
+    store->setValue(QStringLiteral("Menus/报税查询"), true);
+    MainWindow switchedOn(*app, programWindows(*app), noBackground());
+    openResultWindow(switchedOn, prompts, QueryMode::Filed, QStringLiteral("100"), april, QString());
+    auto* filed = switchedOn.findChild<FiledReportWindow*>(QStringLiteral("frm报税月报查询"));
+    ASSERT_TRUE(filed);
+    while (filed->isWorking())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(filed->report().criteria());
+    EXPECT_EQ(filed->report().criteria()->period(), QStringLiteral("202004"));
 }
 
 TEST_F(MainWindowFixture, SwitchingUserClosesTheWindowsAndLogsInAgain)
