@@ -3,7 +3,6 @@
 #include "cli/CliFormat.h"
 #include "cli/Commands.h"
 #include "cli/CriteriaOptions.h"
-#include "cli/Interrupt.h"
 #include "cli/RangeOptions.h"
 #include "db/ControlCharacters.h"
 #include "filing/CriteriaSources.h"
@@ -196,10 +195,7 @@ int run(CliContext& context, const QCommandLineParser& parser)
         throw UsageError(QStringLiteral("--format png 需要 --out FILE"));
     const TrendOptions options = readOptions(parser);
     const TrendRequest request = completeRequest(context, options);
-    const TrendReport report = [&] {
-        const CancelOnInterrupt interrupts(context.cancelToken());
-        return loadTrend(context.db(), request);
-    }();
+    const TrendReport report = loadTrend(context.db(), request);
     if (const QString note = unreadableDatesNote(report.node.code, report.unreadableDates); !note.isEmpty())
         context.err() << escapeControlCharacters(note) << Qt::endl;
     if (const QString note = emptyTrendNote(report); !note.isEmpty())
@@ -208,7 +204,7 @@ int run(CliContext& context, const QCommandLineParser& parser)
     if (format == TrendFormat::Png) {
         const QImage image = renderTrendChart(report, kTrendImageSize);
         writeFile(out, [&image](QIODevice& file) { return image.save(&file, "PNG"); });
-        context.out() << QStringLiteral("已保存 %1").arg(out) << Qt::endl;
+        context.out() << QStringLiteral("已保存 %1").arg(escapeControlCharacters(out)) << Qt::endl;
         return 0;
     }
     const QString text = format == TrendFormat::Json ? compactJson(reportJson(report)) + QLatin1Char('\n') : tableText(report);
@@ -217,7 +213,7 @@ int run(CliContext& context, const QCommandLineParser& parser)
         context.out().flush();
     } else {
         writeFile(out, [&text](QIODevice& file) { return file.write(text.toUtf8()) >= 0; });
-        context.out() << QStringLiteral("已保存 %1").arg(out) << Qt::endl;
+        context.out() << QStringLiteral("已保存 %1").arg(escapeControlCharacters(out)) << Qt::endl;
     }
     return 0;
 }

@@ -111,7 +111,7 @@ QString subtitleOf(const TrendReport& report)
 
 } // namespace
 
-Message writeTrendWorkbook(const TrendReport& report, const QString& path)
+Message writeTrendWorkbook(const TrendReport& report, const QString& path, CancelToken* cancel)
 {
     WorkbookWriter workbook(path);
     TrendFigures filedTotal;
@@ -137,7 +137,7 @@ Message writeTrendWorkbook(const TrendReport& report, const QString& path)
             }
         }
     }
-    workbook.save();
+    workbook.save(cancel);
     return systemMessage(QStringLiteral("报税趋势导出成功！") + cutCellsNote(workbook.cutCells()));
 }
 
@@ -154,6 +154,6 @@ ExportJob trendExportJob(const TrendReport& report)
     ExportJob job;
     job.hasRows = !report.months.empty();
     job.proposedName = trendExportName(report);
-    job.write = [&report](const QString& path) { return writeTrendWorkbook(report, path); };
+    job.write = [&report](const QString& path, CancelToken* cancel) { return writeTrendWorkbook(report, path, cancel); };
     return job;
 }

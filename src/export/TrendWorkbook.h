@@ -6,7 +6,7 @@
 #include "filing/Trend.h"
 
 // Writes the workbook; throws WorkbookError.
-Message writeTrendWorkbook(const TrendReport& report, const QString& path);
+Message writeTrendWorkbook(const TrendReport& report, const QString& path, CancelToken* cancel = nullptr);
 // The proposed name: "报税趋势_220001_202211-202410".
 QString trendExportName(const TrendReport& report);
 // The job for runExport (the report must outlive it).

@@ -61,7 +61,7 @@ void addExample(CheckLineResult& result, CheckExample example)
 // would take it for 0 and pass a month the statistics can't list.
 void refuseUnusableAmounts(Database& db, const Criteria& criteria)
 {
-    ResultRows rows(db.select(doubtfulAmountsStatement(criteria)));
+    ResultRows rows(db.selectDirect(doubtfulAmountsStatement(criteria)));
     while (rows.next()) {
         for (ResultColumn column : {ResultColumn::Amount, ResultColumn::Rate, ResultColumn::Tax})
             rows.optionalAmount(column);
