@@ -116,7 +116,7 @@ TEST(ConnectionOnTsql, BracesAndSemicolonsReachTheDriverAsWritten)
     server.exec(QStringLiteral("If Not Exists (Select 1 From sys.server_principals Where name = '%1')"
                                " Exec('Create Login %1 With Password = ''%2''')").arg(login, password));
     server.exec(QStringLiteral("Alter Server Role sysadmin Add Member %1").arg(login));
-    server.exec(QStringLiteral("If Db_Id('q;}x''y') Is Null Exec('Create Database [q;}x''''y]')"));
+    server.exec(QStringLiteral("If Db_Id('q;}x''y') Is Null Exec('Create Database [q;}x''y]')"));
 
     const QString dataSource = parseOleDbString(qEnvironmentVariable("QUORANT_TEST_TSQL")).value(QStringLiteral("data source"));
     const TargetResult fromSettings = mapDbSettings({dataSource, login, password, catalog, QString(), QString()});
