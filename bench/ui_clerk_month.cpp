@@ -1,7 +1,9 @@
-// A clerk's month on the heavy month: the statistics window (offscreen) running it with 核对
-// beside the run, exporting its three categories and confirming, each step timed and the longest
-// stall of the event loop over all of them; beside the same steps with quorant-cli, one process
-// each. Every round works on a fresh copy of the database, since the confirmation stamps it.
+// A clerk's month on the heavy month: the statistics window (offscreen) running it, exporting its
+// three categories and confirming, each step from the click until the window takes the next one
+// (核对 goes on beside them, on its own connection, and the month ends when it has ended too),
+// and the longest stall of the event loop over all of them; beside the same steps with
+// quorant-cli, one process each. Every round works on a fresh copy of the database, since the
+// confirmation stamps it.
 #include "BenchSupport.h"
 #include "WindowDriving.h"
 
@@ -23,9 +25,12 @@ namespace {
 
 const QString kYear = QStringLiteral("2024");
 const QString kMonth = QStringLiteral("10");
-const QStringList kSteps = {QStringLiteral("run + check"), QStringLiteral("export uninvoiced"),
-                            QStringLiteral("export invoiced"), QStringLiteral("export supplementary"),
-                            QStringLiteral("confirm")};
+const QStringList kWindowSteps = {QStringLiteral("run"), QStringLiteral("export uninvoiced"),
+                                  QStringLiteral("export invoiced"), QStringLiteral("export supplementary"),
+                                  QStringLiteral("confirm"), QStringLiteral("rest of 核对")};
+const QStringList kCliSteps = {QStringLiteral("stats"), QStringLiteral("check"), QStringLiteral("export uninvoiced"),
+                               QStringLiteral("export invoiced"), QStringLiteral("export supplementary"),
+                               QStringLiteral("confirm")};
 
 // Says yes to every question, gives the benchmark's paths and notes what failed.
 class ClerkPrompts : public Prompts {
@@ -45,12 +50,14 @@ struct Steps {
     double total() const { return std::accumulate(ms.begin(), ms.end(), 0.0); }
 };
 
+// From the click until the window's own work has ended (核对 may still run).
 double timed(StatisticsWindow& window, const std::function<void()>& click)
 {
     QElapsedTimer timer;
     timer.start();
     click();
-    bench::waitUntilIdle(window);
+    while (window.ResultWindow::isWorking())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
     return bench::msOf(timer.nsecsElapsed());
 }
@@ -82,6 +89,10 @@ Steps monthInWindow(const QString& database, const QString& folder)
             qFatal("the window's export of tab %d wrote nothing: %s", tab, qPrintable(prompts.told.join(' ')));
     }
     steps.ms << timed(window, click("Command3"));
+    QElapsedTimer rest;
+    rest.start();
+    bench::waitUntilIdle(window);
+    steps.ms << bench::msOf(rest.nsecsElapsed());
     steps.stallMs = meter.stop();
     if (prompts.told.isEmpty() || !prompts.told.last().contains(QStringLiteral("报税确认完成")))
         qFatal("the window's confirmation did not end in success: %s", qPrintable(prompts.told.join(' ')));
@@ -109,8 +120,8 @@ Steps monthInCli(const QString& database, const QString& folder)
     const QStringList month = {QStringLiteral("--dept"), demo::hotDept, QStringLiteral("--period"), kYear + kMonth};
     const QStringList base = {QStringLiteral("--sqlite"), database};
     Steps steps;
-    steps.ms << runCli(base + QStringList{QStringLiteral("stats")} + month)
-                    + runCli(base + QStringList{QStringLiteral("check")} + month);
+    steps.ms << runCli(base + QStringList{QStringLiteral("stats")} + month);
+    steps.ms << runCli(base + QStringList{QStringLiteral("check")} + month);
     for (const char* category : {"uninvoiced", "invoiced", "supplementary"}) {
         steps.ms << runCli(base + QStringList{QStringLiteral("export")} + month
                            + QStringList{QStringLiteral("--category"), QString::fromLatin1(category), QStringLiteral("--out"),
@@ -133,11 +144,11 @@ void keepBest(Steps& best, const Steps& round)
     best.stallMs = std::min(best.stallMs, round.stallMs);
 }
 
-QString stepsText(const Steps& steps)
+QString stepsText(const Steps& steps, const QStringList& names)
 {
     QStringList parts;
     for (qsizetype i = 0; i < steps.ms.size(); ++i)
-        parts << QStringLiteral("%1 %2 ms").arg(kSteps[i]).arg(steps.ms[i], 0, 'f', 0);
+        parts << QStringLiteral("%1 %2 ms").arg(names[i]).arg(steps.ms[i], 0, 'f', 0);
     return parts.join(QStringLiteral(", "));
 }
 
@@ -158,8 +169,8 @@ int main(int argc, char** argv)
     }
     bench::note(QStringLiteral("a clerk's month, department %1 month %2%3; window: %4, total %5 ms, longest event-loop "
                                "stall %6 ms; quorant-cli: %7, total %8 ms")
-                    .arg(demo::hotDept, kYear, kMonth, stepsText(window)).arg(window.total(), 0, 'f', 0)
-                    .arg(window.stallMs, 0, 'f', 1).arg(stepsText(cli)).arg(cli.total(), 0, 'f', 0));
+                    .arg(demo::hotDept, kYear, kMonth, stepsText(window, kWindowSteps)).arg(window.total(), 0, 'f', 0)
+                    .arg(window.stallMs, 0, 'f', 1).arg(stepsText(cli, kCliSteps)).arg(cli.total(), 0, 'f', 0));
     bench::printFigure(QStringLiteral("clerk_month_window"), window.total(), QStringLiteral("ms"), 5000.0,
                        window.total() / 5000.0, QStringLiteral("< 5000 ms for the whole month in the window (ratio = time / 5 s)"));
     bench::printFigure(QStringLiteral("clerk_month_window_vs_cli"), window.total(), QStringLiteral("ms"), cli.total(),
