@@ -173,23 +173,27 @@ SqlText filingStatesStatement(const StatusRange& range, const QString& deptCode)
 
 namespace {
 
-// The taxed lines of the range: the whole-cent taxes summed by the database (exact), the others
-// (more decimals, or what is not a number) read one by one and rounded as the run rounds them.
+// The taxed lines of the range: the whole-cent taxes summed by the database (exact), with the
+// count of the others (more decimals, or what is not a number), which the odd statement reads one
+// by one and rounds as the run rounds them.
 SqlText taxStatement(const StatusRange& range, const QString& deptCode, bool wholeCents)
 {
+    const QString tax = QStringLiteral("票据开票数据.税额");
+    const QString odd = QStringLiteral("Not (Round(%1, 2) = %1)").arg(tax);
     SqlText s(QStringLiteral("Select 票据.开票部门编号 As 部门, "));
     s.yearMonth(kIssueMonth).sql(QStringLiteral(" As 月份, ") + kFiledFlag + QStringLiteral(" As 已报, "));
-    s.sql(wholeCents ? QStringLiteral("Sum(票据开票数据.税额) As 税额")
-                     : QStringLiteral("票据开票数据.税额 As 税额"));
+    s.sql(wholeCents ? QStringLiteral("Sum(Case When Round(%1, 2) = %1 Then %1 End) As 税额, "
+                                      "Sum(Case When %1 Is Not Null And %2 Then 1 Else 0 End) As 零头行")
+                           .arg(tax, odd)
+                     : QStringLiteral("%1 As 税额, 0 As 零头行").arg(tax));
     s.sql(QStringLiteral(" From 票据 Inner Join 票据开票数据 On 票据.票据编号 = 票据开票数据.票据编号"
                          " And 票据.入库单编号 = 票据开票数据.入库单编号"));
     rangeConditions(s, range, deptCode);
-    s.sql(QStringLiteral(" And 票据开票数据.税率<>0 And "));
-    s.sql(wholeCents ? QStringLiteral("Round(票据开票数据.税额, 2) = 票据开票数据.税额")
-                     : QStringLiteral("Not (Round(票据开票数据.税额, 2) = 票据开票数据.税额)"));
-    if (wholeCents) {
+    s.sql(QStringLiteral(" And 票据开票数据.税率<>0"));
+    if (wholeCents)
         s.sql(QStringLiteral(" Group By 票据.开票部门编号, ")).yearMonth(kIssueMonth).sql(QStringLiteral(", ") + kFiledFlag);
-    }
+    else
+        s.sql(QStringLiteral(" And ") + odd);
     return s;
 }
 
@@ -223,13 +227,16 @@ void addFilingStates(StatusBoard& board, Rows& rows)
     }
 }
 
-void addFilingTax(StatusBoard& board, Rows& rows)
+qint64 addFilingTax(StatusBoard& board, Rows& rows)
 {
     const QHash<QString, std::size_t> rowOf = rowsByDept(board);
+    qint64 oddLines = 0;
     while (rows.next()) {
+        oddLines += rows.value(QStringLiteral("零头行")).toLongLong();
         if (StatusCell* cell = cellOf(board, rowOf, rows))
             addTax(*cell, rows.value(QStringLiteral("已报")).toInt() != 0, taxValue(rows, QStringLiteral("税额")));
     }
+    return oddLines;
 }
 
 std::vector<DeptTreeEntry> statusDepartments(Database& db, const QString& deptCode)
@@ -253,10 +260,12 @@ StatusBoard loadFilingStates(Database& db, const StatusRange& range, const QStri
 
 void loadFilingTax(Database& db, StatusBoard& board, const StatusRange& range, const QString& deptCode)
 {
-    for (const SqlText& statement : {filingTaxStatement(range, deptCode), filingOddTaxStatement(range, deptCode)}) {
-        Rows rows = db.select(statement);
-        addFilingTax(board, rows);
-    }
+    Rows rows = db.select(filingTaxStatement(range, deptCode));
+    if (addFilingTax(board, rows) == 0)
+        return;   // every line whole cents: no second pass over the range
+    rows.finish();
+    Rows odd = db.select(filingOddTaxStatement(range, deptCode));
+    addFilingTax(board, odd);
 }
 
 StatusBoard loadFilingStatus(Database& db, const StatusRange& range, const QString& deptCode)

@@ -52,7 +52,8 @@ struct StatusBoard {
 // the cells (their taxed lines, each rounded to two decimals as the run adds them). Empty
 // deptCode: every department.
 SqlText filingStatesStatement(const StatusRange& range, const QString& deptCode = QString());
-// The whole-cent taxes, summed by the database, and the lines whose tax is not whole cents.
+// The whole-cent taxes, summed by the database, with the count of the lines whose tax is not
+// whole cents (零头行); and those lines, one by one.
 SqlText filingTaxStatement(const StatusRange& range, const QString& deptCode = QString());
 SqlText filingOddTaxStatement(const StatusRange& range, const QString& deptCode = QString());
 
@@ -63,7 +64,8 @@ StatusBoard emptyStatusBoard(const std::vector<DeptTreeEntry>& departments, cons
 // Adds the states statement's rows, and the tax statements' rows; rows of a department outside
 // the board are left out. A tax the run refuses throws DbError.
 void addFilingStates(StatusBoard& board, Rows& rows);
-void addFilingTax(StatusBoard& board, Rows& rows);
+// Returns the lines that a whole-cent sum left to the odd statement.
+qint64 addFilingTax(StatusBoard& board, Rows& rows);
 
 // The two steps, each one read (throws DbError).
 StatusBoard loadFilingStates(Database& db, const StatusRange& range, const QString& deptCode = QString());
