@@ -52,14 +52,29 @@ void addInformation(QTreeWidget* tree, const QString& title, const CheckLineResu
 
 } // namespace
 
-QString checkMarkText(const MonthCheckReport& report)
+namespace {
+
+QString findings(const MonthCheckReport& report)
 {
     QStringList parts;
     if (const qint64 problems = report.problemReceipts())
         parts << QStringLiteral("%1 张票据未列入统计").arg(problems);
     if (report.backlog.receipts > 0)
         parts << QStringLiteral("以前月份 %1 张未报税").arg(report.backlog.receipts);
-    return parts.isEmpty() ? QString() : QStringLiteral("⚠ 核对：") + parts.join(QStringLiteral("，"));
+    return parts.join(QStringLiteral("，"));
+}
+
+} // namespace
+
+QString checkMarkText(const MonthCheckReport& report)
+{
+    const QString found = findings(report);
+    return found.isEmpty() ? QString() : QStringLiteral("⚠ 核对：") + found;
+}
+
+QString confirmationWarningText(const MonthCheckReport& report)
+{
+    return QStringLiteral("核对发现：%1（详见“核对”页）。\n仍要报税确认吗？").arg(findings(report));
 }
 
 CheckPanel::CheckPanel(QWidget* parent) : QWidget(parent), m_summary(new QLabel(this)), m_lines(new QTreeWidget(this))

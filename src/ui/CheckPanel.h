@@ -36,3 +36,5 @@ private:
 
 // The summary band's mark after a run: empty when there is nothing to solve.
 QString checkMarkText(const MonthCheckReport& report);
+// Asked before the confirmation's own question when the check found something to solve.
+QString confirmationWarningText(const MonthCheckReport& report);

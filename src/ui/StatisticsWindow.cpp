@@ -119,6 +119,7 @@ void StatisticsWindow::runQueries(const Criteria& criteria, RunOrigin)
     m_confirmable = false;
     buttonBar()->confirmButton()->setEnabled(false);
     summaryBand()->showCheckMark(QString());
+    m_runShown = false;
     auto read = std::make_shared<RunRead>();
     startWork(
         QStringLiteral("正在统计 未开票…"),
@@ -135,7 +136,6 @@ void StatisticsWindow::startCheck(const Criteria& criteria)
 {
     stopCheck();   // the end of a check still running is not this one's
     m_check.reset();
-    m_runShown = false;
     m_checkPanel->showWorking();
     m_checkRead = std::make_shared<CheckOutcome>();
     m_checkJob->startOnDatabase(db().target(), [criteria, read = m_checkRead](Database& db) {
@@ -239,6 +239,10 @@ void StatisticsWindow::confirmListed()
     if (!runIsCurrent() || !m_run->hasListedRows())
         return;
     const Criteria& ran = *m_run->criteria();
+    // What 核对 found comes first, so that nobody files past it without a word.
+    if (m_check && m_check->report && !m_check->report->clean()
+        && !prompts().ask(this, Message{kSystemTitle, confirmationWarningText(*m_check->report), MessageIcon::Question}))
+        return;
     const QString& caption = runCaptions().dept;
     const Message question{kSystemTitle, confirmationPrompt(caption, ran.year, ran.month, m_run->due()),
                            MessageIcon::Question};
@@ -263,6 +267,7 @@ void StatisticsWindow::confirmationFinished(WorkEnd end, const ConfirmationResul
 {
     const Criteria& ran = *m_run->criteria();
     if (end == WorkEnd::Done) {
+        startCheck(ran);   // the 核对 tab and the band's mark tell the month as it now stands
         inform(Message{QString(), confirmationDoneMessage(runCaptions().dept, ran.year, ran.month, result),
                        MessageIcon::Information});
         return;

@@ -29,7 +29,7 @@ QStringList lineTitles(const QTreeWidget* tree)
 
 } // namespace
 
-TEST_F(MonthCheckTab, EveryRunFillsTheTabAndMarksTheSummaryBand)
+TEST_F(MonthCheckTab, EveryRunFillsTheTabMarksTheSummaryBandAndWarnsTheConfirmation)
 {
     addApril(QStringLiteral("U1"));
     StatisticsWindow window(f.db(), session, prompts);
@@ -75,6 +75,23 @@ TEST_F(MonthCheckTab, EveryRunFillsTheTabAndMarksTheSummaryBand)
     click(window, QStringLiteral("Command2"));
     ASSERT_EQ(prompts.informed.size(), 1);
     EXPECT_TRUE(prompts.informedTexts().first().contains(QStringLiteral("请先选择要导出的类别")));
+
+    // The confirmation tells what 核对 found before its own question; 否 stamps nothing.
+    prompts.answers = {false};
+    click(window, QStringLiteral("Command3"));
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked[0].text, QStringLiteral("核对发现：1 张票据未列入统计，以前月份 1 张未报税（详见“核对”页）。\n仍要报税确认吗？"));
+    EXPECT_EQ(f.count(schema::receipt::table, QStringLiteral("报税日期 is not null")), 0);
+
+    // 是 to both: the month is stamped, and 核对 tells it as it now stands.
+    prompts.asked.clear();
+    prompts.answers = {true, true};
+    click(window, QStringLiteral("Command3"));
+    EXPECT_EQ(prompts.asked.size(), 2);
+    EXPECT_EQ(f.count(schema::receipt::table, QStringLiteral("报税日期 is not null")), 1);
+    EXPECT_TRUE(labelText(window, QStringLiteral("LabelCheck")).contains(QStringLiteral("已报 1 张")))
+        << labelText(window, QStringLiteral("LabelCheck")).toStdString();
+    EXPECT_EQ(mark->text(), QStringLiteral("⚠ 核对：1 张票据未列入统计，以前月份 1 张未报税"));
 }
 
 namespace {
