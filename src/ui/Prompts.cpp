@@ -47,9 +47,17 @@ void Prompts::informExported(QWidget* parent, const Message& message, const QStr
     box.exec();
     const QFileInfo file(path);
     if (box.clickedButton() == openFile)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+        openOrTell(parent, file.absoluteFilePath());
     else if (box.clickedButton() == openFolder)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(file.absolutePath()));
+        openOrTell(parent, file.absolutePath());
+}
+
+// A desktop without a program for the file (or a file manager) opens nothing: say so.
+void Prompts::openOrTell(QWidget* parent, const QString& path)
+{
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        inform(parent, Message{QString(), QStringLiteral("无法打开：系统中没有与之关联的程序。\n%1").arg(QDir::toNativeSeparators(path)),
+                               MessageIcon::Information});
 }
 
 QString exportedText(const Message& message, const QString& path)

@@ -24,6 +24,9 @@ public:
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter);
     // A folder; empty when cancelled.
     virtual QString folder(QWidget* parent, const QString& title);
+
+private:
+    void openOrTell(QWidget* parent, const QString& path);
 };
 
 // The export message's text with the file's full path on a line of its own.

@@ -246,7 +246,10 @@ void ResultWindow::runExportJob(const ExportJob& job)
                         exportFailureMessage(WorkbookError(int(QFileDevice::WriteError), m_job->error()->text()))};
         exportEnded(*outcome);
     });
-    m_job->start([job, path = start.path, outcome, worker = m_job] { *outcome = writeExport(job, path, &worker->token()); });
+    m_job->start([job, path = start.path, outcome, worker = m_job] {
+        worker->progress().step(QStringLiteral("正在写入工作簿，已写行数"));   // the count alone says nothing
+        *outcome = writeExport(job, path, &worker->token());
+    });
 }
 
 void ResultWindow::exportEnded(const ExportOutcome& outcome)
