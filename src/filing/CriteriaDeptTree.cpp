@@ -116,16 +116,33 @@ QString outsideTreeMessage(const std::vector<DeptTreeEntry>& entries, const QStr
 QSet<QString> matchingDeptKeys(const DeptTree& tree, const QString& text)
 {
     QHash<QString, QString> parentOf;
-    for (const DeptTreeNode& node : tree.nodes)
+    QMultiHash<QString, QString> childrenOf;
+    for (const DeptTreeNode& node : tree.nodes) {
         parentOf.insert(node.key, node.parentKey);
+        childrenOf.insert(node.parentKey, node.key);
+    }
     const QString wanted = text.trimmed();
     QSet<QString> shown;
+    QStringList below;   // the matches, whose departments show under them
     for (const DeptTreeNode& node : tree.nodes) {
         if (!wanted.isEmpty() && !node.text.contains(wanted, Qt::CaseInsensitive))
             continue;
+        below << node.key;
         // Up to the root, stopping where an earlier match already showed the way.
         for (QString key = node.key; !key.isEmpty() && !shown.contains(key); key = parentOf.value(key))
             shown.insert(key);
+    }
+    // Down from the matches, a level at a time (a tree of any depth).
+    QSet<QString> opened;
+    while (!below.isEmpty()) {
+        const QString key = below.takeLast();
+        if (opened.contains(key))
+            continue;
+        opened.insert(key);
+        for (auto it = childrenOf.constFind(key); it != childrenOf.constEnd() && it.key() == key; ++it) {
+            shown.insert(it.value());
+            below << it.value();
+        }
     }
     return shown;
 }

@@ -37,5 +37,6 @@ bool containsDept(const DeptTree& tree, const QString& code);
 QString outsideTreeMessage(const std::vector<DeptTreeEntry>& entries, const QString& code);
 
 // The keys of the nodes a tree filter shows: those whose code or name holds the text
-// (case-insensitively) and every parent above them. An empty text shows every node.
+// (case-insensitively), every parent above them and every department below them (a company
+// found by its name shows its departments). An empty text shows every node.
 QSet<QString> matchingDeptKeys(const DeptTree& tree, const QString& text);

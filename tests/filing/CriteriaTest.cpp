@@ -320,8 +320,9 @@ const TreeFilterCase kTreeFilterCases[] = {
     {"grandchild", "出纳", {"$1", "$11", "$111"}},           // a grandchild brings both parents
     {"code", "11", {"$1", "$11", "$111"}},                   // codes match too, as part of the node text
     {"other_case", "brenMOOR", {"$2", "$21"}},               // case-insensitive
-    {"matching_parent", "部", {"$1", "$11", "$2"}},           // a parent that matches itself stays once
-    {"blanks_around", "  财务  ", {"$1", "$11"}},              // blanks around the text are not searched
+    {"matching_parent", "部", {"$1", "$11", "$111", "$2", "$21"}},   // a parent that matches itself stays once
+    {"blanks_around", "  财务  ", {"$1", "$11", "$111"}},      // blanks around the text are not searched
+    {"company", "总部", {"$1", "$11", "$111"}},                // a company shows its departments under it
     {"no_match", "无", {}},
     {"no_filter", "", {"$1", "$11", "$111", "$2", "$21"}},   // no filter: the whole tree
 };
@@ -330,7 +331,7 @@ class DeptTreeFilter : public ::testing::TestWithParam<TreeFilterCase> {};
 
 } // namespace
 
-TEST_P(DeptTreeFilter, ShowsMatchesAndEveryParentAboveThem)
+TEST_P(DeptTreeFilter, ShowsMatchesEveryParentAboveThemAndEveryDepartmentBelow)
 {
     const TreeFilterCase& c = GetParam();
     const DeptTree tree = buildDeptTree({{"1", "总部", ""},

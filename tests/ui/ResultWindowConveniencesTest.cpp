@@ -232,13 +232,14 @@ const TreeFilterCase kTreeFilterCases[] = {
     {"by_name", {}, QStringLiteral("财务"), {QStringLiteral("1"), QStringLiteral("100")}},
     {"by_code", {}, QStringLiteral("2100"), {QStringLiteral("1"), QStringLiteral("210002")}},
     {"any_letter_case", {}, QStringLiteral("brenmoor"), {QStringLiteral("1"), QStringLiteral("210002")}},
-    {"the_root", {}, QStringLiteral("总部"), {QStringLiteral("1")}},
+    // The company found by its name shows its departments under it.
+    {"the_root", {}, QStringLiteral("总部"), {QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("210002")}},
     {"no_match", {}, QStringLiteral("无此部门"), {}},
     {"cleared", QStringLiteral("无此部门"), QString(), {QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("210002")}},
 };
 class TreeFilter : public ResultWindowConveniencesTest, public ::testing::WithParamInterface<TreeFilterCase> {};
 
-TEST_P(TreeFilter, ShowsMatchesWithTheirParents)
+TEST_P(TreeFilter, ShowsMatchesWithTheirParentsAndDepartments)
 {
     const TreeFilterCase& c = GetParam();
     auto window = open();
