@@ -28,9 +28,9 @@ QBarSet* barSet(const QString& name, const QColor& colour, const QColor& border)
 QString partText(const QString& title, const TrendFigures& figures, const QString& deductionNote)
 {
     return QStringLiteral("%1：未开票 %2，已开票 %3，补开票 %4，换票抵减 %5%6，应报税额 %7")
-        .arg(title, amountWithSeparators(figures.uninvoiced), amountWithSeparators(figures.invoiced),
-             amountWithSeparators(figures.supplementary), amountWithSeparators(figures.deduction), deductionNote,
-             amountWithSeparators(figures.due()));
+        .arg(title, figures.uninvoiced.toGroupedString(), figures.invoiced.toGroupedString(),
+             figures.supplementary.toGroupedString(), figures.deduction.toGroupedString(), deductionNote,
+             figures.due().toGroupedString());
 }
 
 QString chartTitle(const TrendReport& report)
@@ -62,15 +62,6 @@ QValueAxis* amountAxis(const TrendReport& report)
 
 } // namespace
 
-QString amountWithSeparators(Money amount)
-{
-    QString text = amount.toString();
-    const qsizetype digitsStart = text.startsWith(QLatin1Char('-')) ? 1 : 0;
-    for (qsizetype at = text.indexOf(QLatin1Char('.')) - 3; at > digitsStart; at -= 3)
-        text.insert(at, QLatin1Char(','));
-    return text;
-}
-
 QString monthLabel(const QString& period)
 {
     return period.left(4) + QLatin1Char('-') + period.mid(4);
@@ -83,7 +74,7 @@ QString trendMonthText(const TrendMonth& month)
              partText(QStringLiteral("待报税"), month.pending,
                       month.pending.deductionTakenEarlier ? QStringLiteral("（") + kDeductionTakenEarlierNote + QStringLiteral("）")
                                                           : QString()),
-             amountWithSeparators(month.due()));
+             month.due().toGroupedString());
 }
 
 TrendChart buildTrendChart(const TrendReport& report)

@@ -26,8 +26,6 @@ TrendChart buildTrendChart(const TrendReport& report);
 QImage renderTrendChart(const TrendReport& report, QSize size);
 inline constexpr QSize kTrendImageSize{1280, 720};
 
-// "1,234,567.89": thousands separated, as the hover shows amounts.
-QString amountWithSeparators(Money amount);
 // What the hover over a month shows: both parts with their five figures, and the month's due.
 QString trendMonthText(const TrendMonth& month);
 // "2024-10" for "202410".

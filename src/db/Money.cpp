@@ -134,6 +134,15 @@ std::optional<Money> Money::read(const QVariant& value)
     }
 }
 
+QString Money::toGroupedString() const
+{
+    QString text = toString();
+    const qsizetype digitsStart = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    for (qsizetype at = text.indexOf(QLatin1Char('.')) - 3; at > digitsStart; at -= 3)
+        text.insert(at, QLatin1Char(','));
+    return text;
+}
+
 QString Money::toString() const
 {
     // Hand-formatted: this runs for several cells of every row of a 25,000-row page.

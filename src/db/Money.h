@@ -34,6 +34,8 @@ public:
     constexpr bool isZero() const { return m_cents == 0; }
     double toDouble() const { return double(m_cents) / 100.0; }
     QString toString() const;   // "0.00": two decimals, a point, no separators
+    // "1,234,567.89": thousands separated, for the figures a person reads beside the grids.
+    QString toGroupedString() const;
 
     // Sums beyond 64 bits throw std::overflow_error rather than wrap.
     constexpr Money operator+(Money other) const { return fromCents(sum(m_cents, other.m_cents)); }

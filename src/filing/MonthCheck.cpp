@@ -257,6 +257,16 @@ qint64 MonthCheckReport::problemReceipts() const
     return count;
 }
 
+Money MonthCheckReport::problemTax() const
+{
+    Money tax;
+    for (int i = 0; i < int(CheckLine::Count); ++i) {
+        if (isProblem(CheckLine(i)))
+            tax += lines[std::size_t(i)].tally.tax;
+    }
+    return tax;
+}
+
 MonthCheckReport checkMonth(Database& db, const Criteria& criteria)
 {
     MonthCheckReport report;

@@ -90,6 +90,7 @@ struct MonthCheckReport {
     const CheckLineResult& at(CheckLine line) const { return lines[std::size_t(line)]; }
     // Receipts under a problem reason.
     qint64 problemReceipts() const;
+    Money problemTax() const;
     // Nothing to solve: no problem reason has receipts and the backlog is empty.
     bool clean() const { return problemReceipts() == 0 && backlog.receipts == 0; }
 };

@@ -17,7 +17,7 @@ enum Column { Title, Receipts, Lines, Tax, Advice };
 QTreeWidgetItem* addLine(QTreeWidget* tree, const QString& title, const CheckTally& tally, const QString& advice)
 {
     auto* item = new QTreeWidgetItem(tree, {title, QString::number(tally.receipts), QString::number(tally.lines),
-                                            tally.tax.toString(), advice});
+                                            tally.tax.toGroupedString(), advice});
     for (int column : {Receipts, Lines, Tax})
         item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     item->setToolTip(Advice, advice);
@@ -54,13 +54,17 @@ void addInformation(QTreeWidget* tree, const QString& title, const CheckLineResu
 
 namespace {
 
-QString findings(const MonthCheckReport& report)
+// What 核对 found to solve, each part with its count and, with taxes, its tax.
+QString findings(const MonthCheckReport& report, bool taxes)
 {
+    const auto taxNote = [taxes](Money tax) {
+        return taxes ? QStringLiteral("（税额 %1）").arg(tax.toGroupedString()) : QString();
+    };
     QStringList parts;
     if (const qint64 problems = report.problemReceipts())
-        parts << QStringLiteral("%1 张票据未列入统计").arg(problems);
+        parts << QStringLiteral("%1 张票据未列入统计").arg(problems) + taxNote(report.problemTax());
     if (report.backlog.receipts > 0)
-        parts << QStringLiteral("以前月份 %1 张未报税").arg(report.backlog.receipts);
+        parts << QStringLiteral("以前月份 %1 张未报税").arg(report.backlog.receipts) + taxNote(report.backlog.tax);
     return parts.join(QStringLiteral("，"));
 }
 
@@ -68,13 +72,13 @@ QString findings(const MonthCheckReport& report)
 
 QString checkMarkText(const MonthCheckReport& report)
 {
-    const QString found = findings(report);
+    const QString found = findings(report, false);
     return found.isEmpty() ? QString() : QStringLiteral("⚠ 核对：") + found;
 }
 
 QString confirmationWarningText(const MonthCheckReport& report)
 {
-    return QStringLiteral("核对发现：%1（详见“核对”页）。\n仍要报税确认吗？").arg(findings(report));
+    return QStringLiteral("核对发现：%1，详见“核对”页。\n仍要报税确认吗？").arg(findings(report, true));
 }
 
 CheckPanel::CheckPanel(QWidget* parent) : QWidget(parent), m_summary(new QLabel(this)), m_lines(new QTreeWidget(this))

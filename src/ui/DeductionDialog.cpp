@@ -13,7 +13,7 @@ namespace {
 QStringList cellsOf(const DeductedReceipt& receipt)
 {
     return {receipt.batchNo,     receipt.receiptNo,         receipt.issuedOn,       receipt.exchangedOn,
-            receipt.exchangeReceiptNo, receipt.filedMonth, receipt.tax.toString()};
+            receipt.exchangeReceiptNo, receipt.filedMonth, receipt.tax.toGroupedString()};
 }
 
 QTableWidget* receiptTable(const TaxDeduction& deduction, QWidget* parent)
@@ -43,7 +43,7 @@ QString summaryText(const TaxDeduction& deduction)
 {
     QString text = QStringLiteral("本月换票、本月前已报税的票据 %1 张，税额 %2 元。")
                        .arg(deduction.receipts.size())
-                       .arg(deduction.receiptsTax().toString());
+                       .arg(deduction.receiptsTax().toGroupedString());
     if (deduction.takenEarlier)
         text += QStringLiteral("\n") + kDeductionTakenEarlierNote + QStringLiteral("，本次抵减 0.00 元。");
     return text;

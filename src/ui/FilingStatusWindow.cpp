@@ -54,7 +54,7 @@ QString statusCellToolTip(const StatusCell& cell)
     if (cell.state() == FilingState::Empty)
         return QStringLiteral("本月没有含税票据");
     QString text = QStringLiteral("含税票据 %1 张，已报 %2 张\n税额 %3，已报 %4")
-                       .arg(cell.receipts).arg(cell.filed).arg(cell.tax.toString(), cell.filedTax.toString());
+                       .arg(cell.receipts).arg(cell.filed).arg(cell.tax.toGroupedString(), cell.filedTax.toGroupedString());
     if (!cell.lastFiledOn.isEmpty())
         text += QStringLiteral("\n最后报税：%1 %2").arg(cell.lastFiler, cell.lastFiledOn);
     return text;

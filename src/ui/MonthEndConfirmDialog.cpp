@@ -47,7 +47,7 @@ MonthEndConfirmDialog::MonthEndConfirmDialog(const std::vector<MonthEndResult>& 
         tick->setCheckState(offered && !result.hasProblems() ? Qt::Checked : Qt::Unchecked);
         m_table->setItem(row, 0, tick);
         m_table->setItem(row, 1, cell(result.unit.deptCode + QLatin1Char(' ') + result.unit.caption().mid(3)));
-        m_table->setItem(row, 2, cell(offered ? result.due.due.toString() : QString(), Qt::AlignRight | Qt::AlignVCenter));
+        m_table->setItem(row, 2, cell(offered ? result.due.due.toGroupedString() : QString(), Qt::AlignRight | Qt::AlignVCenter));
         m_table->setItem(row, 3, cell(result.status == MonthEndStatus::Failed ? QStringLiteral("失败：") + result.failure
                                                                             : problemsText(result)));
     }

@@ -72,9 +72,9 @@ void SummaryBand::setNote(const QString& note)
 
 void SummaryBand::showResult(const AmountDue& figures)
 {
-    m_result->setText(QLatin1Char('=') + figures.due.toString() + QStringLiteral("元"));
+    m_result->setText(QLatin1Char('=') + figures.due.toGroupedString() + QStringLiteral("元"));
     QString text = QStringLiteral("（未开票税额 %1 − 换票抵减 <a href=\"deduction\">%2</a>）")
-                       .arg(figures.reportTaxTotal.toString(), figures.reportTaxDeduction.toString());
+                       .arg(figures.reportTaxTotal.toGroupedString(), figures.reportTaxDeduction.toGroupedString());
     if (figures.deductionTakenEarlier)
         text += QStringLiteral(" ") + kDeductionTakenEarlierNote;
     m_figures->setText(text);

@@ -30,5 +30,5 @@ QString totalsLineText(const CategorySums& sums)
 {
     return QStringLiteral("共 %1 行　金额 %2　税额 %3　收入 %4")
         .arg(sums.dataRows)
-        .arg(sums.amount.toString(), sums.tax.toString(), sums.income.toString());
+        .arg(sums.amount.toGroupedString(), sums.tax.toGroupedString(), sums.income.toGroupedString());
 }

@@ -35,7 +35,7 @@ QStringList receiptCells(const TrailReceipt& r)
     cells[Receipt] = r.receiptNo;
     cells[Issued] = r.issuedOn;
     cells[Exchanged] = r.exchangedOn;
-    cells[Tax] = r.tax ? r.tax->toString() : QStringLiteral("无法读取");
+    cells[Tax] = r.tax ? r.tax->toGroupedString() : QStringLiteral("无法读取");
     cells[FiledMonth] = r.filedMonth;
     cells[Filer] = r.filer;
     cells[FiledOn] = r.filedOn;

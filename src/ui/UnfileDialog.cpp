@@ -54,7 +54,7 @@ void UnfileDialog::reload()
     m_table->setRowCount(int(m_confirmations.size()));
     for (int row = 0; row < m_table->rowCount(); ++row) {
         const FiledConfirmation& c = m_confirmations[std::size_t(row)];
-        const QStringList texts{c.filedAt, c.filer, QString::number(c.receipts), c.tax.toString()};
+        const QStringList texts{c.filedAt, c.filer, QString::number(c.receipts), c.tax.toGroupedString()};
         for (int column = 0; column < texts.size(); ++column) {
             auto* item = new QTableWidgetItem(texts[column]);
             if (column >= 2)
@@ -70,7 +70,7 @@ void UnfileDialog::reload()
         lines << QStringLiteral("已撤销：%1 由 %2 撤销了 %3 于 %4 的报税，%5 张，税额 %6")
                      .arg(r.at, r.by, r.reversed.filer, r.reversed.filedAt)
                      .arg(r.reversed.receipts)
-                     .arg(r.reversed.tax.toString());
+                     .arg(r.reversed.tax.toGroupedString());
     }
     m_reversals->setText(lines.join(QLatin1Char('\n')));
     m_reversals->setVisible(!lines.isEmpty());

@@ -105,6 +105,15 @@ class MoneyLimits : public ::testing::TestWithParam<LimitCase> {};
 
 } // namespace
 
+TEST(Money, GroupedTextSeparatesThousands)
+{
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {0, "0.00"}, {99999, "999.99"}, {100000, "1,000.00"}, {123456789, "1,234,567.89"},
+        {-100000, "-1,000.00"}, {-99999, "-999.99"}, {std::numeric_limits<std::int64_t>::min(), "-92,233,720,368,547,758.08"}};
+    for (const auto& [cents, text] : cases)
+        EXPECT_EQ(Money::fromCents(cents).toGroupedString(), QString::fromLatin1(text)) << cents;
+}
+
 TEST_P(MoneyLimits, RefusesWhatExactMoneyCannotHold)
 {
     const LimitCase& c = GetParam();

@@ -80,7 +80,7 @@ TEST_F(MonthCheckTab, EveryRunFillsTheTabMarksTheSummaryBandAndWarnsTheConfirmat
     prompts.answers = {false};
     click(window, QStringLiteral("Command3"));
     ASSERT_EQ(prompts.asked.size(), 1);
-    EXPECT_EQ(prompts.asked[0].text, QStringLiteral("核对发现：1 张票据未列入统计，以前月份 1 张未报税（详见“核对”页）。\n仍要报税确认吗？"));
+    EXPECT_EQ(prompts.asked[0].text, QStringLiteral("核对发现：1 张票据未列入统计（税额 5.66），以前月份 1 张未报税（税额 5.66），详见“核对”页。\n仍要报税确认吗？"));
     EXPECT_EQ(f.count(schema::receipt::table, QStringLiteral("报税日期 is not null")), 0);
 
     // 是 to both: the month is stamped, and 核对 tells it as it now stands.

@@ -102,9 +102,7 @@ TEST_F(TrendWindowTest, ADepartmentsMonthsAreDrawnFiledBelowAndPendingLighterOnT
     EXPECT_TRUE(control<QPushButton>(*window, QStringLiteral("CommandExportImage"))->isEnabled());
     EXPECT_TRUE(prompts.informed.isEmpty()) << prompts.informedTexts().join(' ').toStdString();
 
-    // The hover text, with thousands separated.
-    EXPECT_EQ(amountWithSeparators(Money::fromCents(123456789)), QStringLiteral("1,234,567.89"));
-    EXPECT_EQ(amountWithSeparators(Money::fromCents(-100000)), QStringLiteral("-1,000.00"));
+    // The hover text.
     EXPECT_TRUE(trendMonthText(window->report()->months[april]).contains(QStringLiteral("待报税：未开票 5.66，已开票 5.66")));
 }
 
