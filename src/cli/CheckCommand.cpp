@@ -24,7 +24,12 @@ QJsonObject exampleJson(const CheckExample& example)
 {
     QJsonObject object{{QStringLiteral("ID"), example.id},
                        {QStringLiteral("入库单编号"), example.batchNo},
-                       {QStringLiteral("票据编号"), example.receiptNo}};
+                       {QStringLiteral("票据编号"), example.receiptNo},
+                       {QStringLiteral("开票日期"), example.issuedOn},
+                       {QStringLiteral("付款人"), example.payer},
+                       {QStringLiteral("税额"), example.tax.toString()}};
+    if (!example.device.isEmpty())
+        object.insert(QStringLiteral("收款设备编号"), example.device);
     if (const auto& other = example.other) {
         object.insert(QStringLiteral("另一张票据"), QJsonObject{{QStringLiteral("ID"), other->id},
                                                             {QStringLiteral("入库单编号"), other->batchNo},

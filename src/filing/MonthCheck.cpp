@@ -88,13 +88,17 @@ std::vector<ReceiptLines> receiptsOf(DirectRows& rows, const QString& groupColum
     const int taxColumn = rows.column(QStringLiteral("税额"));
     const int group = rows.column(groupColumn);
     const int month = monthColumn.isEmpty() ? -1 : rows.column(monthColumn);
+    const int issuedColumn = rows.column(QStringLiteral("开票日期"));
+    const int payerColumn = rows.column(QStringLiteral("付款人"));
+    const int deviceColumn = rows.column(QStringLiteral("收款设备编号"));
     std::vector<ReceiptLines> receipts;
     std::unordered_map<qint64, std::size_t> indexOf;
     while (rows.next()) {
         const qint64 id = receiptIdValue(rows.integer(idColumn));
         auto [place, isNew] = indexOf.try_emplace(id, receipts.size());
         if (isNew) {
-            receipts.push_back({{id, rows.text(batchColumn), rows.text(receiptColumn), std::nullopt},
+            receipts.push_back({{id, rows.text(batchColumn), rows.text(receiptColumn), std::nullopt, rows.date(issuedColumn),
+                                 rows.text(payerColumn), rows.text(deviceColumn), Money()},
                                 rows.text(group),
                                 month < 0 ? QString() : rows.text(month),
                                 {1, 0, Money()}});
@@ -110,6 +114,8 @@ std::vector<ReceiptLines> receiptsOf(DirectRows& rows, const QString& groupColum
         tally.lines += 1;
         tally.tax += rows.money(taxColumn).value_or(Money());
     }
+    for (ReceiptLines& receipt : receipts)
+        receipt.receipt.tax = receipt.tally.tax;
     return receipts;
 }
 
@@ -154,7 +160,8 @@ void readDeducted(Database& db, const Criteria& criteria, MonthCheckReport& repo
 {
     for (const DeductedReceipt& receipt : queryTaxDeduction(db, criteria, QueryMode::Pending).receipts) {
         report.deducted.tally.add({1, receipt.lines, receipt.tax});
-        addExample(report.deducted, {receipt.id, receipt.batchNo, receipt.receiptNo, std::nullopt});
+        addExample(report.deducted, {receipt.id, receipt.batchNo, receipt.receiptNo, std::nullopt, receipt.issuedOn,
+                                     QString(), QString(), receipt.tax});
     }
 }
 

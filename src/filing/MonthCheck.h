@@ -60,6 +60,10 @@ struct CheckExample {
     QString batchNo;     // 入库单编号
     QString receiptNo;   // 票据编号
     std::optional<OtherReceipt> other;
+    QString issuedOn;    // 开票日期 "yyyy-mm-dd"
+    QString payer;       // 付款人
+    QString device;      // 收款设备编号
+    Money tax;           // its taxed lines' 税额, each rounded as the run rounds it
 };
 
 inline constexpr int kCheckExamples = 20;

@@ -5,6 +5,9 @@
 
 namespace {
 
+// What a receipt shows as an example in the 核对 tab, beside its keys.
+const QString kExampleColumns = QStringLiteral("票据.开票日期 As 开票日期, 票据.付款人 As 付款人, 票据.收款设备编号 As 收款设备编号, ");
+
 const QString kLineJoin = QStringLiteral(
     " From 票据 Inner Join 票据开票数据 On 票据.票据编号 = 票据开票数据.票据编号"
     " And 票据.入库单编号 = 票据开票数据.入库单编号");
@@ -199,7 +202,7 @@ void requireFilters(const Criteria& c)
 SqlText monthCheckStatement(const Criteria& c)
 {
     requireFilters(c);
-    SqlText s(QStringLiteral("Select 票据.ID, 票据.入库单编号, 票据.票据编号, 票据开票数据.税额, "));
+    SqlText s(QStringLiteral("Select 票据.ID, 票据.入库单编号, 票据.票据编号, 票据开票数据.税额, ") + kExampleColumns);
     checkLineCase(s, c);
     s.sql(QStringLiteral(" As 核对"));
     deptTaxedLines(s, c);
@@ -211,7 +214,7 @@ SqlText monthCheckStatement(const Criteria& c)
 SqlText monthTotalsStatement(const Criteria& c)
 {
     requireFilters(c);
-    SqlText s(QStringLiteral("Select 票据.ID, 票据.入库单编号, 票据.票据编号, 票据开票数据.税额, "));
+    SqlText s(QStringLiteral("Select 票据.ID, 票据.入库单编号, 票据.票据编号, 票据开票数据.税额, ") + kExampleColumns);
     issueMonth(s).sql(QStringLiteral(" As 月份, "));
     totalsPart(s, c);
     s.sql(QStringLiteral(" As 部分"));
@@ -248,7 +251,7 @@ namespace {
 // line, as the month check's own statements give them.
 SqlText informationLines(const QString& key, const QString& moreColumns = {})
 {
-    return SqlText(QStringLiteral("Select 票据.ID, 票据.入库单编号, 票据.票据编号, 票据开票数据.税额, ") + reasonText(key)
+    return SqlText(QStringLiteral("Select 票据.ID, 票据.入库单编号, 票据.票据编号, 票据开票数据.税额, ") + kExampleColumns + reasonText(key)
                    + QStringLiteral(" As 核对") + moreColumns);
 }
 

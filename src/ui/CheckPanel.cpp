@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -13,30 +14,8 @@ const QColor kProblemColour(192, 0, 0);
 const QColor kInformationColour(128, 96, 0);
 
 enum Column { Title, Receipts, Lines, Tax, Advice };
-
-QTreeWidgetItem* addLine(QTreeWidget* tree, const QString& title, const CheckTally& tally, const QString& advice)
-{
-    auto* item = new QTreeWidgetItem(tree, {title, QString::number(tally.receipts), QString::number(tally.lines),
-                                            tally.tax.toGroupedString(), advice});
-    for (int column : {Receipts, Lines, Tax})
-        item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
-    item->setToolTip(Advice, advice);
-    return item;
-}
-
-void addExamples(QTreeWidgetItem* item, const CheckLineResult& result)
-{
-    for (const CheckExample& example : result.examples) {
-        QString keys = QStringLiteral("%1 %2").arg(example.batchNo, example.receiptNo);
-        if (const auto& other = example.other) {
-            keys += QStringLiteral("；另一张：ID %1 %2 %3（部门 %4）")
-                        .arg(other->id).arg(other->batchNo, other->receiptNo, other->deptCode);
-        }
-        auto* line = new QTreeWidgetItem(item, {QStringLiteral("ID %1").arg(example.id), keys});
-        line->setData(0, kExampleIdRole, example.id);
-        line->setToolTip(0, QStringLiteral("双击查看换票链条"));
-    }
-}
+enum ExampleColumn { Batch, Number, Issued, Payer, ExampleTax, Device, Other, ExampleColumns };
+constexpr int kLineExamplesRole = Qt::UserRole + 1;
 
 void colour(QTreeWidgetItem* item, const QColor& colour)
 {
@@ -44,10 +23,34 @@ void colour(QTreeWidgetItem* item, const QColor& colour)
         item->setForeground(column, colour);
 }
 
-// A line that tells, not asks: its receipts as examples.
-void addInformation(QTreeWidget* tree, const QString& title, const CheckLineResult& result)
+bool isDeviceLine(CheckLine line)
 {
-    addExamples(addLine(tree, title, result.tally, QString()), result);
+    return line == CheckLine::DeviceInOtherGroup || line == CheckLine::DeviceInNoGroup;
+}
+
+// The advice, naming the devices its examples were taken on.
+QString adviceFor(CheckLine line, const CheckLineResult& result)
+{
+    QString advice = checkLineAdvice(line);
+    if (!isDeviceLine(line))
+        return advice;
+    QStringList devices;
+    for (const CheckExample& example : result.examples) {
+        if (!devices.contains(example.device))
+            devices << example.device;
+    }
+    for (QString& device : devices) {
+        if (device.isEmpty())
+            device = QStringLiteral("（无设备编号）");
+    }
+    return advice + QStringLiteral("涉及的 POS机：%1。").arg(devices.join(QStringLiteral("、")));
+}
+
+QString otherText(const CheckExample& example)
+{
+    if (!example.other)
+        return QString();
+    return QStringLiteral("%1 %2（部门 %3）").arg(example.other->batchNo, example.other->receiptNo, example.other->deptCode);
 }
 
 } // namespace
@@ -81,7 +84,8 @@ QString confirmationWarningText(const MonthCheckReport& report)
     return QStringLiteral("核对发现：%1，详见“核对”页。\n仍要报税确认吗？").arg(findings(report, true));
 }
 
-CheckPanel::CheckPanel(QWidget* parent) : QWidget(parent), m_summary(new QLabel(this)), m_lines(new QTreeWidget(this))
+CheckPanel::CheckPanel(QWidget* parent)
+    : QWidget(parent), m_summary(new QLabel(this)), m_lines(new QTreeWidget(this)), m_examples(new QTableWidget(this))
 {
     setObjectName(QStringLiteral("PictureCheck"));
     m_summary->setObjectName(QStringLiteral("LabelCheck"));
@@ -89,41 +93,103 @@ CheckPanel::CheckPanel(QWidget* parent) : QWidget(parent), m_summary(new QLabel(
     m_lines->setObjectName(QStringLiteral("TreeCheck"));
     m_lines->setHeaderLabels({QStringLiteral("项目"), QStringLiteral("张数"), QStringLiteral("行数"),
                               QStringLiteral("税额"), QStringLiteral("处理")});
-    m_lines->setRootIsDecorated(true);
+    m_lines->setRootIsDecorated(false);
     m_lines->setUniformRowHeights(true);
     m_lines->header()->setStretchLastSection(true);
+    m_examples->setObjectName(QStringLiteral("TableCheckExamples"));
+    m_examples->setColumnCount(ExampleColumns);
+    m_examples->setHorizontalHeaderLabels({QStringLiteral("入库单编号"), QStringLiteral("票据编号"), QStringLiteral("开票日期"),
+                                           QStringLiteral("付款人"), QStringLiteral("税额"), QStringLiteral("收款设备编号"),
+                                           QStringLiteral("另一张票据")});
+    m_examples->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_examples->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_examples->verticalHeader()->hide();
+    m_examples->horizontalHeader()->setStretchLastSection(true);
+    m_examples->setToolTip(QStringLiteral("所选项目的票据（最多 %1 张）；双击查看换票链条").arg(kCheckExamples));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(m_summary);
-    layout->addWidget(m_lines, 1);
-    connect(m_lines, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        if (const QVariant id = item->data(0, kExampleIdRole); id.isValid())
-            emit trailRequested(id.toLongLong());
+    layout->addWidget(m_lines, 3);
+    layout->addWidget(m_examples, 2);
+    connect(m_lines, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* line) { showExamples(line); });
+    connect(m_examples, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+        if (const QTableWidgetItem* item = m_examples->item(row, Batch))
+            emit trailRequested(item->data(kExampleIdRole).toLongLong());
     });
     clear();
 }
 
-void CheckPanel::clear()
+QTreeWidgetItem* CheckPanel::addLine(const QString& title, const CheckTally& tally, const QString& advice,
+                                     const CheckLineResult* examples, bool devices)
+{
+    auto* item = new QTreeWidgetItem(m_lines, {title, QString::number(tally.receipts), QString::number(tally.lines),
+                                               tally.tax.toGroupedString(), advice});
+    for (int column : {Receipts, Lines, Tax})
+        item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+    item->setToolTip(Advice, advice);
+    if (examples && !examples->examples.empty()) {
+        item->setData(Title, kLineExamplesRole, qulonglong(m_lineExamples.size()));
+        m_lineExamples.push_back({examples->examples, devices});
+    }
+    return item;
+}
+
+void CheckPanel::showExamples(const QTreeWidgetItem* line)
+{
+    m_examples->setRowCount(0);
+    const QVariant index = line ? line->data(Title, kLineExamplesRole) : QVariant();
+    const LineExamples* chosen = index.isValid() ? &m_lineExamples[index.toULongLong()] : nullptr;
+    const std::vector<CheckExample> none;
+    const std::vector<CheckExample>& examples = chosen ? chosen->examples : none;
+    m_examples->setRowCount(int(examples.size()));
+    bool others = false;
+    for (int row = 0; row < int(examples.size()); ++row) {
+        const CheckExample& example = examples[std::size_t(row)];
+        const QString texts[ExampleColumns] = {example.batchNo, example.receiptNo, example.issuedOn, example.payer,
+                                               example.tax.toGroupedString(), example.device, otherText(example)};
+        for (int column = 0; column < ExampleColumns; ++column) {
+            auto* cell = new QTableWidgetItem(texts[column]);
+            cell->setToolTip(texts[column]);
+            if (column == ExampleTax)
+                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_examples->setItem(row, column, cell);
+        }
+        m_examples->item(row, Batch)->setData(kExampleIdRole, example.id);
+        others = others || example.other.has_value();
+    }
+    m_examples->setColumnHidden(Device, !(chosen && chosen->devices));
+    m_examples->setColumnHidden(Other, !others);
+    m_examples->resizeColumnsToContents();
+}
+
+void CheckPanel::clearLines()
 {
     m_lines->clear();
+    m_lineExamples.clear();
+    m_examples->setRowCount(0);
+}
+
+void CheckPanel::clear()
+{
+    clearLines();
     m_summary->setText(QStringLiteral("统计后在此核对本月每一张含税票据。"));
 }
 
 void CheckPanel::showWorking()
 {
-    m_lines->clear();
+    clearLines();
     m_summary->setText(QStringLiteral("正在核对本月每一张含税票据…"));
 }
 
 void CheckPanel::showFailure(const QString& text)
 {
-    m_lines->clear();
+    clearLines();
     m_summary->setText(QStringLiteral("核对未能完成：") + text);
 }
 
 void CheckPanel::showReport(const MonthCheckReport& report)
 {
-    m_lines->clear();
+    clearLines();
     qint64 listed = 0;
     qint64 unlisted = 0;
     for (int i = 0; i < int(CheckLine::Count); ++i) {
@@ -134,19 +200,20 @@ void CheckPanel::showReport(const MonthCheckReport& report)
         const bool namesReceipts = isUnlisted(line) || isInformation(line);
         if (namesReceipts && result.tally.receipts == 0)
             continue;
-        QTreeWidgetItem* item = addLine(m_lines, checkLineTitle(line), result.tally,
-                                        result.tally.receipts > 0 ? checkLineAdvice(line) : QString());
-        addExamples(item, result);
+        QTreeWidgetItem* item = addLine(checkLineTitle(line), result.tally,
+                                        result.tally.receipts > 0 ? adviceFor(line, result) : QString(), &result,
+                                        isDeviceLine(line));
         if (namesReceipts)
             colour(item, isProblem(line) ? kProblemColour : kInformationColour);
     }
-    addInformation(m_lines, QStringLiteral("以前月份未报税、本月换票（列入补开票，不抵减）"), report.earlierExchanged);
-    addInformation(m_lines, QStringLiteral("以前月份已报税、本月换票（换票抵减）"), report.deducted);
+    addLine(QStringLiteral("以前月份未报税、本月换票（列入补开票，不抵减）"), report.earlierExchanged.tally, QString(),
+            &report.earlierExchanged);
+    addLine(QStringLiteral("以前月份已报税、本月换票（换票抵减）"), report.deducted.tally, QString(), &report.deducted);
     QTreeWidgetItem* backlog = addLine(
-        m_lines, QStringLiteral("以前月份未报税"), {report.backlog.receipts, 0, report.backlog.tax},
+        QStringLiteral("以前月份未报税"), {report.backlog.receipts, 0, report.backlog.tax},
         report.backlog.receipts > 0
             ? QStringLiteral("最早 %1；这些票据不会出现在以后任何月份的统计中：请按其开票月份统计并报税。").arg(report.backlog.oldest)
-            : QString());
+            : QString(), nullptr);
     backlog->setText(Lines, QString());
     if (report.backlog.receipts > 0)
         colour(backlog, kProblemColour);

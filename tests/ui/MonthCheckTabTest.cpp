@@ -59,15 +59,24 @@ TEST_F(MonthCheckTab, EveryRunFillsTheTabMarksTheSummaryBandAndWarnsTheConfirmat
     tabs->setCurrentIndex(3);
     EXPECT_TRUE(window.checkPanel()->isVisible());
     EXPECT_FALSE(control(window, QStringLiteral("Picture2"))->isVisible());
-    const QTreeWidget* tree = window.checkPanel()->lines();
+    QTreeWidget* tree = window.checkPanel()->lines();
     const QStringList titles = lineTitles(tree);
     const qsizetype missingLine = titles.indexOf(checkLineTitle(CheckLine::BatchOrTypeMissing));
     ASSERT_GE(missingLine, 0) << titles.join(',').toStdString();
-    const QTreeWidgetItem* item = tree->topLevelItem(int(missingLine));
+    QTreeWidgetItem* item = tree->topLevelItem(int(missingLine));
     EXPECT_EQ(item->text(1), QStringLiteral("1"));
     EXPECT_EQ(item->text(4), checkLineAdvice(CheckLine::BatchOrTypeMissing));
-    ASSERT_EQ(item->childCount(), 1);
-    EXPECT_EQ(item->child(0)->text(1), QStringLiteral("B9 BM"));
+    // Its examples, each value in its own column, no internal ID.
+    tree->setCurrentItem(item);
+    const QTableWidget* examples = window.checkPanel()->examples();
+    ASSERT_EQ(examples->rowCount(), 1);
+    EXPECT_EQ(examples->item(0, 0)->text(), QStringLiteral("B9"));
+    EXPECT_EQ(examples->item(0, 1)->text(), QStringLiteral("BM"));
+    EXPECT_EQ(examples->item(0, 2)->text(), QStringLiteral("2020-04-11"));
+    EXPECT_EQ(examples->item(0, 4)->text(), QStringLiteral("5.66"));
+    EXPECT_TRUE(examples->isColumnHidden(5)) << "the device column belongs to the device reasons";
+    for (int column = 0; column < examples->columnCount(); ++column)
+        EXPECT_FALSE(examples->item(0, column)->text().contains(QStringLiteral("ID"))) << column;
     EXPECT_TRUE(tree->topLevelItem(tree->topLevelItemCount() - 1)->text(4).contains(QStringLiteral("202003")));
 
     // Export on the 核对 tab asks for a category instead of writing one.
@@ -92,6 +101,35 @@ TEST_F(MonthCheckTab, EveryRunFillsTheTabMarksTheSummaryBandAndWarnsTheConfirmat
     EXPECT_TRUE(labelText(window, QStringLiteral("LabelCheck")).contains(QStringLiteral("已报 1 张")))
         << labelText(window, QStringLiteral("LabelCheck")).toStdString();
     EXPECT_EQ(mark->text(), QStringLiteral("⚠ 核对：1 张票据未列入统计，以前月份 1 张未报税"));
+}
+
+// A receipt taken on a device outside the chosen group: the advice names the device, and the
+// examples show it in their device column.
+TEST_F(MonthCheckTab, DeviceReasonsNameTheirDevices)
+{
+    addApril(QStringLiteral("P1"), QStringLiteral("210002"), QStringLiteral("9"));
+    addApril(QStringLiteral("P2"), QStringLiteral("210002"), QStringLiteral("77"));
+    StatisticsWindow window(f.db(), session, prompts);
+    window.show();
+    chooseApril(window, QStringLiteral("210002"));
+    click(window, QStringLiteral("Command5"));
+    pick(window, QStringLiteral("Combo3"), QStringLiteral("商务中心"));
+    click(window, QStringLiteral("Command6"));
+
+    QTreeWidget* tree = window.checkPanel()->lines();
+    QTreeWidgetItem* deviceLine = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        if (tree->topLevelItem(i)->text(0).startsWith(QStringLiteral("POS机")))
+            deviceLine = tree->topLevelItem(i);
+    }
+    ASSERT_TRUE(deviceLine) << lineTitles(tree).join(',').toStdString();
+    EXPECT_TRUE(deviceLine->text(4).endsWith(QStringLiteral("涉及的 POS机：77。"))) << deviceLine->text(4).toStdString();
+    tree->setCurrentItem(deviceLine);
+    const QTableWidget* examples = window.checkPanel()->examples();
+    ASSERT_EQ(examples->rowCount(), 1);
+    EXPECT_EQ(examples->item(0, 1)->text(), QStringLiteral("P2"));
+    EXPECT_FALSE(examples->isColumnHidden(5));
+    EXPECT_EQ(examples->item(0, 5)->text(), QStringLiteral("77"));
 }
 
 namespace {

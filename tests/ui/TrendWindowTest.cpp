@@ -231,14 +231,19 @@ TEST_F(TrendWindowTest, TheStatisticsWindowsRowsAndCheckExamplesOpenTheTrail)
     emit invoiced->doubleClicked(invoiced->model()->index(1, 1));
     EXPECT_EQ(int(window->findChildren<TrailDialog*>().size()), before);
 
+    // The orphan is an example of one of 核对's lines: chosen there, a double-click on its row.
     QTreeWidget* lines = window->checkPanel()->lines();
-    QTreeWidgetItem* example = nullptr;
-    for (QTreeWidgetItemIterator it(lines); *it; ++it) {
-        if ((*it)->data(0, kExampleIdRole).toLongLong() == orphanId)
-            example = *it;
+    QTableWidget* examples = window->checkPanel()->examples();
+    int exampleRow = -1;
+    for (int i = 0; i < lines->topLevelItemCount() && exampleRow < 0; ++i) {
+        lines->setCurrentItem(lines->topLevelItem(i));
+        for (int row = 0; row < examples->rowCount(); ++row) {
+            if (examples->item(row, 0)->data(kExampleIdRole).toLongLong() == orphanId)
+                exampleRow = row;
+        }
     }
-    ASSERT_TRUE(example);
-    emit lines->itemDoubleClicked(example, 0);
+    ASSERT_GE(exampleRow, 0);
+    emit examples->cellDoubleClicked(exampleRow, 0);
     dialog = openedTrail(*window);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->trail().startId, orphanId);
