@@ -86,6 +86,16 @@ std::vector<PosGroupMember> PosGroups::members(const QString& group)
     return result;
 }
 
+QHash<QString, QStringList> PosGroups::groupsOfDevices()
+{
+    QHash<QString, QStringList> groups;
+    for (const QString& group : posGroups::groupNames()) {
+        for (const QString& serial : memberSerials(m_db, m_department.code, group))
+            groups[serial] << group;
+    }
+    return groups;
+}
+
 QStringList PosGroups::memberSerials(Database& db, const QString& deptCode, const QString& group)
 {
     QStringList serials;

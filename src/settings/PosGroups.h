@@ -4,6 +4,7 @@
 // (table POS机分组设置).
 #include "db/Database.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -54,6 +55,8 @@ public:
     // The department's device serials, shorter first, "空" for receipts without a device.
     QStringList deviceSerials();
     std::vector<PosGroupMember> members(const QString& group);
+    // The groups each of the department's grouped serials is in, by serial, in the groups' order.
+    QHash<QString, QStringList> groupsOfDevices();
     // Adds the serials not yet in the group, in one transaction; returns how many were added.
     int add(const QString& group, const QStringList& serials);
     // Removes the serials from the group, in one transaction; returns the rows removed.

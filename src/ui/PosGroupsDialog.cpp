@@ -31,14 +31,28 @@ void setAllTicks(QListWidget* list, Qt::CheckState state)
         list->item(row)->setCheckState(state);
 }
 
+// A device line's serial (its text names its groups too).
+constexpr int kSerialRole = Qt::UserRole + 1;
+
+QString serialOf(const QListWidgetItem* item)
+{
+    const QVariant serial = item->data(kSerialRole);
+    return serial.isValid() ? serial.toString() : item->text();
+}
+
 QStringList tickedTexts(const QListWidget* list)
 {
     QStringList texts;
     for (int row = 0; row < list->count(); ++row) {
         if (list->item(row)->checkState() == Qt::Checked)
-            texts << list->item(row)->text();
+            texts << serialOf(list->item(row));
     }
     return texts;
+}
+
+QString deviceLineText(const QString& serial, const QStringList& groups)
+{
+    return groups.isEmpty() ? serial : QStringLiteral("%1（%2）").arg(serial, groups.join(QStringLiteral("、")));
 }
 
 QListWidgetItem* addTickableLine(QListWidget* list, const QString& text)
@@ -152,10 +166,33 @@ void PosGroupsDialog::loadDevices()
 {
     guarded([this](PosGroups groups) {
         const QStringList serials = groups.deviceSerials();
+        m_deviceGroups = groups.groupsOfDevices();
         m_devices->clear();
         for (const QString& serial : serials)
-            addTickableLine(m_devices, serial);
+            addTickableLine(m_devices, deviceLineText(serial, m_deviceGroups.value(serial)))->setData(kSerialRole, serial);
     });
+}
+
+void PosGroupsDialog::showDeviceGroups()
+{
+    guarded([this](PosGroups groups) { m_deviceGroups = groups.groupsOfDevices(); });
+    for (int row = 0; row < m_devices->count(); ++row) {
+        QListWidgetItem* item = m_devices->item(row);
+        item->setText(deviceLineText(serialOf(item), m_deviceGroups.value(serialOf(item))));
+    }
+}
+
+// Devices ticked to join the group that are in another group already, with that group.
+QStringList PosGroupsDialog::inOtherGroups(const QStringList& serials) const
+{
+    QStringList found;
+    for (const QString& serial : serials) {
+        QStringList others = m_deviceGroups.value(serial);
+        others.removeAll(group());
+        if (!others.isEmpty())
+            found << QStringLiteral("POS机 %1 已在“%2”分组中").arg(serial, others.join(QStringLiteral("、")));
+    }
+    return found;
 }
 
 void PosGroupsDialog::groupChosen(int index)
@@ -190,8 +227,14 @@ void PosGroupsDialog::addTicked()
         m_groups->setFocus();
         return;
     }
+    if (const QStringList found = inOtherGroups(serials); !found.isEmpty()) {
+        const QString question = found.join(QStringLiteral("；")) + QStringLiteral("。\n仍要加入“%1”分组吗？").arg(group());
+        if (!m_prompts.ask(this, Message{kSystemTitle, question, MessageIcon::Question}))
+            return;
+    }
     guarded([&](PosGroups groups) { groups.add(group(), serials); });
     loadMembers();
+    showDeviceGroups();
 }
 
 void PosGroupsDialog::removeTicked()
@@ -207,4 +250,5 @@ void PosGroupsDialog::removeTicked()
         return;
     guarded([&](PosGroups groups) { groups.remove(group(), serials); });
     loadMembers();
+    showDeviceGroups();
 }

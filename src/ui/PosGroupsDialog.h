@@ -4,6 +4,7 @@
 #include "session/SessionInfo.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QStringList>
 
 class Database;
@@ -21,6 +22,8 @@ public:
 private:
     void buildControls(const SessionInfo& session);
     void loadDevices();
+    void showDeviceGroups();
+    QStringList inOtherGroups(const QStringList& serials) const;
     void groupChosen(int index);
     void loadMembers();
     void addTicked();
@@ -40,4 +43,5 @@ private:
     QListWidget* m_members = nullptr;   // List2
     QCheckBox* m_allDevices = nullptr;  // Check1
     QCheckBox* m_allMembers = nullptr;  // Check2
+    QHash<QString, QStringList> m_deviceGroups;   // serial → the groups it is in
 };

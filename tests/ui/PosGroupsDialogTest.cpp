@@ -36,16 +36,28 @@ protected:
         QStringList texts;
         for (int row = 0; row < list->count(); ++row) {
             if (!tickedOnly || list->item(row)->checkState() == Qt::Checked)
-                texts << list->item(row)->text();
+                texts << serial(list->item(row));
         }
         return texts;
+    }
+    // A device line's text names its groups after the serial; a member line is the serial.
+    static QString serial(const QListWidgetItem* item)
+    {
+        const QVariant role = item->data(Qt::UserRole + 1);
+        return role.isValid() ? role.toString() : item->text();
     }
     void tick(QListWidget* list, const QStringList& texts)
     {
         for (const QString& text : texts) {
-            const auto items = list->findItems(text, Qt::MatchExactly);
-            ASSERT_EQ(items.size(), 1) << text.toStdString();
-            items[0]->setCheckState(Qt::Checked);
+            QListWidgetItem* found = nullptr;
+            for (int row = 0; row < list->count(); ++row) {
+                if (serial(list->item(row)) == text) {
+                    ASSERT_EQ(found, nullptr) << text.toStdString();
+                    found = list->item(row);
+                }
+            }
+            ASSERT_NE(found, nullptr) << text.toStdString();
+            found->setCheckState(Qt::Checked);
         }
     }
     void press(const char* name) { child<QPushButton>(dialog.get(), name)->click(); }
@@ -127,6 +139,36 @@ TEST_F(PosGroupsDialogTest, ChoosingAGroupUnticksTheDevicesAndShowsItsMembers)
     pickEntry(groups, 0);
     EXPECT_TRUE(lines(devices, true).isEmpty());
     EXPECT_EQ(lines(members), (QStringList{"9", "10"}));
+}
+
+// A device already in another group: its line names that group, and adding it asks first.
+TEST_F(PosGroupsDialogTest, ADeviceInAnotherGroupIsNamedAndAddingItAsksFirst)
+{
+    pickEntry(groups, 0);   // 商务中心
+    tick(devices, {"9"});
+    press("Command1");
+    EXPECT_TRUE(prompts.asked.isEmpty()) << "a device in no group joins without a question";
+    QStringList texts;
+    for (int row = 0; row < devices->count(); ++row)
+        texts << devices->item(row)->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("9（商务中心）"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("10")));
+
+    pickEntry(groups, 1);   // 制证中心
+    tick(devices, {"9", "10"});
+    prompts.answer = false;
+    press("Command1");
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked[0].text, QStringLiteral("POS机 9 已在“商务中心”分组中。\n仍要加入“制证中心”分组吗？"));
+    EXPECT_EQ(stored("制证中心"), 0) << "否 adds nothing, the device in no group neither";
+
+    prompts.answer = true;
+    press("Command1");
+    EXPECT_EQ(stored("制证中心"), 2);
+    texts.clear();
+    for (int row = 0; row < devices->count(); ++row)
+        texts << devices->item(row)->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("9（商务中心、制证中心）"))) << texts.join('|').toStdString();
 }
 
 TEST_F(PosGroupsDialogTest, RemovingAsksFirst)
