@@ -5,10 +5,13 @@
 #include "filing/BackgroundJob.h"
 #include "filing/CategoryQuery.h"
 #include "filing/FiledReport.h"
+#include "filing/FilingReversal.h"
 #include "ui/ButtonBar.h"
 #include "ui/ResultLayout.h"
 #include "ui/UnfileDialog.h"
 #include "ui/CriteriaPanel.h"
+#include "ui/DeductionDialog.h"
+#include "ui/SummaryBand.h"
 #include "filing/CategoryGrid.h"
 #include "ui/CategoryPanel.h"
 #include "ui/ResultTabs.h"
@@ -20,6 +23,16 @@
 #include <memory>
 
 namespace {
+
+// Who filed the month and when: one confirmation after another.
+QString filingNote(const std::vector<FiledConfirmation>& confirmations)
+{
+    QStringList parts;
+    for (const FiledConfirmation& confirmation : confirmations)
+        parts << QStringLiteral("报税人 %1，报税日期 %2").arg(confirmation.filer, confirmation.filedAt);
+    return parts.join(QStringLiteral("；"));
+}
+
 ResultWindowTexts filedTexts()
 {
     return {QStringLiteral("frm报税月报查询"), QStringLiteral("部门报税月报查询"), QStringLiteral("报税查询年月"),
@@ -49,6 +62,9 @@ FiledReportWindow::FiledReportWindow(Database& db, const SessionInfo& session, P
     m_unfile->setToolTip(QStringLiteral("撤销本部门本月的一次报税（报税人本人或系统维护人员）"));
     m_unfile->setEnabled(false);
     connect(m_unfile, &QPushButton::clicked, this, &FiledReportWindow::unfileQueried);
+    connect(summaryBand(), &SummaryBand::deductionClicked, this, [this] {
+        (new DeductionDialog(m_report->lists().deduction, runCaptions().dept, this))->show();
+    });
     // The exchange trail of a row of 已开票 or 补开票: every row is on the one page.
     for (TicketCategory category : {TicketCategory::Invoiced, TicketCategory::Supplementary}) {
         offerTrail(*tabs()->panel(category)->grid(), db, prompts,
@@ -81,21 +97,31 @@ FiledReportWindow::~FiledReportWindow()
 void FiledReportWindow::runQueries(const Criteria& criteria, RunOrigin)
 {
     auto read = std::make_shared<ReadLists>();
+    auto confirmations = std::make_shared<std::vector<FiledConfirmation>>();
     startWork(
         QStringLiteral("正在查询 未开票…"),
-        [criteria, read](Database& db, WorkProgress& progress) {
+        [criteria, read, confirmations](Database& db, WorkProgress& progress) {
             *read = prepareLists(queryCategories(db, criteria, QueryMode::Filed, LookupStrategy::SetBased, &progress),
                                  QueryMode::Filed, FiledReport::kAllRows);
+            *confirmations = listConfirmations(db, criteria.deptCode, criteria.period());
         },
-        [this, criteria, read](WorkEnd end) { runFinished(criteria, end, std::move(*read)); });
+        [this, criteria, read, confirmations](WorkEnd end) {
+            runFinished(criteria, end, std::move(*read), *confirmations);
+        });
 }
 
-void FiledReportWindow::runFinished(const Criteria& criteria, WorkEnd end, ReadLists read)
+void FiledReportWindow::runFinished(const Criteria& criteria, WorkEnd end, ReadLists read,
+                                    const std::vector<FiledConfirmation>& confirmations)
 {
-    if (end == WorkEnd::Done)
+    if (end == WorkEnd::Done) {
         m_report->show(criteria, std::move(read));
-    else
+        summaryBand()->showResult(m_report->lists().amountDue());
+        summaryBand()->setNote(filingNote(confirmations));
+    } else {
         m_report->abandon(criteria);
+        summaryBand()->clearResult();
+        summaryBand()->setNote(QString());
+    }
     m_gridsCleared = false;
     showTotals();
     tellUnfinished(end, QStringLiteral("已取消统计"));

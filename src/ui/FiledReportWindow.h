@@ -5,7 +5,9 @@
 #include "ui/ResultWindow.h"
 
 #include <memory>
+#include <vector>
 
+struct FiledConfirmation;
 struct ReadLists;
 class FiledReport;
 class QPushButton;
@@ -31,7 +33,8 @@ protected:
 private:
     FiledReportWindow(Database& db, const SessionInfo& session, Prompts& prompts, std::unique_ptr<FiledReport> report,
                       QWidget* parent);
-    void runFinished(const Criteria& criteria, WorkEnd end, ReadLists read);
+    void runFinished(const Criteria& criteria, WorkEnd end, ReadLists read,
+                     const std::vector<FiledConfirmation>& confirmations);
     void showTotals();
     // 撤销报税: the confirmations of the query's department and month; a reversal queries again.
     void unfileQueried();

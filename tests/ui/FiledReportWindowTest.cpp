@@ -93,6 +93,21 @@ TEST_F(FiledReportWindowTest, AQueryShowsTheThreeGroupsAndADepartmentChoiceEmpti
     EXPECT_FALSE(control(*window, QStringLiteral("Command2"))->isEnabled());
 }
 
+// The band shows what was filed by the statistics window's rule, and who filed it when.
+TEST_F(FiledReportWindowTest, TheBandShowsTheFiledMonthsFiguresFilerAndDate)
+{
+    addFiledApril();
+    f.exec(QStringLiteral("update 票据 set 报税人 = '1001 张三'"));
+    auto window = open();
+    chooseApril(*window);
+    click(*window, QStringLiteral("Command5"));
+    // U1's 5.66; S1 was filed for April itself, so it deducts nothing.
+    EXPECT_EQ(labelText(*window, QStringLiteral("Label4")), QStringLiteral("=5.66元"));
+    EXPECT_EQ(labelText(*window, QStringLiteral("LabelDueFigures")),
+              QStringLiteral("（未开票税额 5.66 − 换票抵减 <a href=\"deduction\">0.00</a>）"));
+    EXPECT_EQ(labelText(*window, QStringLiteral("UnreadableNote")), QStringLiteral("报税人 1001 张三，报税日期 2020-05-02 10:00:00"));
+}
+
 TEST_F(FiledReportWindowTest, ThePosPanelOffersThreeGroupsAndClosesWithItsImage)
 {
     auto window = open();
