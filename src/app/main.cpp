@@ -21,6 +21,7 @@ int main(int argc, char** argv)
     const auto store = openSettingsStore();
     const auto uiState = openUiStateStore(*store);
     Prompts prompts;
+    prompts.rememberFoldersIn(*uiState);
     AppSession app{*store, *uiState, prompts, nullptr, SessionInfo()};
     StartupDecision decision = decideStartup(argumentText(application.arguments().mid(1)), *store);
 

@@ -137,7 +137,7 @@ void WorkbookSheet::setReportPrinting(int firstRepeatedRow, int lastRepeatedRow)
     // Pages run down as far as the rows need; across, the columns are shrunk to one page.
     worksheet_fit_to_pages(m_sheet, 1, 0);
     check(worksheet_repeat_rows(m_sheet, lxw_row_t(firstRepeatedRow - 1), lxw_row_t(lastRepeatedRow - 1)));
-    check(worksheet_set_footer(m_sheet, "&C第 &P 页 共 &N 页"));
+    check(worksheet_set_footer(m_sheet, "&C打印页 &P / &N"));   // the printed page, not the sheet's page of rows
 }
 
 void WorkbookSheet::setColumnWidth(int column, double width)

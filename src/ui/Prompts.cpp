@@ -1,6 +1,7 @@
 #include "ui/Prompts.h"
 
 #include "db/Database.h"
+#include "db/UiStateStore.h"
 #include "ui/ScreenFit.h"
 
 #include <QApplication>
@@ -11,6 +12,9 @@
 #include <QUrl>
 #include <QMessageBox>
 #include <QPushButton>
+
+// The folder the save dialog last saved into, in the program's own store.
+static const QString kLastSaveFolder = QStringLiteral("LastSaveFolder");
 
 static QMessageBox::Icon boxIcon(MessageIcon icon)
 {
@@ -78,14 +82,20 @@ bool Prompts::ask(QWidget* parent, const Message& message)
 QString Prompts::saveFileName(QWidget* parent, const QString& title, const QString& proposedName,
                               const QString& filter)
 {
-    QFileDialog dialog(parent, title, proposedName, qtFileFilter(filter));
+    const QString lastFolder = m_uiState ? UiStateStore(*m_uiState).value(kLastSaveFolder).toString() : QString();
+    const QString start = !lastFolder.isEmpty() && QDir(lastFolder).exists() ? QDir(lastFolder).filePath(proposedName)
+                                                                              : proposedName;
+    QFileDialog dialog(parent, title, start, qtFileFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // Wide enough for Chinese file names and the date column, never beyond the screen.
     dialog.resize(960, 600);
     fitToScreen(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles().value(0);
+    const QString chosen = dialog.selectedFiles().value(0);
+    if (m_uiState && !chosen.isEmpty())
+        UiStateStore(*m_uiState).setValue(kLastSaveFolder, QFileInfo(chosen).absolutePath());
+    return chosen;
 }
 
 QString Prompts::openFileName(QWidget* parent, const QString& title, const QString& filter)

@@ -9,9 +9,13 @@
 class DbError;
 class QWidget;
 
+class QSettings;
+
 class Prompts {
 public:
     virtual ~Prompts() = default;
+    // The save dialog starts in the folder last saved into, kept in the program's own store.
+    void rememberFoldersIn(QSettings& uiState) { m_uiState = &uiState; }
     virtual void inform(QWidget* parent, const Message& message);
     // An export's success: the message, the file's full path, and 打开文件 / 打开所在文件夹
     // beside 确定.
@@ -27,6 +31,8 @@ public:
 
 private:
     void openOrTell(QWidget* parent, const QString& path);
+
+    QSettings* m_uiState = nullptr;
 };
 
 // The export message's text with the file's full path on a line of its own.

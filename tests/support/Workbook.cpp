@@ -203,5 +203,5 @@ void expectReportPrinting(const ReadBackSheet& sheet)
     EXPECT_EQ(print.value(QStringLiteral("fitToWidth")).toInt(), 1);
     EXPECT_EQ(print.value(QStringLiteral("fitToHeight")).toInt(), 0);
     EXPECT_EQ(print.value(QStringLiteral("titleRows")).toString(), QStringLiteral("$1:$4"));
-    EXPECT_EQ(print.value(QStringLiteral("footer")).toString(), QStringLiteral("第 &P 页 共 &N 页"));
+    EXPECT_EQ(print.value(QStringLiteral("footer")).toString(), QStringLiteral("打印页 &P / &N"));
 }

@@ -1,6 +1,7 @@
 // What every window of the program does for a clerk: opens within the screen at its last
 // place, speaks Qt's standard texts in Chinese, and names an exported file in full.
 #include "db/Connection.h"
+#include "export/ExportJob.h"
 #include "ui/MainWindow.h"
 #include "ui/Prompts.h"
 #include "ui/QtTranslations.h"
@@ -10,13 +11,17 @@
 #include "support/CaseName.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTranslator>
 
 namespace {
@@ -149,6 +154,38 @@ TEST(ExportMessage, KeepsItsTextAndAddsTheFullPath)
     const QString path = dir.filePath(QStringLiteral("四月.xlsx"));
     EXPECT_EQ(exportedText(done, path),
               QStringLiteral("财务部本月未开票税额报表导出成功！\n\n文件：") + QDir::toNativeSeparators(path));
+}
+
+// The real save dialog, answered by a timer: it starts in the folder last saved into.
+TEST(SaveDialog, StartsInTheFolderLastSavedInto)
+{
+    QTemporaryDir dir;
+    QSettings uiState(dir.filePath(QStringLiteral("UiState.conf")), QSettings::IniFormat);
+    Prompts prompts;
+    prompts.rememberFoldersIn(uiState);
+    const QString folder = dir.filePath(QStringLiteral("报表"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QString shownFolder;
+    const auto answer = [&shownFolder](const QString& file) {
+        QTimer::singleShot(0, [&shownFolder, file] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            shownFolder = dialog->directory().absolutePath();
+            if (file.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(file);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+    };
+    const QString chosen = QDir(folder).filePath(QStringLiteral("四月.xlsx"));
+    answer(chosen);
+    EXPECT_EQ(prompts.saveFileName(nullptr, QStringLiteral("导出Excel"), QStringLiteral("四月"), kExportFileFilter), chosen);
+
+    answer(QString());
+    EXPECT_TRUE(prompts.saveFileName(nullptr, QStringLiteral("导出Excel"), QStringLiteral("五月"), kExportFileFilter).isEmpty());
+    EXPECT_EQ(shownFolder, folder);
 }
 
 } // namespace

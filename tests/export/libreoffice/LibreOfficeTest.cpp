@@ -114,7 +114,7 @@ TEST(LibreOffice, AReportPrintsOnLandscapePagesWithEveryColumnTheHeaderAndThePag
         EXPECT_TRUE(text.contains(QStringLiteral("(第01页共01页)"))) << "the title on every page";
         EXPECT_TRUE(text.contains(QStringLiteral("票据入库单"))) << "the header on every page";
         EXPECT_TRUE(text.contains(QStringLiteral("收入"))) << "the last column on the same page width";
-        EXPECT_TRUE(text.contains(QStringLiteral("第%1页共%2页").arg(page).arg(pages))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("打印页%1/%2").arg(page).arg(pages))) << text.toStdString();
     }
 }
 
