@@ -168,7 +168,7 @@ void ResultWindow::closeEvent(QCloseEvent* event)
 {
     stopWork();   // closing during work cancels it first
     m_closing = false;
-    rememberCriteria();
+    // The criteria were remembered when they last ran: what the controls show now never ran.
     if (m_memory) {
         for (TicketCategory category : kAllCategories) {
             const GridView* view = m_tabs->panel(category)->grid();

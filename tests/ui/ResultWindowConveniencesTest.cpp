@@ -298,7 +298,7 @@ TEST_F(ResultWindowConveniencesTest, TheTotalsLineEqualsTheTotalsRowOverAllPages
     EXPECT_FALSE(grid.data(grid.index(0, 3), Qt::FontRole).isValid());
 }
 
-TEST_F(ResultWindowConveniencesTest, TheCriteriaAndColumnWidthsComeBackWhenTheWindowOpensAgain)
+TEST_F(ResultWindowConveniencesTest, TheLastRunsCriteriaAndTheColumnWidthsComeBackWhenTheWindowOpensAgain)
 {
     QTemporaryDir dir;
     auto store = settingsIn(dir);
@@ -310,6 +310,8 @@ TEST_F(ResultWindowConveniencesTest, TheCriteriaAndColumnWidthsComeBackWhenTheWi
         chooseApril(*window);
         click(*window, QStringLiteral("Command5"));
         view(*window)->horizontalHeader()->resizeSection(5, 300);
+        // Criteria picked after the run and never run are not what comes back.
+        chooseDept(*window, QStringLiteral("210002"));
         window->close();
     }
     auto window = open();
