@@ -45,7 +45,7 @@ ResultWindow::ResultWindow(Database& db, const SessionInfo& session, Prompts& pr
       m_posPanel(new PosGroupPanel(texts.mode, texts.runCaption, texts.posCloseImage, this)),
       m_statusBar(new PanelStatusBar(sessionPanelTexts(session) << QStringLiteral("Quorant 报税"),
                                      PanelStatusBar::Clock::Iso, this)),
-      m_waitPanel(new WaitPanel(texts.waitPanelName, this)), m_job(new BackgroundJob(this)),
+      m_waitPanel(new WaitPanel(texts.waitPanelName, this, QStringLiteral("正在进行票据信息统计，请稍等......"))), m_job(new BackgroundJob(this)),
       m_findBar(new FindBar(this))
 {
     setObjectName(texts.objectName);

@@ -1,6 +1,7 @@
 #pragma once
-// The wait panel, centred over a result window while its work runs: what is being done and how
-// far it has come (Label6), and 取消. In the statistics window it is Picture13.
+// The wait panel, centred over a window while its work runs: a headline (Label6; the result
+// windows' "正在进行票据信息统计，请稍等......"), under it what is being done and how far it has
+// come (LabelWaitStep), and 取消. In the statistics window it is Picture13.
 #include <QFrame>
 
 class QLabel;
@@ -9,11 +10,13 @@ class QPushButton;
 class WaitPanel : public QFrame {
     Q_OBJECT
 public:
-    WaitPanel(const QString& objectName, QWidget* window);
+    // No headline: the step alone, in its place.
+    WaitPanel(const QString& objectName, QWidget* window, const QString& headline = QString());
 
-    // Shows the panel in front with its first text.
-    void start(const QString& text);
-    void setText(const QString& text);
+    // Shows the panel in front with its first step.
+    void start(const QString& step);
+    void setText(const QString& step);
+    // The step and its count.
     QString text() const;
     QPushButton* cancelButton() const { return m_cancel; }
 
@@ -21,6 +24,7 @@ signals:
     void cancelRequested();
 
 private:
+    QLabel* m_headline;
     QLabel* m_text;
     QPushButton* m_cancel;
 };

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QShortcut>
@@ -97,6 +98,10 @@ TEST_F(ResponsiveWorkTest, TheWindowsTimersKeepFiringDuringARun)
     EXPECT_FALSE(control<QPushButton>(*window, QStringLiteral("Command5"))->isEnabled()) << "no second run meanwhile";
     EXPECT_FALSE(control(*window, QStringLiteral("TreeView1"))->isEnabled()) << "no criteria change meanwhile";
     EXPECT_TRUE(control<QPushButton>(*window, QStringLiteral("CancelWork"))->isEnabled());
+    // The window's own words stay on top; the step and its count go under them.
+    const auto* headline = control<QLabel>(*window, QStringLiteral("Label6"));
+    EXPECT_TRUE(headline->isVisible());
+    EXPECT_EQ(headline->text(), QStringLiteral("正在进行票据信息统计，请稍等......"));
     waitUntilIdle(*window);
 
     EXPECT_GT(ticksWhileWorking, 1);
