@@ -5,6 +5,7 @@
 #include "ui/MonthEndConfirmDialog.h"
 #include "ui/MonthRangeBar.h"
 #include "ui/Prompts.h"
+#include "ui/ScreenFit.h"
 #include "ui/UnfileDialog.h"
 #include "ui/WaitPanel.h"
 #include "ui/WorkRunner.h"
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -30,6 +32,22 @@ constexpr int kDeptColumn = 0;
 QString monthHeader(const QString& period)
 {
     return period.left(4) + QLatin1Char('-') + period.mid(4);
+}
+
+// Each state in its cells' colour, then what a double-click does.
+QLabel* legend(QWidget* parent)
+{
+    QStringList parts;
+    const std::pair<FilingState, const char*> states[] = {
+        {FilingState::Filed, "全部报税"}, {FilingState::Partly, "部分报税"}, {FilingState::Unfiled, "均未报税"}};
+    for (const auto& [state, meaning] : states) {
+        parts << QStringLiteral("<span style=\"background-color:%1\">&nbsp;%2&nbsp;</span> %3")
+                     .arg(filingStateColour(state).name(), filingStateText(state), QString::fromUtf8(meaning));
+    }
+    auto* label = new QLabel(parts.join(QStringLiteral("&nbsp;&nbsp;")) + QStringLiteral("&nbsp;&nbsp;双击单元格打开并统计该月"), parent);
+    label->setObjectName(QStringLiteral("LabelLegend"));
+    label->setTextFormat(Qt::RichText);
+    return label;
 }
 
 } // namespace
@@ -116,7 +134,7 @@ FilingStatusWindow::FilingStatusWindow(Database& db, const SessionInfo& session,
     criteria->addWidget(m_batchConfirm);
     criteria->addWidget(unfile);
     criteria->addStretch(1);
-    criteria->addWidget(new QLabel(QStringLiteral("已报：全部报税  部分：部分报税  待报：均未报税  双击打开报税统计"), this));
+    criteria->addWidget(legend(this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(criteria);
     layout->addWidget(m_grid, 1);
@@ -205,6 +223,21 @@ void FilingStatusWindow::showBoard()
         }
     }
     m_grid->resizeColumnsToContents();
+    if (!m_sizedToBoard) {
+        sizeToBoard();
+        m_sizedToBoard = true;
+    }
+}
+
+// The first board sets the window's size: the whole table where the screen allows.
+void FilingStatusWindow::sizeToBoard()
+{
+    const int frame = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width();
+    const QSize table(m_grid->horizontalHeader()->length() + frame,
+                      m_grid->horizontalHeader()->height() + m_grid->verticalHeader()->length() + frame);
+    const QSize around = size() - m_grid->size();
+    resize(QSize(qMax(table.width() + around.width(), minimumSizeHint().width()), table.height() + around.height()));
+    fitToScreen(*this);
 }
 
 void FilingStatusWindow::openCell(int row, int column)

@@ -51,6 +51,7 @@ protected:
 
 private:
     void showBoard();
+    void sizeToBoard();
     void openCell(int row, int column);
     // The month and departments of the chosen cells; nothing (after telling why) for none or
     // cells of several months.
@@ -67,6 +68,7 @@ private:
     StatisticsOpener m_openStatistics;
     MonthRangeBar* m_range;
     QTableWidget* m_grid;
+    bool m_sizedToBoard = false;
     QPushButton* m_batchConfirm;
     WaitPanel* m_waitPanel;
     WorkRunner* m_runner;

@@ -31,9 +31,9 @@ WindowFactories programWindows(AppSession& app)
         {QStringLiteral("报税进度"),
          [&app](QWidget* main) {
              auto* mainWindow = qobject_cast<MainWindow*>(main);
-             const StatisticsOpener openStatistics = [mainWindow](const QString& dept, const ReportPeriod& period) {
-                 if (auto* window = qobject_cast<StatisticsWindow*>(mainWindow->openEntry(QStringLiteral("报税统计月报"))))
-                     window->chooseCriteria(dept, period);
+             // A double-click opens the month and runs it.
+             const StatisticsOpener openStatistics = [mainWindow, &app](const QString& dept, const ReportPeriod& period) {
+                 openResultWindow(*mainWindow, app.prompts, QueryMode::Pending, dept, period, QString());
              };
              return new FilingStatusWindow(*app.db, app.session, app.prompts, mainWindow ? openStatistics : StatisticsOpener(),
                                            main);

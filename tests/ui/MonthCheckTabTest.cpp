@@ -224,6 +224,10 @@ TEST_F(FilingBoard, ListsTheMonthsAndTellsTheCellsAndADoubleClickOpensTheStatist
     EXPECT_NE(filingStateColour(FilingState::Filed), filingStateColour(FilingState::Unfiled));
     EXPECT_TRUE(grid->item(row, 2)->toolTip().contains(QStringLiteral("含税票据 2 张，已报 1 张")));
     EXPECT_TRUE(grid->item(row, 1)->toolTip().contains(QStringLiteral("2020-03-02 09:30:00")));
+    // The legend shows each state in its cells' colour.
+    const QString legend = labelText(board, QStringLiteral("LabelLegend"));
+    for (FilingState state : {FilingState::Filed, FilingState::Partly, FilingState::Unfiled})
+        EXPECT_TRUE(legend.contains(filingStateColour(state).name())) << legend.toStdString();
 
     emit grid->cellDoubleClicked(row, 3);
     EXPECT_EQ(openedDept, QStringLiteral("100"));
