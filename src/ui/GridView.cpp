@@ -120,6 +120,9 @@ QString GridView::cutOffText(const QModelIndex& index) const
     if (!index.isValid())
         return {};
     const QString text = index.data().toString();
+    // A cell shows one line: a text over several is cut off however wide the column.
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+        return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QFont cellFont = font();
     if (m_model.isRowBold(index.row() + 1))
         cellFont.setBold(true);

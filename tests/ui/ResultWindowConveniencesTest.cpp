@@ -210,10 +210,13 @@ TEST_F(ResultWindowConveniencesTest, ARangeIsCopiedAsTabSeparatedLinesWithTheHea
 TEST_F(ResultWindowConveniencesTest, ACutOffCellShowsItsWholeTextAsToolTip)
 {
     addPaidBy(QStringLiteral("U1"), QStringLiteral("一个名字很长很长很长很长很长很长的付款单位有限公司"));
+    addPaidBy(QStringLiteral("U2"), QStringLiteral("赵明\r\n李华"));
     auto window = open();
     chooseApril(*window);
     click(*window, QStringLiteral("Command5"));
     GridView* grid = view(*window);
+    // Two lines in a one-line cell: cut off however wide the column, shown whole, line by line.
+    EXPECT_EQ(grid->cutOffText(grid->model()->index(1, 5)), QStringLiteral("赵明\n李华"));
     const QModelIndex payer = grid->model()->index(0, 5);
     EXPECT_TRUE(grid->cutOffText(payer).isEmpty()) << "the fitted column shows it whole";
     grid->setColumnWidth(5, 40);
