@@ -79,6 +79,16 @@ GlobalOptions parseGlobalOptions(const QStringList& arguments)
     return options;
 }
 
+// Qt's parser writes its headings in English; the tool speaks Chinese throughout.
+QString chineseHelp(QString text)
+{
+    const std::pair<const char*, const char*> headings[] = {
+        {"Usage: ", "用法："}, {"[options]", "[选项]"}, {"Options:", "选项："}, {"Arguments:", "参数："}};
+    for (const auto& [english, chinese] : headings)
+        text.replace(QLatin1String(english), QString::fromUtf8(chinese));
+    return text;
+}
+
 int runCommand(const GlobalOptions& options, QTextStream& out, QTextStream& err, SignalWatch& interrupts)
 {
     const QString name = options.rest.first();
@@ -94,7 +104,7 @@ int runCommand(const GlobalOptions& options, QTextStream& out, QTextStream& err,
         // QCommandLineParser takes the program name first.
         parseCommandLine(parser, QStringList{QStringLiteral("quorant-cli ") + name} + options.rest.mid(1));
         if (parser.isSet(help)) {
-            out << parser.helpText();
+            out << chineseHelp(parser.helpText());
             return 0;
         }
         CliContext context(options.sqliteFile, options.connectionString, out, err, interrupts);

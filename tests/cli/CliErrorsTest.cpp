@@ -24,6 +24,20 @@ TEST(CliErrors, AFailedStatementIsOneLineOnStderr)
     EXPECT_TRUE(result.err.contains("票据类型")) << result.err.toStdString();
 }
 
+// Every command's help is in Chinese, the parser's headings included.
+TEST(CliErrors, EveryCommandsHelpSpeaksChinese)
+{
+    for (const char* command : {"demo-db", "stats", "filed", "sql", "confirm", "check", "status", "month-end", "unfile",
+                                "trend", "trail", "export", "types", "pos-groups", "watermark", "pdf"}) {
+        const CliResult help = runCli({QString::fromLatin1(command), QStringLiteral("--help")});
+        EXPECT_EQ(help.exitCode, 0) << command;
+        EXPECT_TRUE(help.out.startsWith(QStringLiteral("用法："))) << command << ": " << help.out.left(40).toStdString();
+        EXPECT_TRUE(help.out.contains(QStringLiteral("选项："))) << command;
+        for (const char* english : {"Usage", "Options", "options]", "Arguments"})
+            EXPECT_FALSE(help.out.contains(QString::fromLatin1(english))) << command << ": " << english;
+    }
+}
+
 TEST(CliErrors, QtsOwnWarningsStayOffStderr)
 {
     // A cut-off JPEG still loads, and Qt's JPEG reader warns about it.
