@@ -65,7 +65,10 @@ QString importFilter()
         if (!named.contains(suffix))
             others << QStringLiteral("*.") + suffix;
     }
-    return QStringLiteral("图片文件|*.Jpg;*.jpeg;*.Bmp|其他图片文件|") + others.join(QLatin1Char(';'));
+    // After the two of the original dialog: the common kinds in lower case, which a file system
+    // that tells letter case apart otherwise misses (*.Jpg finds no "scan.jpg").
+    return QStringLiteral("图片文件|*.Jpg;*.jpeg;*.Bmp|其他图片文件|") + others.join(QLatin1Char(';'))
+           + QStringLiteral("|所有图片|*.png;*.jpg;*.jpeg;*.bmp");
 }
 
 QByteArray formatForPath(const QString& path)

@@ -79,8 +79,9 @@ TEST_F(WatermarkWindowTest, ImportStampAndSave)
 
     importFile(file);
     const QStringList filters = qtFileFilter(prompts.openDialogs.value(0).value(1)).split(";;");
-    ASSERT_EQ(filters.size(), 2);
+    ASSERT_EQ(filters.size(), 3);
     EXPECT_EQ(filters[0], "图片文件 (*.Jpg *.jpeg *.Bmp)");
+    EXPECT_EQ(filters[2], "所有图片 (*.png *.jpg *.jpeg *.bmp)");
     EXPECT_TRUE(filters[1].startsWith("其他图片文件 (*.png ")) << filters[1].toStdString();
     for (const QByteArray& format : QImageReader::supportedImageFormats()) {
         if (format != "jpg" && format != "jpeg" && format != "bmp")
