@@ -146,5 +146,6 @@ void PdfWindow::makePdf()
         m_prompts.inform(this, systemMessage(QStringLiteral("PDF生成失败：") + error.text()));
         return;
     }
-    m_prompts.inform(this, systemMessage(QStringLiteral("PDF文件已生成!")));
+    // With its path and 打开文件 / 打开所在文件夹, as an exported workbook.
+    m_prompts.informExported(this, systemMessage(QStringLiteral("PDF文件已生成!")), out);
 }

@@ -111,6 +111,7 @@ TEST_F(PdfWindowTest, MakesAPdfOfTheListedImagesWithoutAWordProcessor)
     press("Command5");
     EXPECT_EQ(prompts.saveDialogs.value(0).value(1), dir.filePath("扫描件.pdf"));
     EXPECT_EQ(prompts.informedTexts().last(), "PDF文件已生成!");
+    EXPECT_EQ(prompts.exportedPaths, QStringList{prompts.savePath}) << "told with its path and the two open buttons";
     QProcess pdfinfo;
     pdfinfo.start("pdfinfo", {prompts.savePath});
     pdfinfo.waitForFinished();
