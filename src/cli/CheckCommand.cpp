@@ -85,7 +85,7 @@ void printLine(QTextStream& out, const QString& key, const CheckTally& tally, co
                .arg(key, -28)
                .arg(tally.receipts, 10)
                .arg(tally.lines, 10)
-               .arg(tally.tax.toString(), 16)
+               .arg(tally.tax.toGroupedString(), 16)
                .arg(mark);
 }
 
@@ -127,7 +127,7 @@ void printCheckTable(QTextStream& out, const MonthCheckReport& report)
                .arg(QStringLiteral("backlog"), -28)
                .arg(report.backlog.receipts, 10)
                .arg(QString(), 10)
-               .arg(report.backlog.tax.toString(), 16)
+               .arg(report.backlog.tax.toGroupedString(), 16)
                .arg(report.backlog.oldest)
                .arg(report.backlog.receipts > 0 ? QStringLiteral("  !") : QString());
 }

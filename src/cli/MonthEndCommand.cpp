@@ -58,7 +58,7 @@ QString resultLine(const MonthEndResult& result)
                                                 escapeControlCharacters(result.unit.caption().mid(3)));
     switch (result.status) {
     case MonthEndStatus::Written:
-        line += QStringLiteral("应报税额 %1，写入 %2 个工作簿").arg(result.due.due.toString()).arg(result.files.size());
+        line += QStringLiteral("应报税额 %1，写入 %2 个工作簿").arg(result.due.due.toGroupedString()).arg(result.files.size());
         break;
     case MonthEndStatus::NothingPending:
         line += QStringLiteral("没有待报税的票据");

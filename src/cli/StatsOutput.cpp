@@ -115,7 +115,7 @@ void printDeduction(QTextStream& out, const TaxDeduction& deduction)
         out << QStringLiteral("  抵减 %1 %2  开票 %3  内换 %4 %5  报税年月 %6  税额 %7\n")
                    .arg(escapeControlCharacters(receipt.batchNo), escapeControlCharacters(receipt.receiptNo),
                         receipt.issuedOn, receipt.exchangedOn, escapeControlCharacters(receipt.exchangeReceiptNo),
-                        escapeControlCharacters(receipt.filedMonth), receipt.tax.toString());
+                        escapeControlCharacters(receipt.filedMonth), receipt.tax.toGroupedString());
     }
 }
 
@@ -253,8 +253,8 @@ void printStatsTables(QTextStream& out, const StatsReport& report)
         printTable(out, list);
     if (report.mode == QueryMode::Pending) {
         out << QStringLiteral("本月未开票税额 %1  本月换票(本月前已报税)税额 %2  本月应报税额 %3\n")
-                   .arg(report.lists.reportTaxTotal().toString(), report.lists.reportTaxDeduction().toString(),
-                        report.lists.due().toString());
+                   .arg(report.lists.reportTaxTotal().toGroupedString(), report.lists.reportTaxDeduction().toGroupedString(),
+                        report.lists.due().toGroupedString());
         printDeduction(out, report.lists.deduction);
     }
 }

@@ -89,7 +89,7 @@ void printTrail(QTextStream& out, const ExchangeTrail& trail)
                         .arg(r.id)
                         .arg(r.deptCode, r.deptName, r.batchNo, r.receiptNo, r.issuedOn,
                              r.exchangedOn.isEmpty() ? QStringLiteral("-") : r.exchangedOn,
-                             r.tax ? r.tax->toString() : QStringLiteral("无法读取"))
+                             r.tax ? r.tax->toGroupedString() : QStringLiteral("无法读取"))
                         .arg(r.taxedLines)
                         .arg(r.filedMonth.isEmpty() ? QStringLiteral("未报") : r.filedMonth, r.filer, r.filedOn,
                              trailListingText(r));

@@ -96,8 +96,8 @@ QString partCells(const std::vector<QString>& cells)
 
 QString amountCells(const TrendFigures& f)
 {
-    return partCells({f.uninvoiced.toString(), f.invoiced.toString(), f.supplementary.toString(), f.deduction.toString(),
-                      f.due().toString()});
+    return partCells({f.uninvoiced.toGroupedString(), f.invoiced.toGroupedString(), f.supplementary.toGroupedString(),
+                      f.deduction.toGroupedString(), f.due().toGroupedString()});
 }
 
 QString tableText(const TrendReport& report)
@@ -119,7 +119,7 @@ QString tableText(const TrendReport& report)
     text += QStringLiteral("月份  |") + partCells(headers) + partCells(headers) + rightAligned(QStringLiteral("应报税额合计"), kAmountWidth + 1) + QLatin1Char('\n');
     for (const TrendMonth& month : report.months)
         text += month.period + QLatin1Char('|') + amountCells(month.filed) + amountCells(month.pending)
-                + rightAligned(month.due().toString(), kAmountWidth + 1) + QLatin1Char('\n');
+                + rightAligned(month.due().toGroupedString(), kAmountWidth + 1) + QLatin1Char('\n');
     return text;
 }
 

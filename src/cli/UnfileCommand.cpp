@@ -45,14 +45,14 @@ void printConfirmations(QTextStream& out, const std::vector<FiledConfirmation>& 
                    .arg(escapeControlCharacters(c.filedAt), -19)
                    .arg(escapeControlCharacters(c.filer), -20)
                    .arg(c.receipts, 6)
-                   .arg(c.tax.toString(), 12);
+                   .arg(c.tax.toGroupedString(), 12);
     }
     for (const ReversalRecord& r : reversals) {
         out << QStringLiteral("已撤销：%1 由 %2 撤销 %3 于 %4 的报税 %5 张，税额 %6\n")
                    .arg(escapeControlCharacters(r.at), escapeControlCharacters(r.by),
                         escapeControlCharacters(r.reversed.filer), escapeControlCharacters(r.reversed.filedAt))
                    .arg(r.reversed.receipts)
-                   .arg(r.reversed.tax.toString());
+                   .arg(r.reversed.tax.toGroupedString());
     }
 }
 

@@ -171,6 +171,16 @@ TEST_F(DemoStats, TableFormatShowsTheTotals)
     EXPECT_TRUE(result.out.contains("== 未开票"));
     EXPECT_TRUE(result.out.contains("合计"));
     EXPECT_TRUE(result.out.contains("本月应报税额"));
+    // The figures of the JSON document, thousands separated.
+    const CliResult json = cli({"stats", "--dept", demo::hotDept, "--period", "202403"});
+    const QJsonObject summary = QJsonDocument::fromJson(json.out.toUtf8()).object().value("summary").toObject();
+    const auto grouped = [&summary](const char* key) {
+        return Money::read(summary.value(QString::fromLatin1(key)).toVariant()).value().toGroupedString();
+    };
+    ASSERT_GE(summary.value("due").toDouble(), 1000.0) << "a figure with thousands";
+    EXPECT_TRUE(result.out.contains(QStringLiteral("本月未开票税额 %1  本月换票(本月前已报税)税额 %2  本月应报税额 %3")
+                                        .arg(grouped("ReportTaxTotal"), grouped("ReportTaxDeduction"), grouped("due"))))
+        << result.out.right(200).toStdString();
 }
 
 namespace {
