@@ -24,6 +24,11 @@ ButtonBar::ButtonBar(const QString& runCaption, bool withConfirm, QWidget* paren
     }
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
     m_progress->hide();
+    // Tab goes along the bar as it stands on screen.
+    QWidget::setTabOrder(m_run, m_export);
+    QWidget::setTabOrder(m_export, m_confirm ? m_confirm : m_exit);
+    if (m_confirm)
+        QWidget::setTabOrder(m_confirm, m_exit);
 }
 
 void ButtonBar::hideForExport()

@@ -210,9 +210,18 @@ void CriteriaPanel::chooseNode(QTreeWidgetItem* node)
         return;
     m_dept = chooseDepartment(node->text(0));
     m_deptChosen = true;
-    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
         (*it)->setBackground(0, QBrush());
+        if ((*it)->font(0).bold()) {
+            QFont plain = (*it)->font(0);
+            plain.setBold(false);
+            (*it)->setFont(0, plain);
+        }
+    }
     node->setBackground(0, kChosenNodeColour);
+    QFont chosen = node->font(0);
+    chosen.setBold(true);   // seen without colour too, and apart from the keyboard's current item
+    node->setFont(0, chosen);
     emit departmentChosen();
 }
 

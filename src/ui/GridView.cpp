@@ -24,6 +24,7 @@ GridView::GridView(GridModel& model, QWidget* parent) : QTableView(parent), m_mo
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);   // arrows move inside; Tab goes on to the window's next control
     setWordWrap(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     // One fixed height for every row: the view then never measures rows it does not show.

@@ -32,6 +32,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QShortcut>
 #include <memory>
 
@@ -96,9 +98,25 @@ void ResultWindow::addShortcuts()
 {
     // Button shortcuts act only while their button is shown and enabled.
     m_buttons->runButton()->setShortcut(QKeySequence(Qt::Key_F5));
-    m_buttons->runButton()->setToolTip(m_buttons->runButton()->text() + QStringLiteral(" (F5)"));
     m_buttons->exportButton()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    m_buttons->exportButton()->setToolTip(QStringLiteral("导出Excel (Ctrl+E)"));
+    // A mnemonic for every button of the bar, its captions kept as they are.
+    const std::tuple<QPushButton*, Qt::Key, QString> mnemonics[] = {
+        {m_buttons->runButton(), Qt::Key_S, QStringLiteral("F5, Alt+S")},
+        {m_buttons->exportButton(), Qt::Key_E, QStringLiteral("Ctrl+E, Alt+E")},
+        {m_buttons->confirmButton(), Qt::Key_Q, QStringLiteral("Alt+Q")},
+        {m_buttons->exitButton(), Qt::Key_X, QStringLiteral("Alt+X")}};
+    for (const auto& [button, key, keys] : mnemonics) {
+        if (!button)
+            continue;
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(button->text(), keys));
+        connect(new QShortcut(QKeySequence(Qt::ALT | key), this), &QShortcut::activated, button, [button] {
+            if (button->isVisible() && button->isEnabled())
+                button->click();
+        });
+    }
+    // The window's keys work wherever the cursor is: a text box would take Ctrl+E for itself.
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        box->installEventFilter(this);
     if (auto* posRun = m_posPanel->findChild<QPushButton*>(QStringLiteral("Command6"))) {
         posRun->setShortcut(QKeySequence(Qt::Key_F5));
         posRun->setToolTip(posRun->text() + QStringLiteral(" (F5)"));
@@ -162,6 +180,14 @@ void ResultWindow::rememberCriteria()
 {
     if (m_memory)
         m_memory->rememberRun(m_criteria->period(), m_criteria->deptChosen() ? m_criteria->dept().code : QString());
+}
+
+bool ResultWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride
+        && static_cast<QKeyEvent*>(event)->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_E))
+        return true;   // not the text box's end of line: the window's 导出Excel
+    return QWidget::eventFilter(watched, event);
 }
 
 void ResultWindow::closeEvent(QCloseEvent* event)

@@ -29,6 +29,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QTest>
+#include <QFileInfo>
 #include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
@@ -433,15 +435,57 @@ TEST_F(ResultWindowConveniencesTest, ButtonsTellTheirShortcuts)
     auto window = open();
     ButtonBar* bar = window->buttonBar();
     EXPECT_EQ(bar->runButton()->shortcut(), QKeySequence(Qt::Key_F5));
-    EXPECT_EQ(bar->runButton()->toolTip(), QStringLiteral("开始统计 (F5)"));
+    EXPECT_EQ(bar->runButton()->toolTip(), QStringLiteral("开始统计 (F5, Alt+S)"));
     EXPECT_EQ(bar->exportButton()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
-    EXPECT_EQ(bar->exportButton()->toolTip(), QStringLiteral("导出Excel (Ctrl+E)"));
+    EXPECT_EQ(bar->exportButton()->toolTip(), QStringLiteral("导出Excel (Ctrl+E, Alt+E)"));
+    EXPECT_EQ(bar->confirmButton()->toolTip(), QStringLiteral("报税确认 (Alt+Q)"));
+    EXPECT_EQ(bar->exitButton()->toolTip(), QStringLiteral("退出 (Alt+X)"));
     EXPECT_EQ(control<QPushButton>(*window, QStringLiteral("Command6"))->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_EQ(control<QToolButton>(*window, QStringLiteral("Image2_1"))->shortcut(),
               QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     EXPECT_EQ(control<QToolButton>(*window, QStringLiteral("Image2_2"))->shortcut(),
               QKeySequence(Qt::CTRL | Qt::Key_PageDown));
     EXPECT_EQ(control<QToolButton>(*window, QStringLiteral("Image2_1"))->toolTip(), QStringLiteral("上一页"));
+}
+
+// A month without the mouse: the keys reach the window wherever the cursor is, Tab leaves a
+// grid, and the chosen department stands out in bold.
+TEST_F(ResultWindowConveniencesTest, AMonthByKeyboard)
+{
+    addApril(QStringLiteral("U1"));
+    auto window = open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "shortcuts act in the active window";
+    chooseApril(*window);
+    EXPECT_TRUE(node(*window, QStringLiteral("100"))->font(0).bold());
+    EXPECT_FALSE(node(*window, QStringLiteral("210002"))->font(0).bold());
+
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::AltModifier);   // 开始统计
+    waitUntilIdle(*window);
+    ASSERT_EQ(window->statistics().pages(TicketCategory::Uninvoiced).rows().dataRowCount(), 1);
+
+    // Ctrl+E in a text box is the window's 导出Excel, not the box's end of line.
+    QTemporaryDir dir;
+    prompts.savePath = dir.filePath(QStringLiteral("四月.xlsx"));
+    QLineEdit* filter = window->criteriaPanel()->treeFilter();
+    filter->setFocus();
+    QTest::keyClick(filter, Qt::Key_E, Qt::ControlModifier);
+    // A button's own shortcut clicks it a moment later, as it shows the press.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !prompts.saveDialogs.isEmpty(); }, 2000));
+    waitUntilIdle(*window);
+    EXPECT_EQ(prompts.saveDialogs.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(prompts.savePath));
+
+    // Tab leaves the grid for the next control.
+    GridView* grid = view(*window);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_FALSE(grid->hasFocus());
+
+    prompts.answer = true;
+    QTest::keyClick(window.get(), Qt::Key_Q, Qt::AltModifier);   // 报税确认
+    waitUntilIdle(*window);
+    EXPECT_EQ(f.count(schema::receipt::table, QStringLiteral("报税日期 is not null")), 1);
 }
 
 } // namespace
