@@ -73,6 +73,10 @@ CriteriaPanel::CriteriaPanel(const CriteriaTexts& texts, QWidget* window)
     connect(m_months, &QComboBox::activated, this, [this] { emit periodPicked(PeriodPick::Month); });
 
     connect(m_tree, &DeptTreeView::nodeChosen, this, &CriteriaPanel::chooseNode);
+    // Tab follows the panel from top to bottom, the tree's filter before the tree.
+    const QList<QWidget*> order = {m_typeBox, m_dropButton, m_years, m_months, m_treeFilter, m_tree};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 
     buildDropDown(window);
 }

@@ -476,6 +476,11 @@ TEST_F(ResultWindowConveniencesTest, AMonthByKeyboard)
     EXPECT_EQ(prompts.saveDialogs.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(prompts.savePath));
 
+    // Tab goes from the tree's filter to the tree below it.
+    filter->setFocus();
+    QTest::keyClick(filter, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), control(*window, QStringLiteral("TreeView1")));
+
     // Tab leaves the grid for the next control.
     GridView* grid = view(*window);
     grid->setFocus();
