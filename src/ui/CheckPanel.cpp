@@ -105,6 +105,8 @@ CheckPanel::CheckPanel(QWidget* parent)
     m_examples->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_examples->verticalHeader()->hide();
     m_examples->horizontalHeader()->setStretchLastSection(true);
+    m_examples->setColumnHidden(Device, true);
+    m_examples->setColumnHidden(Other, true);
     m_examples->setToolTip(QStringLiteral("所选项目的票据（最多 %1 张）；双击查看换票链条").arg(kCheckExamples));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -227,4 +229,11 @@ void CheckPanel::showReport(const MonthCheckReport& report)
                            .arg(report.clean() ? QStringLiteral("无需处理。") : checkMarkText(report)));
     for (int column = 0; column < Advice; ++column)
         m_lines->resizeColumnToContents(column);
+    // The first line that names receipts shows them at once.
+    for (int i = 0; i < m_lines->topLevelItemCount(); ++i) {
+        if (m_lines->topLevelItem(i)->data(Title, kLineExamplesRole).isValid()) {
+            m_lines->setCurrentItem(m_lines->topLevelItem(i));
+            break;
+        }
+    }
 }
