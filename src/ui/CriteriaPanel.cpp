@@ -201,6 +201,17 @@ bool CriteriaPanel::selectDepartment(const QString& code)
     return false;
 }
 
+std::optional<DeptChoice> CriteriaPanel::cursorOtherThanChosen() const
+{
+    const QTreeWidgetItem* cursor = m_tree->currentItem();
+    if (!cursor || !m_deptChosen)
+        return std::nullopt;
+    const DeptChoice under = chooseDepartment(cursor->text(0));
+    if (under.code == m_dept.code)
+        return std::nullopt;
+    return under;
+}
+
 bool CriteriaPanel::deptChosen() const
 {
     return m_deptChosen;

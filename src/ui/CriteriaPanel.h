@@ -48,6 +48,8 @@ public:
 
     QFrame* dropDown() const { return m_dropDown; }
     QTreeWidget* tree() const { return m_tree; }
+    // The department under the tree's cursor when it is not the chosen one; else nothing.
+    std::optional<DeptChoice> cursorOtherThanChosen() const;
     // Above the tree: code or name; the tree then shows the matches and their parents.
     QLineEdit* treeFilter() const { return m_treeFilter; }
     // Chooses the department as a click on its node would; false when the tree lacks it.

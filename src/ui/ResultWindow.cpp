@@ -397,6 +397,11 @@ void ResultWindow::startRun()
         break;
     case RunStart::Next::Run:
         runChecked(criteria(), RunOrigin::RunButton);
+        // A department is chosen by click, Enter or Space; the cursor alone chooses nothing.
+        if (const std::optional<DeptChoice> cursor = m_criteria->cursorOtherThanChosen(); cursor && isWorking()) {
+            m_summary->showRunNote(QStringLiteral("统计的是已选的 %1；光标所在的 %2 未选（按 Enter 或空格选择）")
+                                       .arg(m_criteria->dept().name, cursor->name));
+        }
         break;
     }
 }
@@ -467,7 +472,7 @@ void ResultWindow::runChecked(const Criteria& criteria, RunOrigin origin)
     m_runCaptions.dept = m_tabs->deptCaption();
     m_pickedGroup = criteria.posGroup;
     m_criteriaChanged = false;
-    m_summary->showCriteriaChanged(false);
+    m_summary->showRunNote(QString());
     m_lastFound.reset();
     rememberCriteria();
     runQueries(criteria, origin);

@@ -9,7 +9,7 @@
 
 SummaryBand::SummaryBand(const QString& title, QWidget* parent)
     : QFrame(parent), m_result(new QLabel(this)), m_figures(new QLabel(this)),
-      m_criteriaNote(new QLabel(QStringLiteral("条件已改变，请重新统计"), this)), m_note(new QLabel(this)),
+      m_criteriaNote(new QLabel(kCriteriaChangedText, this)), m_note(new QLabel(this)),
       m_checkMark(new QLabel(this))
 {
     setObjectName(QStringLiteral("Picture5"));
@@ -61,7 +61,14 @@ SummaryBand::SummaryBand(const QString& title, QWidget* parent)
 
 void SummaryBand::showCriteriaChanged(bool changed)
 {
-    m_criteriaNote->setVisible(changed);
+    m_criteriaNote->setText(changed ? kCriteriaChangedText : m_runNote);
+    m_criteriaNote->setVisible(changed || !m_runNote.isEmpty());
+}
+
+void SummaryBand::showRunNote(const QString& note)
+{
+    m_runNote = note;
+    showCriteriaChanged(false);
 }
 
 void SummaryBand::setNote(const QString& note)

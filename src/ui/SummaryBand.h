@@ -7,6 +7,8 @@ class Money;
 class QLabel;
 struct AmountDue;
 
+inline const QString kCriteriaChangedText = QStringLiteral("条件已改变，请重新统计");
+
 class SummaryBand : public QFrame {
     Q_OBJECT
 public:
@@ -19,6 +21,8 @@ public:
     QLabel* figures() const { return m_figures; }
     // "条件已改变，请重新统计" while the criteria differ from the run on show.
     void showCriteriaChanged(bool changed);
+    // In the same place: what a run ran when that may not be what the user looks at.
+    void showRunNote(const QString& note);
     // A warning beside the result (unreadable data of the run); empty hides it.
     void setNote(const QString& note);
     QLabel* criteriaNote() const { return m_criteriaNote; }
@@ -32,6 +36,7 @@ private:
     QLabel* m_result;
     QLabel* m_figures;
     QLabel* m_criteriaNote;
+    QString m_runNote;   // shown in m_criteriaNote's place while the criteria stand
     QLabel* m_note;
     QLabel* m_checkMark;
 };

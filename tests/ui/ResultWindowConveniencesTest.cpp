@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 #include <QFileInfo>
@@ -486,6 +487,17 @@ TEST_F(ResultWindowConveniencesTest, AMonthByKeyboard)
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Tab);
     EXPECT_FALSE(grid->hasFocus());
+
+    // The cursor moved to another department without choosing it: F5 runs the chosen one and
+    // says so where the criteria note stands.
+    window->criteriaPanel()->tree()->setCurrentItem(node(*window, QStringLiteral("210002")));
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window->isWorking(); }, 2000));
+    waitUntilIdle(*window);
+    EXPECT_EQ(window->statistics().criteria()->deptCode, QStringLiteral("100"));
+    const QLabel* note = control<QLabel>(*window, QStringLiteral("CriteriaChangedNote"));
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), QStringLiteral("统计的是已选的 财务部；光标所在的 Brenmoor管理处 未选（按 Enter 或空格选择）"));
 
     prompts.answer = true;
     QTest::keyClick(window.get(), Qt::Key_Q, Qt::AltModifier);   // 报税确认
