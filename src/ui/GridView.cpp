@@ -39,8 +39,10 @@ GridView::GridView(GridModel& model, QWidget* parent) : QTableView(parent), m_mo
     connect(&model, &GridModel::columnWidthChanged, this, &GridView::applyColumnWidth);
     // A width the user drags becomes the model's, so that the next page keeps it.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int pixels) {
-        if (!m_applyingWidths && pixels > 0 && m_model.columnWidth(column) > 0)
+        if (!m_applyingWidths && pixels > 0 && m_model.columnWidth(column) > 0) {
+            m_widthsByHand.insert(column);
             m_model.setColumnWidth(column, std::max(1, m_scale.toTwips(pixels - (showGrid() ? 1 : 0))));
+        }
     });
     connect(&model, &QAbstractItemModel::modelReset, this, &GridView::applyColumnWidths);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
@@ -58,17 +60,59 @@ void GridView::setScale(const TwipsScale& scale)
 
 void GridView::applyColumnWidth(int column, int twips)
 {
-    const QScopedValueRollback applying(m_applyingWidths, true);
-    setColumnHidden(column, twips == 0);
-    // The grid line takes a pixel of the section; the cell keeps the whole measured width.
-    if (twips > 0)
-        setColumnWidth(column, std::max(1, m_scale.toPixels(twips)) + (showGrid() ? 1 : 0));
+    {
+        const QScopedValueRollback applying(m_applyingWidths, true);
+        setColumnHidden(column, twips == 0);
+        // The grid line takes a pixel of the section; the cell keeps the whole measured width.
+        if (twips > 0)
+            setColumnWidth(column, std::max(1, m_scale.toPixels(twips)) + (showGrid() ? 1 : 0));
+    }
+    giveWayToAmounts();
 }
 
 void GridView::applyColumnWidths()
 {
     for (int column = 0; column < m_model.columnCountInGrid(); ++column)
         applyColumnWidth(column, m_model.columnWidth(column));
+}
+
+// Columns wider together than the view: the widest measured text columns give way, down to a
+// floor, so that the amounts at the right stay in sight (a narrowed cell shows its whole text as
+// a tool tip). A width set by hand stays, and only the view narrows: the grid's measured widths,
+// which the workbook takes, stay as they are.
+void GridView::giveWayToAmounts()
+{
+    constexpr int kFloor = 60;
+    const QScopedValueRollback applying(m_applyingWidths, true);
+    const auto givesWay = [this](int column) {
+        return !isColumnHidden(column) && !m_widthsByHand.contains(column)
+               && (m_model.columnAlignment(column) & Qt::AlignLeft) && columnWidth(column) > kFloor;
+    };
+    for (int excess = horizontalHeader()->length() - viewport()->width(); excess > 0;) {
+        int widest = -1;
+        int next = kFloor;   // the width of the next widest, down to which the widest narrows first
+        for (int column = 0; column < m_model.columnCountInGrid(); ++column) {
+            if (!givesWay(column))
+                continue;
+            if (widest < 0 || columnWidth(column) > columnWidth(widest)) {
+                next = widest < 0 ? next : std::max(next, columnWidth(widest));
+                widest = column;
+            } else {
+                next = std::max(next, columnWidth(column));
+            }
+        }
+        if (widest < 0)
+            return;
+        const int cut = std::min(excess, std::max(1, columnWidth(widest) - next));
+        setColumnWidth(widest, columnWidth(widest) - cut);
+        excess -= cut;
+    }
+}
+
+void GridView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    applyColumnWidths();   // a wider view gives the text columns their room back
 }
 
 void GridView::paintRow(int row, const QColor& colour)
@@ -159,7 +203,9 @@ void GridView::restoreColumnWidthsTwips(const QList<int>& widths)
     if (widths.size() != m_model.columnCountInGrid())
         return;
     for (int column = 0; column < widths.size(); ++column) {
-        if (m_model.columnWidth(column) > 0 && widths[column] > 0)
+        if (m_model.columnWidth(column) > 0 && widths[column] > 0) {
+            m_widthsByHand.insert(column);
             m_model.setColumnWidth(column, std::min(widths[column], kWidest));
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include "ui/ResultLayout.h"
 
 #include <QColor>
+#include <QSet>
 #include <QTableView>
 
 class GridModel;
@@ -37,14 +38,17 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyColumnWidth(int column, int twips);
     void applyColumnWidths();
+    void giveWayToAmounts();
     void paintRow(int row, const QColor& colour);
 
     GridModel& m_model;
     TwipsScale m_scale;
     int m_highlightedRow = 0;
     bool m_applyingWidths = false;
+    QSet<int> m_widthsByHand;   // columns whose width a user dragged or that came back remembered
 };

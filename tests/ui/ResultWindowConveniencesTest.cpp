@@ -1,6 +1,7 @@
 // What a clerk expects of the result windows beyond the described ones: they fit a small
 // screen, find across pages, copy ranges, filter the tree, remember the criteria and show a
 // fixed totals line.
+#include "filing/CategoryGrid.h"
 #include "filing/FiledReport.h"
 #include "filing/StatisticsRun.h"
 #include "grid/GridModel.h"
@@ -221,9 +222,36 @@ TEST_F(ResultWindowConveniencesTest, ACutOffCellShowsItsWholeTextAsToolTip)
     // Two lines in a one-line cell: cut off however wide the column, shown whole, line by line.
     EXPECT_EQ(grid->cutOffText(grid->model()->index(1, 5)), QStringLiteral("赵明\n李华"));
     const QModelIndex payer = grid->model()->index(0, 5);
+    window->resize(1800, 900);
     EXPECT_TRUE(grid->cutOffText(payer).isEmpty()) << "the fitted column shows it whole";
     grid->setColumnWidth(5, 40);
     EXPECT_EQ(grid->cutOffText(payer), QStringLiteral("一个名字很长很长很长很长很长很长的付款单位有限公司"));
+}
+
+// In a narrow window the measured text columns give way so that the amounts stay in sight; the
+// grid's own widths, which the workbook takes, stay as measured.
+TEST_F(ResultWindowConveniencesTest, TextColumnsGiveWaySoThatTheAmountsStayInSight)
+{
+    addPaidBy(QStringLiteral("U1"), QStringLiteral("一个名字很长很长很长很长很长很长很长很长很长很长很长的付款单位有限公司"));
+    auto window = open();
+    window->resize(1000, 700);
+    chooseApril(*window);
+    click(*window, QStringLiteral("Command5"));
+    GridView* grid = view(*window);
+    const int tax = amountColumns(TicketCategory::Uninvoiced).tax;
+    const int income = amountColumns(TicketCategory::Uninvoiced).income;
+    for (int column : {tax, income}) {
+        EXPECT_LE(grid->horizontalHeader()->sectionPosition(column) + grid->columnWidth(column), grid->viewport()->width())
+            << column;
+    }
+    const QModelIndex payer = grid->model()->index(0, 5);
+    EXPECT_FALSE(grid->cutOffText(payer).isEmpty()) << "narrowed, its whole text in the tool tip";
+    EXPECT_GT(TwipsScale::of(*grid).toPixels(grid->gridModel().columnWidth(5)), grid->columnWidth(5))
+        << "the grid's measured width stays";
+
+    // Wide enough again: the column gets its room back.
+    window->resize(2200, 900);
+    EXPECT_TRUE(grid->cutOffText(payer).isEmpty());
     EXPECT_TRUE(grid->cutOffText(grid->model()->index(0, 0)).isEmpty());
     EXPECT_EQ(node(*window, QStringLiteral("210002"))->toolTip(0), QStringLiteral("210002 Brenmoor管理处"));
 }
