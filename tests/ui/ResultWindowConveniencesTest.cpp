@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QFileInfo>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -531,6 +532,14 @@ TEST_F(ResultWindowConveniencesTest, AMonthByKeyboard)
     QTest::keyClick(window.get(), Qt::Key_Q, Qt::AltModifier);   // 报税确认
     waitUntilIdle(*window);
     EXPECT_EQ(f.count(schema::receipt::table, QStringLiteral("报税日期 is not null")), 1);
+
+    // Space or Enter on the cursor's department chooses it.
+    QTreeWidget* tree = window->criteriaPanel()->tree();
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Space);
+    EXPECT_EQ(window->criteriaPanel()->dept().code, QStringLiteral("210002"));
+    EXPECT_TRUE(node(*window, QStringLiteral("210002"))->font(0).bold());
+    EXPECT_FALSE(node(*window, QStringLiteral("100"))->font(0).bold());
 }
 
 } // namespace
