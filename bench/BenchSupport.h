@@ -81,27 +81,28 @@ inline QString demoDatabase(const QString& tag, const DemoOptions& options)
     return path;
 }
 
+// A demo ending in 202410, with `hot` more receipts in department 220001's last month.
+inline DemoOptions demoEnding202410(int receipts, int seed, int hot)
+{
+    DemoOptions options;
+    options.receipts = receipts;
+    options.seed = seed;
+    options.endMonth = QStringLiteral("202410");
+    options.hot = hot;
+    return options;
+}
+
 // The demo database of a million receipts whose heavy month is 220001 / 202410, shared by the
 // benchmarks that measure a statistics run.
 inline DemoOptions millionReceipts()
 {
-    DemoOptions options;
-    options.receipts = 1000000;
-    options.seed = 3;
-    options.endMonth = QStringLiteral("202410");
-    options.hot = 16000;
-    return options;
+    return demoEnding202410(1000000, 3, 16000);
 }
 
 // The bulk fixture: 20,000 receipts plus 25,000 in department 220001's month 202410.
 inline DemoOptions bulkDemo()
 {
-    DemoOptions options;
-    options.receipts = 20000;
-    options.seed = 1;
-    options.endMonth = QStringLiteral("202410");
-    options.hot = 25000;
-    return options;
+    return demoEnding202410(20000, 1, 25000);
 }
 inline const QString kBulkDemo = QStringLiteral("bulk");
 
@@ -109,9 +110,7 @@ inline const QString kBulkDemo = QStringLiteral("bulk");
 // --end-month 202410 --hot 16000, department 220001, about 40,000 listed lines.
 inline DemoOptions heavyMonthDemo()
 {
-    DemoOptions options = millionReceipts();
-    options.seed = 1;
-    return options;
+    return demoEnding202410(1000000, 1, 16000);
 }
 inline const QString kHeavyMonthDemo = QStringLiteral("heavy_month");
 

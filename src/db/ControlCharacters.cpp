@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-namespace {
-
-bool isControl(char16_t c)
+bool isControlCharacter(char16_t c)
 {
     return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029;
 }
+
+namespace {
 
 QString unicodeEscape(char16_t c)
 {
@@ -34,12 +34,12 @@ QString escaped(char16_t c)
 template <typename Escape>
 QString replaceControls(const QString& text, Escape escape)
 {
-    if (std::none_of(text.begin(), text.end(), [](QChar c) { return isControl(c.unicode()); }))
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return isControlCharacter(c.unicode()); }))
         return text;
     QString result;
     result.reserve(text.size() + 8);
     for (QChar c : text) {
-        if (isControl(c.unicode()))
+        if (isControlCharacter(c.unicode()))
             result += escape(c.unicode());
         else
             result += c;

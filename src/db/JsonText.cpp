@@ -1,5 +1,7 @@
 #include "db/JsonText.h"
 
+#include "db/ControlCharacters.h"
+
 #include <algorithm>
 
 namespace {
@@ -12,16 +14,9 @@ void appendEscape(QString& out, char16_t unit)
         out += QLatin1Char(digits[(unit >> shift) & 0xf]);
 }
 
-// DEL, the C1 controls and the line separators too: a terminal or a JavaScript reader takes them
-// as controls.
-bool isControl(char16_t unit)
-{
-    return unit < 0x20 || (unit >= 0x7f && unit <= 0x9f) || unit == 0x2028 || unit == 0x2029;
-}
-
 bool needsEscape(char16_t unit)
 {
-    return isControl(unit) || unit == u'"' || unit == u'\\' || QChar::isSurrogate(unit);
+    return isControlCharacter(unit) || unit == u'"' || unit == u'\\' || QChar::isSurrogate(unit);
 }
 
 } // namespace
@@ -81,7 +76,7 @@ void appendJsonStringLiteral(QString& out, QStringView text)
             out += QLatin1StringView("\\t");
             break;
         default:
-            if (isControl(unit))
+            if (isControlCharacter(unit))
                 appendEscape(out, unit);
             else
                 out += QChar(unit);

@@ -5,6 +5,7 @@
 #include "filing/TaxDeductionQuery.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 namespace {
@@ -91,6 +92,12 @@ std::vector<ReceiptLines> receiptsOf(DirectRows& rows, const QString& groupColum
     const int issuedColumn = rows.column(QStringLiteral("开票日期"));
     const int payerColumn = rows.column(QStringLiteral("付款人"));
     const int deviceColumn = rows.column(QStringLiteral("收款设备编号"));
+    std::array<int, 4> otherColumns{};   // 另ID, 另入库单编号, 另票据编号, 另部门
+    if (withOther) {
+        const char16_t* names[] = {u"另ID", u"另入库单编号", u"另票据编号", u"另部门"};
+        for (std::size_t i = 0; i < otherColumns.size(); ++i)
+            otherColumns[i] = rows.column(QString::fromUtf16(names[i]));
+    }
     std::vector<ReceiptLines> receipts;
     std::unordered_map<qint64, std::size_t> indexOf;
     while (rows.next()) {
@@ -104,10 +111,8 @@ std::vector<ReceiptLines> receiptsOf(DirectRows& rows, const QString& groupColum
                                 {1, 0, Money()}});
             if (withOther) {
                 receipts.back().receipt.other =
-                    OtherReceipt{receiptIdValue(rows.integer(rows.column(QStringLiteral("另ID")))),
-                                 rows.text(rows.column(QStringLiteral("另入库单编号"))),
-                                 rows.text(rows.column(QStringLiteral("另票据编号"))),
-                                 rows.text(rows.column(QStringLiteral("另部门")))};
+                    OtherReceipt{receiptIdValue(rows.integer(otherColumns[0])), rows.text(otherColumns[1]),
+                                 rows.text(otherColumns[2]), rows.text(otherColumns[3])};
             }
         }
         CheckTally& tally = receipts[place->second].tally;

@@ -2,6 +2,8 @@
 
 #include "db/Schema.h"
 
+#include <algorithm>
+
 namespace posGroups {
 const QStringList& groupNames()
 {
@@ -88,12 +90,32 @@ std::vector<PosGroupMember> PosGroups::members(const QString& group)
 
 QHash<QString, QStringList> PosGroups::groupsOfDevices()
 {
+    using namespace schema;
     QHash<QString, QStringList> groups;
-    for (const QString& group : posGroups::groupNames()) {
-        for (const QString& serial : memberSerials(m_db, m_department.code, group))
-            groups[serial] << group;
+    Rows rows = m_db.select(SqlText(QStringLiteral("Select POS机组名称, POS机SN From POS机分组设置 Where 部门代号 = "))
+                                .text(m_department.code));
+    while (rows.next())
+        groups[rows.text(posGroup::serial)] << rows.text(posGroup::group);
+    const QStringList& order = posGroups::groupNames();
+    for (QStringList& list : groups) {
+        list.removeDuplicates();
+        std::sort(list.begin(), list.end(),
+                  [&order](const QString& a, const QString& b) { return order.indexOf(a) < order.indexOf(b); });
     }
     return groups;
+}
+
+QStringList posGroups::inOtherGroups(const QHash<QString, QStringList>& groupsOfDevices, const QStringList& serials,
+                                     const QString& group)
+{
+    QStringList found;
+    for (const QString& serial : serials) {
+        QStringList others = groupsOfDevices.value(serial);
+        others.removeAll(group);
+        if (!others.isEmpty())
+            found << QStringLiteral("POS机 %1 已在“%2”分组中").arg(serial, others.join(QStringLiteral("、")));
+    }
+    return found;
 }
 
 QStringList PosGroups::memberSerials(Database& db, const QString& deptCode, const QString& group)

@@ -29,6 +29,9 @@ inline const QString kTickSerialToAdd = QStringLiteral("请勾选要添加的POS
 inline const QString kChooseGroup = QStringLiteral("请选择分组!");
 inline const QString kTickSerialToRemove = QStringLiteral("请勾选要从组中移除的POS机!");
 inline const QString kConfirmRemove = QStringLiteral("您确定要移除勾选的POS机吗?");
+// "POS机 9 已在“商务中心”分组中" for each serial that is in a group other than the one given.
+QStringList inOtherGroups(const QHash<QString, QStringList>& groupsOfDevices, const QStringList& serials,
+                          const QString& group);
 
 } // namespace posGroups
 

@@ -58,22 +58,26 @@ void GridView::setScale(const TwipsScale& scale)
     applyColumnWidths();
 }
 
+void GridView::showMeasuredWidth(int column, int twips)
+{
+    const QScopedValueRollback applying(m_applyingWidths, true);
+    setColumnHidden(column, twips == 0);
+    // The grid line takes a pixel of the section; the cell keeps the whole measured width.
+    if (twips > 0)
+        setColumnWidth(column, std::max(1, m_scale.toPixels(twips)) + (showGrid() ? 1 : 0));
+}
+
 void GridView::applyColumnWidth(int column, int twips)
 {
-    {
-        const QScopedValueRollback applying(m_applyingWidths, true);
-        setColumnHidden(column, twips == 0);
-        // The grid line takes a pixel of the section; the cell keeps the whole measured width.
-        if (twips > 0)
-            setColumnWidth(column, std::max(1, m_scale.toPixels(twips)) + (showGrid() ? 1 : 0));
-    }
+    showMeasuredWidth(column, twips);
     giveWayToAmounts();
 }
 
 void GridView::applyColumnWidths()
 {
     for (int column = 0; column < m_model.columnCountInGrid(); ++column)
-        applyColumnWidth(column, m_model.columnWidth(column));
+        showMeasuredWidth(column, m_model.columnWidth(column));
+    giveWayToAmounts();
 }
 
 // Columns wider together than the view: the widest measured text columns give way, down to a

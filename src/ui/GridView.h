@@ -41,6 +41,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showMeasuredWidth(int column, int twips);
     void applyColumnWidth(int column, int twips);
     void applyColumnWidths();
     void giveWayToAmounts();

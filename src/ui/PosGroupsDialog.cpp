@@ -182,18 +182,6 @@ void PosGroupsDialog::showDeviceGroups()
     }
 }
 
-// Devices ticked to join the group that are in another group already, with that group.
-QStringList PosGroupsDialog::inOtherGroups(const QStringList& serials) const
-{
-    QStringList found;
-    for (const QString& serial : serials) {
-        QStringList others = m_deviceGroups.value(serial);
-        others.removeAll(group());
-        if (!others.isEmpty())
-            found << QStringLiteral("POS机 %1 已在“%2”分组中").arg(serial, others.join(QStringLiteral("、")));
-    }
-    return found;
-}
 
 void PosGroupsDialog::groupChosen(int index)
 {
@@ -227,7 +215,7 @@ void PosGroupsDialog::addTicked()
         m_groups->setFocus();
         return;
     }
-    if (const QStringList found = inOtherGroups(serials); !found.isEmpty()) {
+    if (const QStringList found = posGroups::inOtherGroups(m_deviceGroups, serials, group()); !found.isEmpty()) {
         const QString question = found.join(QStringLiteral("；")) + QStringLiteral("。\n仍要加入“%1”分组吗？").arg(group());
         if (!m_prompts.ask(this, Message{kSystemTitle, question, MessageIcon::Question}))
             return;

@@ -23,7 +23,6 @@ private:
     void buildControls(const SessionInfo& session);
     void loadDevices();
     void showDeviceGroups();
-    QStringList inOtherGroups(const QStringList& serials) const;
     void groupChosen(int index);
     void loadMembers();
     void addTicked();
