@@ -116,7 +116,7 @@ TrendChart buildTrendChart(const TrendReport& report)
     months->append(labels);
     months->setTruncateLabels(false);
     if (labels.size() > 12)
-        months->setLabelsAngle(-60);
+        months->setLabelsAngle(-90);   // upright under its bar: no month at either end falls off
     QValueAxis* amounts = amountAxis(report);
     parts.chart->addAxis(months, Qt::AlignBottom);
     parts.chart->addAxis(amounts, Qt::AlignLeft);
