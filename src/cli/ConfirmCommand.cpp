@@ -6,7 +6,7 @@
 #include "cli/UserQuestions.h"
 #include "db/ControlCharacters.h"
 #include "filing/Confirmation.h"
-#include "filing/StatisticsRun.h"
+#include "filing/CategoryQuery.h"
 
 #include <QDateTime>
 
@@ -28,17 +28,16 @@ int runConfirm(CliContext& context, const QCommandLineParser& parser)
     // The caption stands in the question, its lines the program's own: its name is escaped first.
     const QString caption = escapeControlCharacters(departmentCaption(context.db(), criteria, options.group));
 
-    StatisticsRun run;
-    run.run(context.db(), criteria);
-    if (!run.hasListedRows()) {
+    const CategoryLists lists = queryCategories(context.db(), criteria, QueryMode::Pending);
+    if (!lists.hasDataRows()) {
         context.out() << QStringLiteral("%1%2年%3月没有待报税的票据。").arg(caption, criteria.year, criteria.month) << '\n';
         return 0;
     }
-    if (!confirmed(context, parser, confirmationPrompt(caption, criteria.year, criteria.month, run.due())))
+    if (!confirmed(context, parser, confirmationPrompt(caption, criteria.year, criteria.month, lists.due())))
         throw CommandError(QStringLiteral("已取消报税确认"));
 
     const FilingStamp stamp{session.filer(), criteria.period(), QDateTime::currentDateTime()};
-    const ConfirmationResult result = confirmFiling(context.db(), listedReceiptIds(run.lists()), stamp);
+    const ConfirmationResult result = confirmFiling(context.db(), listedReceiptIds(lists), stamp);
     context.out() << confirmationDoneMessage(caption, criteria.year, criteria.month, result, QStringLiteral("\n")) << '\n';
     return 0;
 }

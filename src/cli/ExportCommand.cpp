@@ -6,10 +6,8 @@
 #include "db/ControlCharacters.h"
 #include "export/ExportJob.h"
 #include "export/QuietLibrary.h"
-#include "filing/CategoryGrid.h"
 #include "filing/CriteriaSources.h"
 #include "filing/CategoryQuery.h"
-#include "filing/FiledReport.h"
 #include "filing/PageModel.h"
 
 #include <QDir>
@@ -124,19 +122,17 @@ int exportCategory(CliContext& context, const QCommandLineParser& parser, const 
     Database& db = context.db();
     const QString deptCaption = departmentCaption(db, criteria, options.group);
 
-    // The grid as the statistics window leaves it after a run: page 1 shown, its columns fitted.
-    GridModel grid(categoryGridFormat(category));
-    PageModel pages(grid, pageSize);
-    pages.setRows(queryCategory(db, criteria, category, QueryMode::Pending));
-    checkSheetCount(pages.rows().rowCount(), pageSize);
+    const CategoryRows rows = queryCategory(db, criteria, category, QueryMode::Pending);
+    checkSheetCount(rows.rowCount(), pageSize);
 
     CategoryWorkbookInput input;
-    input.rows = &pages.rows();
+    input.rows = &rows;
     input.pageSize = pageSize;
     input.titleCaption = categoryCaption(category, {criteria.year, criteria.month}, PeriodPick::None);
     input.departmentCaption = deptCaption;
     input.reportDeptName = reportDeptName(db, criteria.deptCode);
-    input.columns = report::gridColumns(grid);
+    // The widths of the statistics window's grid after a run: page 1 shown, its columns fitted.
+    input.columns = report::categoryGridColumns(rows, pageSize, QueryMode::Pending);
     input.reportDate = today;
     return finish(context, categoryExportJob(input, criteria.period(), stopOnCancel(context)), out);
 }
@@ -151,18 +147,17 @@ int exportMonthly(CliContext& context, const QCommandLineParser& parser, const Q
     Database& db = context.db();
     const QString deptCaption = departmentCaption(db, criteria, options.group);
 
-    // The grids as the filed-report window leaves them after a run, their columns fitted.
-    FiledReport filed;
-    filed.run(db, criteria);
+    const CategoryLists lists = queryCategories(db, criteria, QueryMode::Filed);
     MonthlyWorkbookInput input;
     for (TicketCategory category : kAllCategories) {
         const auto i = std::size_t(category);
-        input.lists[i] = &filed.lists()[category];
-        input.columns[i] = report::gridColumns(filed.grid(category));
+        input.lists[i] = &lists[category];
+        // The widths of the filed-report window's grids after a run: every row shown.
+        input.columns[i] = report::categoryGridColumns(lists[category], lists[category].rowCount(), QueryMode::Filed);
         input.titles[i] = categoryCaption(category, {criteria.year, criteria.month}, PeriodPick::None);
     }
     input.departmentCaption = deptCaption;
-    input.lastFiledDate = filed.lastFiledDate();
+    input.lastFiledDate = lists.lastFiledDate;
     input.today = today;
     return finish(context, monthlyExportJob(input, criteria.period(), stopOnCancel(context)), out);
 }

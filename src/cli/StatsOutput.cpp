@@ -2,6 +2,7 @@
 
 #include "db/ControlCharacters.h"
 #include "db/JsonText.h"
+#include "filing/CategoryColumns.h"
 #include "grid/TextWidth.h"
 
 
@@ -58,23 +59,23 @@ QString idText(qint64 receiptId, const QString& none)
 QString rowJson(const ListRow& row, int number, TicketCategory category)
 {
     JsonObject object;
-    object.integer(QStringLiteral("序"), number)
-        .text(QStringLiteral("入库单编号"), row.batchNo)
-        .text(QStringLiteral("票据编号"), row.receiptNo)
-        .text(QStringLiteral("开票日期"), row.issuedOn)
-        .text(QStringLiteral("收款日期"), row.paidOn)
-        .text(QStringLiteral("付款人"), row.payer)
-        .text(QStringLiteral("项目"), row.item);
-    if (isExchangeCategory(category)) {
-        object.text(QStringLiteral("内换日期"), row.exchangedOn)
-            .text(QStringLiteral("对应调换票据入库单"), row.exchangeBatchNo)
-            .text(QStringLiteral("内换票据编号"), row.exchangeReceiptNo);
+    for (const CategoryColumn& column : categoryColumns(category)) {
+        switch (column.kind) {
+        case ColumnKind::Number:
+            object.integer(column.key, number);
+            break;
+        case ColumnKind::Text:
+        case ColumnKind::Date:
+            object.text(column.key, row.*column.text);
+            break;
+        case ColumnKind::Amount:
+            object.money(column.key, row.*column.amount);
+            break;
+        case ColumnKind::Id:
+            object.raw(column.key, idText(row.receiptId, QStringLiteral("null")));
+            break;
+        }
     }
-    object.money(QStringLiteral("金额"), row.amount)
-        .money(QStringLiteral("税率"), row.rate)
-        .money(QStringLiteral("税额"), row.tax)
-        .money(QStringLiteral("收入"), row.income)
-        .raw(QStringLiteral("ReceiptId"), idText(row.receiptId, QStringLiteral("null")));
     return object.toString();
 }
 
@@ -129,11 +130,11 @@ void writeCategoryJson(QTextStream& out, const CategoryRows& list)
     }
     out << QStringLiteral("],\"total\":");
     if (const ListRow* totals = list.totals()) {
-        out << JsonObject()
-                   .money(QStringLiteral("金额"), totals->amount)
-                   .money(QStringLiteral("税额"), totals->tax)
-                   .money(QStringLiteral("收入"), totals->income)
-                   .toString();
+        JsonObject total;
+        for (const CategoryColumn& column : categoryColumns(list.category))
+            if (column.totalled)
+                total.money(column.key, totals->*column.amount);
+        out << total.toString();
     } else {
         out << QStringLiteral("null");
     }
@@ -166,46 +167,56 @@ QString padded(const QString& text, int width, bool right)
     return right ? fill + text : text + fill;
 }
 
+// Amounts and IDs line up on the right.
+bool rightAligned(const CategoryColumn& column)
+{
+    return column.kind == ColumnKind::Amount || column.kind == ColumnKind::Id;
+}
+
 QString moneyText(const std::optional<Money>& value)
 {
     return value ? value->toString() : QString();
 }
 
+// A table cell: the data rows' amounts as read; the totals row only with its caption and totals.
+QString tableCell(const CategoryColumn& column, const ListRow& row, int number, bool totals)
+{
+    switch (column.kind) {
+    case ColumnKind::Number:
+        return totals ? QString() : QString::number(number);
+    case ColumnKind::Text:
+    case ColumnKind::Date:
+        // A payer written over two lines would break the table's rows.
+        return column.oneLine ? QString(row.*column.text).replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+                              : row.*column.text;
+    case ColumnKind::Amount:
+        return totals && !column.totalled ? QString() : moneyText(row.*column.amount);
+    case ColumnKind::Id:
+        return totals ? QString() : idText(row.receiptId, QString());
+    }
+    return {};
+}
+
+QStringList tableLine(const std::vector<CategoryColumn>& columns, const ListRow& row, int number, bool totals)
+{
+    QStringList cells;
+    for (const CategoryColumn& column : columns)
+        cells << escapeControlCharacters(tableCell(column, row, number, totals));
+    return cells;
+}
+
 void printTable(QTextStream& out, const CategoryRows& list)
 {
-    const bool exchange = isExchangeCategory(list.category);
-    QStringList headers = {QStringLiteral("序"), QStringLiteral("入库单编号"), QStringLiteral("票据编号"),
-                           QStringLiteral("开票日期"), QStringLiteral("收款日期"), QStringLiteral("付款人"),
-                           QStringLiteral("项目")};
-    if (exchange)
-        headers << QStringLiteral("内换日期") << QStringLiteral("对应调换票据入库单") << QStringLiteral("内换票据编号");
-    const int firstAmount = int(headers.size());
-    headers << QStringLiteral("金额") << QStringLiteral("税率") << QStringLiteral("税额") << QStringLiteral("收入")
-            << QStringLiteral("ReceiptId");
+    const std::vector<CategoryColumn>& columns = categoryColumns(list.category);
+    QStringList headers;
+    for (const CategoryColumn& column : columns)
+        headers << column.key;
 
     std::vector<QStringList> lines = {headers};
-    for (int i = 0; i < list.dataRowCount(); ++i) {
-        const ListRow& row = list.rows[std::size_t(i)];
-        // A payer written over two lines would break the table's rows.
-        const QString payer = QString(row.payer).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        QStringList cells = {QString::number(i + 1), row.batchNo, row.receiptNo, row.issuedOn, row.paidOn,
-                             payer, row.item};
-        if (exchange)
-            cells << row.exchangedOn << row.exchangeBatchNo << row.exchangeReceiptNo;
-        cells << moneyText(row.amount) << moneyText(row.rate) << moneyText(row.tax) << moneyText(row.income)
-              << idText(row.receiptId, QString());
-        for (QString& cell : cells)
-            cell = escapeControlCharacters(cell);
-        lines.push_back(cells);
-    }
-    if (const ListRow* totals = list.totals()) {
-        QStringList cells(headers.size());
-        cells[1] = QStringLiteral("合计");
-        cells[firstAmount] = moneyText(totals->amount);
-        cells[firstAmount + 2] = moneyText(totals->tax);
-        cells[firstAmount + 3] = moneyText(totals->income);
-        lines.push_back(cells);
-    }
+    for (int i = 0; i < list.dataRowCount(); ++i)
+        lines.push_back(tableLine(columns, list.rows[std::size_t(i)], i + 1, false));
+    if (const ListRow* totals = list.totals())
+        lines.push_back(tableLine(columns, *totals, 0, true));
 
     std::vector<int> widths(std::size_t(headers.size()), 0);
     for (const QStringList& cells : lines) {
@@ -216,7 +227,7 @@ void printTable(QTextStream& out, const CategoryRows& list)
     for (const QStringList& cells : lines) {
         QStringList texts;
         for (qsizetype c = 0; c < cells.size(); ++c)
-            texts << padded(cells[c], widths[std::size_t(c)], c >= firstAmount);
+            texts << padded(cells[c], widths[std::size_t(c)], rightAligned(columns[std::size_t(c)]));
         out << texts.join(QStringLiteral("  ")).trimmed() << '\n';
     }
     out << '\n';

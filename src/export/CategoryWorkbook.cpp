@@ -1,43 +1,17 @@
 #include "export/CategoryWorkbook.h"
 
+#include "filing/CategoryColumns.h"
 #include "filing/PageModel.h"
 
 #include <stdexcept>
 
 namespace {
 
-// How one sheet column shows a list row.
-struct RowColumn {
-    enum Kind { Number, Text, Date, Entered, EnteredOneLine, Amount } kind;
-    QString ListRow::*text = nullptr;
-    std::optional<Money> ListRow::*money = nullptr;
-};
-
-std::vector<RowColumn> rowColumns(TicketCategory category)
-{
-    std::vector<RowColumn> columns = {
-        {RowColumn::Number},
-        {RowColumn::Text, &ListRow::batchNo},
-        {RowColumn::Text, &ListRow::receiptNo},
-        {RowColumn::Date, &ListRow::issuedOn},
-        {RowColumn::Date, &ListRow::paidOn},
-        {RowColumn::EnteredOneLine, &ListRow::payer},
-        {RowColumn::Entered, &ListRow::item},
-    };
-    if (isExchangeCategory(category)) {
-        columns.push_back({RowColumn::Date, &ListRow::exchangedOn});
-        columns.push_back({RowColumn::Text, &ListRow::exchangeBatchNo});
-        columns.push_back({RowColumn::Text, &ListRow::exchangeReceiptNo});
-    }
-    for (auto field : {&ListRow::amount, &ListRow::rate, &ListRow::tax, &ListRow::income})
-        columns.push_back({RowColumn::Amount, nullptr, field});
-    return columns;
-}
-
 class PageSheetWriter {
 public:
-    PageSheetWriter(const CategoryWorkbookInput& input, std::vector<RowColumn> columns)
-        : m_input(input), m_columns(std::move(columns)), m_width(int(m_columns.size()))
+    explicit PageSheetWriter(const CategoryWorkbookInput& input)
+        : m_input(input), m_columns(categoryColumns(input.rows->category)),
+          m_width(visibleColumnCount(input.rows->category))
     {
     }
 
@@ -77,20 +51,19 @@ private:
         for (int column = 1; column <= m_width; ++column) {
             const CellRange data = CellRange::cells(5, column, lastRow, column);
             switch (m_columns[std::size_t(column - 1)].kind) {
-            case RowColumn::Number:
+            case ColumnKind::Number:
                 sheet.setAlignment(data, HorizontalAlignment::Centre);
                 break;
-            case RowColumn::Date:
+            case ColumnKind::Date:
                 sheet.setNumberFormat(data, report::kDateFormat);
                 sheet.setAlignment(data, HorizontalAlignment::Centre);
                 break;
-            case RowColumn::Amount:
+            case ColumnKind::Amount:
                 sheet.setNumberFormat(data, report::kMoneyFormat);
                 sheet.setAlignment(data, HorizontalAlignment::Right);
                 break;
-            case RowColumn::Text:
-            case RowColumn::Entered:
-            case RowColumn::EnteredOneLine:
+            case ColumnKind::Text:
+            case ColumnKind::Id:
                 break;
             }
         }
@@ -113,32 +86,39 @@ private:
     void writeRow(WorkbookSheet& sheet, int sheetRow, int number, const ListRow& row) const
     {
         for (int column = 1; column <= m_width; ++column) {
-            const RowColumn& how = m_columns[std::size_t(column - 1)];
+            const CategoryColumn& how = m_columns[std::size_t(column - 1)];
             switch (how.kind) {
-            case RowColumn::Number:
+            case ColumnKind::Number:
                 sheet.writeNumber(sheetRow, column, number);
                 break;
-            case RowColumn::Text:
-                sheet.writeText(sheetRow, column, row.*how.text);
+            case ColumnKind::Text:
+                writeText(sheet, sheetRow, column, how, row.*how.text);
                 break;
-            case RowColumn::Date:
+            case ColumnKind::Date:
                 sheet.writeDate(sheetRow, column, row.*how.text);
                 break;
-            case RowColumn::Entered:
-                sheet.writeEntered(sheetRow, column, row.*how.text);
+            case ColumnKind::Amount:
+                sheet.writeNumber(sheetRow, column, valueOf(row.*how.amount).toDouble());
                 break;
-            case RowColumn::EnteredOneLine:
-                sheet.writeEntered(sheetRow, column, QString(row.*how.text).remove(QStringLiteral("\r\n")));
-                break;
-            case RowColumn::Amount:
-                sheet.writeNumber(sheetRow, column, valueOf(row.*how.money).toDouble());
+            case ColumnKind::Id:
                 break;
             }
         }
     }
 
+    // Receipt and batch numbers stay text; people's words are written as typed in, a payer on one line.
+    static void writeText(WorkbookSheet& sheet, int sheetRow, int column, const CategoryColumn& how, const QString& text)
+    {
+        if (!how.words)
+            sheet.writeText(sheetRow, column, text);
+        else if (how.oneLine)
+            sheet.writeEntered(sheetRow, column, QString(text).remove(QStringLiteral("\r\n")));
+        else
+            sheet.writeEntered(sheetRow, column, text);
+    }
+
     const CategoryWorkbookInput& m_input;
-    std::vector<RowColumn> m_columns;
+    const std::vector<CategoryColumn>& m_columns;
     int m_width;
 };
 
@@ -157,12 +137,11 @@ Message writeCategoryWorkbook(const CategoryWorkbookInput& input, const QString&
     if (input.pageSize < 1)
         throw std::invalid_argument("writeCategoryWorkbook: page size below 1");
     const TicketCategory category = input.rows->category;
-    std::vector<RowColumn> columns = rowColumns(category);
-    if (input.columns.headers.size() != qsizetype(columns.size())
-        || input.columns.widthsTwips.size() != columns.size())
+    const int width = visibleColumnCount(category);
+    if (input.columns.headers.size() != width || input.columns.widthsTwips.size() != std::size_t(width))
         throw std::invalid_argument("writeCategoryWorkbook: the grid columns do not fit the category");
 
-    const PageSheetWriter pageWriter(input, std::move(columns));
+    const PageSheetWriter pageWriter(input);
     const int pageCount = pageCountFor(input.rows->rowCount(), input.pageSize);
     WorkbookWriter workbook(path);
     if (progress)

@@ -2,12 +2,11 @@
 
 #include "export/CategoryWorkbook.h"
 #include "export/ExportNaming.h"
-#include "filing/CategoryGrid.h"
 #include "filing/CategoryQuery.h"
 #include "filing/Confirmation.h"
 #include "filing/CriteriaSources.h"
 #include "filing/MonthCheck.h"
-#include "filing/StatisticsRun.h"
+#include "filing/RunChecks.h"
 
 #include <QDir>
 #include <algorithm>
@@ -45,22 +44,19 @@ Criteria unitCriteria(Database& db, const MonthEndRequest& request, const MonthE
     return criteria;
 }
 
-// The category's workbook as the statistics window writes it after a run: its grid showing page
-// 1 with fitted columns, every page a sheet.
-QString writeCategory(const MonthEndRequest& request, const MonthEndUnit& unit, CategoryRows rows,
+// The category's workbook as the statistics window writes it after a run: its grid's columns
+// fitted to page 1, every page a sheet.
+QString writeCategory(const MonthEndRequest& request, const MonthEndUnit& unit, const CategoryRows& rows,
                       const MonthEndHooks& hooks)
 {
     const TicketCategory category = rows.category;
-    GridModel grid(categoryGridFormat(category));
-    PageModel pages(grid, request.pageSize);
-    pages.setRows(std::move(rows));
     CategoryWorkbookInput input;
-    input.rows = &pages.rows();
+    input.rows = &rows;
     input.pageSize = request.pageSize;
     input.titleCaption = categoryCaption(category, {request.period.left(4), request.period.mid(4)}, PeriodPick::None);
     input.departmentCaption = unit.caption();
     input.reportDeptName = unit.deptName;
-    input.columns = report::gridColumns(grid);
+    input.columns = report::categoryGridColumns(rows, request.pageSize, QueryMode::Pending);
     input.reportDate = request.reportDate;
     const QString name = categoryExportName(departmentNameFromCaption(unit.caption()), category, request.period)
                          + QStringLiteral(".xlsx");
@@ -75,8 +71,7 @@ QString writeCategory(const MonthEndRequest& request, const MonthEndUnit& unit, 
 void listReceipts(MonthEndResult& result, const CategoryLists& lists)
 {
     try {
-        result.listedIds = listedReceiptIds({&lists[TicketCategory::Uninvoiced], &lists[TicketCategory::Invoiced],
-                                             &lists[TicketCategory::Supplementary]});
+        result.listedIds = listedReceiptIds(lists);
     } catch (const DbError& error) {
         result.confirmRefusal = error.text();
     }
@@ -101,7 +96,7 @@ void runUnit(Database& db, const MonthEndRequest& request, MonthEndResult& resul
     result.status = MonthEndStatus::Written;
     for (TicketCategory category : kAllCategories) {
         if (lists[category].found())
-            result.files << writeCategory(request, unit, std::move(lists[category]), hooks);
+            result.files << writeCategory(request, unit, lists[category], hooks);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "export/MonthlyWorkbook.h"
 
 #include "export/ReportStyle.h"
-#include "filing/CategoryGrid.h"
+#include "filing/CategoryColumns.h"
 
 #include <stdexcept>
 
@@ -10,28 +10,13 @@ namespace {
 const std::array<QString, 3> kSheetNames = {QStringLiteral("本月未开票"), QStringLiteral("本月已开票"),
                                             QStringLiteral("本月补开票")};
 
-enum class ColumnRole { Number, Text, Entered };
-
-// By grid column: the amounts as numbers; receipt numbers, dates and exchange references as
-// text; the rest (序, 付款人, 收费项目) as entered.
-ColumnRole columnRole(TicketCategory category, int gridColumn)
-{
-    const AmountColumns amounts = amountColumns(category);
-    if (gridColumn >= amounts.amount && gridColumn <= amounts.income)
-        return ColumnRole::Number;
-    if (gridColumn >= 1 && gridColumn <= 4)
-        return ColumnRole::Text;
-    if (isExchangeCategory(category) && gridColumn >= 7 && gridColumn <= 9)
-        return ColumnRole::Text;
-    return ColumnRole::Entered;
-}
-
 class MonthlySheetWriter {
 public:
     MonthlySheetWriter(const CategoryRows& rows, const report::GridColumns& columns)
-        : m_rows(rows), m_columns(columns), m_width(int(columns.headers.size())), m_gridRows(rows.rowCount() + 1)
+        : m_rows(rows), m_table(categoryColumns(rows.category)), m_columns(columns), m_width(int(columns.headers.size())),
+          m_gridRows(rows.rowCount() + 1)
     {
-        if (m_width < 6 || m_width != amountColumns(rows.category).id || columns.widthsTwips.size() != std::size_t(m_width))
+        if (m_width != visibleColumnCount(rows.category) || columns.widthsTwips.size() != std::size_t(m_width))
             throw std::invalid_argument("writeMonthlyWorkbook: the columns are not the category grid's");
     }
 
@@ -76,41 +61,50 @@ private:
         if (lastRow < 5)
             return;
         for (int column = 1; column <= m_width; ++column) {
-            if (columnRole(m_rows.category, column - 1) != ColumnRole::Number)
+            if (m_table[std::size_t(column - 1)].kind != ColumnKind::Amount)
                 continue;
             sheet.setNumberFormat(CellRange::cells(5, column, lastRow, column), report::kMoneyFormat);
             sheet.setAlignment(CellRange::cells(5, column, lastRow, column), HorizontalAlignment::Right);
         }
     }
 
-    // The cells as the filed grid shows them; the amounts written as the numbers they are.
+    // What the filed grid shows, from the row's own values: numbers, dates and receipt numbers
+    // as text, people's words as typed in; an empty grid cell an empty one.
     void writeRow(WorkbookSheet& sheet, int gridRow) const
     {
         const ListRow& row = m_rows.rows[std::size_t(gridRow - 1)];
-        const QStringList cells = categoryCells(row, gridRow, m_rows.category, QueryMode::Filed);
-        const int firstAmount = amountColumns(m_rows.category).amount;
-        const std::optional<Money> amounts[] = {row.amount, row.rate, row.tax, row.income};
+        const bool totals = row.isTotals();
         const int sheetRow = gridRow + 4;
         for (int column = 1; column <= m_width; ++column) {
-            const QString& text = cells[column - 1];
-            switch (columnRole(m_rows.category, column - 1)) {
-            case ColumnRole::Number:
-                if (text.isEmpty())
-                    sheet.writeEntered(sheetRow, column, text);
+            const CategoryColumn& how = m_table[std::size_t(column - 1)];
+            switch (how.kind) {
+            case ColumnKind::Number:
+                if (totals)
+                    sheet.writeEntered(sheetRow, column, QString());
                 else
-                    sheet.writeNumber(sheetRow, column, amounts[column - 1 - firstAmount]->toDouble());
+                    sheet.writeNumber(sheetRow, column, gridRow);
                 break;
-            case ColumnRole::Text:
-                sheet.writeText(sheetRow, column, text);
+            case ColumnKind::Text:
+            case ColumnKind::Date:
+                if (how.words)
+                    sheet.writeEntered(sheetRow, column, row.*how.text);
+                else
+                    sheet.writeText(sheetRow, column, row.*how.text);
                 break;
-            case ColumnRole::Entered:
-                sheet.writeEntered(sheetRow, column, text);
+            case ColumnKind::Amount:
+                if (const std::optional<Money> shown = shownAmount(how, row, totals, QueryMode::Filed))
+                    sheet.writeNumber(sheetRow, column, shown->toDouble());
+                else
+                    sheet.writeEntered(sheetRow, column, QString());
+                break;
+            case ColumnKind::Id:
                 break;
             }
         }
     }
 
     const CategoryRows& m_rows;
+    const std::vector<CategoryColumn>& m_table;
     const report::GridColumns& m_columns;
     int m_width;
     int m_gridRows;

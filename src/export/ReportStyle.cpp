@@ -1,6 +1,9 @@
 #include "export/ReportStyle.h"
 
+#include "filing/CategoryColumns.h"
+#include "filing/CategoryGrid.h"
 #include "grid/GridModel.h"
+#include "grid/TextWidth.h"
 
 #include <QDate>
 
@@ -13,6 +16,19 @@ GridColumns gridColumns(const GridModel& grid)
     for (int column = 0; column < visible; ++column) {
         columns.headers << grid.text(0, column);
         columns.widthsTwips.push_back(grid.columnWidth(column));
+    }
+    return columns;
+}
+
+GridColumns categoryGridColumns(const CategoryRows& rows, int shownRows, QueryMode mode)
+{
+    const GridRows shown = categoryGridRows(rows, 0, std::min(rows.rowCount(), shownRows), mode);
+    const std::vector<CategoryColumn>& table = categoryColumns(rows.category);
+    GridColumns columns;
+    for (int column = 0; column < visibleColumnCount(rows.category); ++column) {
+        const QString& header = table[std::size_t(column)].header;
+        columns.headers << header;
+        columns.widthsTwips.push_back(std::max(grid::headerWidthTwips(header), shown.widths[std::size_t(column)]));
     }
     return columns;
 }

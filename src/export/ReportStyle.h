@@ -1,6 +1,8 @@
 #pragma once
 // What the two report workbooks share: their font, the header fill, the number formats, and
 // the grid columns (headers and widths) they copy.
+#include "filing/CategoryRows.h"
+
 #include <QRgb>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,9 @@ struct GridColumns {
     std::vector<int> widthsTwips;
 };
 GridColumns gridColumns(const GridModel& grid);
+// The same of a new category grid once it shows the list's first shownRows rows (its columns
+// fitted to them), learnt without a grid.
+GridColumns categoryGridColumns(const CategoryRows& rows, int shownRows, QueryMode mode);
 
 // "yyyy-mm-dd" of a date kept as text ("yyyy-mm-dd hh:mm:ss" included); other text unchanged.
 QString reportDateText(const QString& date);

@@ -1,17 +1,70 @@
 #include "filing/CategoryGrid.h"
 
+#include "filing/CategoryColumns.h"
 #include "grid/GridModel.h"
 
 #include <algorithm>
 
+namespace {
+
+// The grid format's alignment mark: centred 序, text on the left, amounts on the right.
+QString alignmentMark(ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Number:
+        return QStringLiteral("^");
+    case ColumnKind::Text:
+    case ColumnKind::Date:
+        return QStringLiteral("<");
+    case ColumnKind::Amount:
+        return QStringLiteral(">");
+    case ColumnKind::Id:
+        break;
+    }
+    return {};
+}
+
+int amountColumn(TicketCategory category, std::optional<Money> ListRow::*field)
+{
+    const std::vector<CategoryColumn>& columns = categoryColumns(category);
+    const auto found = std::find_if(columns.begin(), columns.end(),
+                                    [field](const CategoryColumn& column) { return column.amount == field; });
+    return int(found - columns.begin());
+}
+
+// The hidden ID cell: empty for a receipt without a numeric ID (the confirmation refuses it).
+QString idCell(qint64 receiptId)
+{
+    return receiptId == kNoReceiptId ? QString() : QString::number(receiptId);
+}
+
+QString cellText(const CategoryColumn& column, const ListRow& row, int number, bool totals, QueryMode mode)
+{
+    const bool filedTotals = totals && mode == QueryMode::Filed;
+    switch (column.kind) {
+    case ColumnKind::Number:
+        return filedTotals ? QString() : QString::number(number);
+    case ColumnKind::Text:
+    case ColumnKind::Date:
+        return row.*column.text;
+    case ColumnKind::Amount:
+        if (const std::optional<Money> shown = shownAmount(column, row, totals, mode))
+            return shown->toString();
+        return {};
+    case ColumnKind::Id:
+        return filedTotals ? QString() : idCell(row.receiptId);
+    }
+    return {};
+}
+
+} // namespace
+
 QString categoryGridFormat(TicketCategory category)
 {
-    if (category == TicketCategory::Uninvoiced) {
-        return QStringLiteral("^序 |<票据入库单  |<票据编号  |<开票日期  |<收款日期  |<付款人  |<收费项目  "
-                              "|>金额    |>税率    |>税额    |>收入    |");
-    }
-    return QStringLiteral("^序 |<票据入库单  |<票据编号  |<开票日期  |<收款日期  |<付款人  |<收费项目  "
-                          "|<换票日期  |<换票入库单  |<换票票据  |>金额    |>税率    |>税额    |>收入    |");
+    QStringList segments;
+    for (const CategoryColumn& column : categoryColumns(category))
+        segments << alignmentMark(column.kind) + column.header;
+    return segments.join(QLatin1Char('|'));
 }
 
 void setUpCategoryGrid(GridModel& grid)
@@ -23,54 +76,25 @@ void setUpCategoryGrid(GridModel& grid)
 
 AmountColumns amountColumns(TicketCategory category)
 {
-    if (category == TicketCategory::Uninvoiced)
-        return {7, 8, 9, 10, 11};
-    return {10, 11, 12, 13, 14};
-}
-
-namespace {
-
-QString pendingAmount(const std::optional<Money>& value)
-{
-    return valueOf(value).isZero() ? QString() : value->toString();
-}
-
-QString filedAmount(const std::optional<Money>& value)
-{
-    return value ? value->toString() : QString();
-}
-
-} // namespace
-
-// The hidden ID cell: empty for a receipt without a numeric ID (the confirmation refuses it).
-static QString idCell(qint64 receiptId)
-{
-    return receiptId == kNoReceiptId ? QString() : QString::number(receiptId);
+    return {amountColumn(category, &ListRow::amount), amountColumn(category, &ListRow::rate),
+            amountColumn(category, &ListRow::tax), amountColumn(category, &ListRow::income),
+            visibleColumnCount(category)};   // the hidden ID is last
 }
 
 QStringList categoryCells(const ListRow& row, int number, TicketCategory category, QueryMode mode)
 {
-    const bool filed = mode == QueryMode::Filed;
     const bool totals = row.isTotals();
     QStringList cells;
-    cells.reserve(15);
-    cells << (filed && totals ? QString() : QString::number(number)) << row.batchNo << row.receiptNo << row.issuedOn
-          << row.paidOn << row.payer << row.item;
-    if (isExchangeCategory(category))
-        cells << row.exchangedOn << row.exchangeBatchNo << row.exchangeReceiptNo;
-    if (filed) {
-        cells << filedAmount(row.amount) << (totals ? QString() : filedAmount(row.rate)) << filedAmount(row.tax)
-              << filedAmount(row.income) << (totals ? QString() : idCell(row.receiptId));
-    } else {
-        cells << valueOf(row.amount).toString() << pendingAmount(row.rate) << pendingAmount(row.tax)
-              << pendingAmount(row.income) << idCell(row.receiptId);
-    }
+    const std::vector<CategoryColumn>& columns = categoryColumns(category);
+    cells.reserve(qsizetype(columns.size()));
+    for (const CategoryColumn& column : columns)
+        cells << cellText(column, row, number, totals, mode);
     return cells;
 }
 
 GridRows categoryGridRows(const CategoryRows& rows, int first, int last, QueryMode mode)
 {
-    GridRows grid(isExchangeCategory(rows.category) ? 15 : 12);
+    GridRows grid(int(categoryColumns(rows.category).size()));
     grid.cells.reserve(std::size_t(std::max(0, last - first)) * std::size_t(grid.columns));
     for (int index = first; index < last; ++index)
         grid.append(categoryCells(rows.rows[std::size_t(index)], index + 1, rows.category, mode));

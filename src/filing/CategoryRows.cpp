@@ -21,22 +21,32 @@ bool isExchangeCategory(TicketCategory category)
     return category != TicketCategory::Uninvoiced;
 }
 
+namespace {
+
+// The one place where a row adds to the totals.
+void addRow(CategorySums& sums, const ListRow& row)
+{
+    ++sums.dataRows;
+    sums.amount += valueOf(row.amount);
+    sums.tax += valueOf(row.tax);
+    sums.income += valueOf(row.income);
+}
+
+} // namespace
+
 void closeWithTotals(std::vector<ListRow>& rows)
 {
     if (rows.empty())
         return;
+    CategorySums sums;
+    for (const ListRow& row : rows)
+        addRow(sums, row);
     ListRow totals;
     totals.batchNo = QStringLiteral("合计");
-    Money amount, tax, income;
-    for (const ListRow& row : rows) {
-        amount += valueOf(row.amount);
-        tax += valueOf(row.tax);
-        income += valueOf(row.income);
-    }
-    totals.amount = amount;
+    totals.amount = sums.amount;
     totals.rate = Money();
-    totals.tax = tax;
-    totals.income = income;
+    totals.tax = sums.tax;
+    totals.income = sums.income;
     rows.push_back(std::move(totals));
 }
 
@@ -53,12 +63,8 @@ CategorySums sumRows(const CategoryRows& rows)
 {
     CategorySums sums;
     for (const ListRow& row : rows.rows) {
-        if (row.isTotals())
-            continue;
-        ++sums.dataRows;
-        sums.amount += valueOf(row.amount);
-        sums.tax += valueOf(row.tax);
-        sums.income += valueOf(row.income);
+        if (!row.isTotals())
+            addRow(sums, row);
     }
     return sums;
 }

@@ -30,6 +30,14 @@ QList<qint64> listedReceiptIds(const QList<const CategoryRows*>& lists)
     return ids;
 }
 
+QList<qint64> listedReceiptIds(const CategoryLists& lists)
+{
+    QList<const CategoryRows*> all;
+    for (const CategoryRows& list : lists.lists)
+        all << &list;
+    return listedReceiptIds(all);
+}
+
 static SqlText stampStatement(const FilingStamp& stamp, const QList<qint64>& ids)
 {
     SqlText statement(QStringLiteral("Update 票据 Set "));

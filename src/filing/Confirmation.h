@@ -14,6 +14,8 @@ QString confirmationPrompt(const QString& deptCaption, const QString& year, cons
 // (a receipt with several taxed lines is listed several times; the totals rows are skipped).
 // A data row without a numeric ID is refused (DbError naming the receipt) before anything is written.
 QList<qint64> listedReceiptIds(const QList<const CategoryRows*>& lists);
+// The same of a run's three lists.
+QList<qint64> listedReceiptIds(const CategoryLists& lists);
 
 struct FilingStamp {
     QString filer;    // UserCode + " " + UserName

@@ -1,32 +1,17 @@
 #pragma once
-// The statistics run of the statistics window, window-free: the checks before it, the three
-// Pending queries in order into their paged grids, and the state it leaves for the
-// confirmation and the exports.
+// The statistics run of the statistics window, window-free: the three Pending queries in order
+// into their paged grids, and the state it leaves for the confirmation and the exports. It owns
+// the window's grids; what needs no grid (the command-line tool, month-end) reads the lists
+// with queryCategories.
 #include "db/Database.h"
-#include "db/Message.h"
 #include "filing/CategoryGrid.h"
 #include "filing/Criteria.h"
 #include "filing/PageModel.h"
+#include "filing/RunChecks.h"
 
 #include <array>
 #include <memory>
 #include <optional>
-
-// What the run button leads to.
-struct RunStart {
-    enum class Next { Refuse, OpenPosPanel, Run };
-    Next next = Next::Run;
-    std::optional<Message> message;   // with Refuse
-};
-
-// The checks of "开始统计", in order: a department chosen, the type box filled; department
-// 210002 opens the POS panel instead of running.
-RunStart checkRunStart(bool deptChosen, const QString& typeDisplayText, const QString& deptCode);
-// The POS panel's run button: a group must be chosen.
-std::optional<Message> checkPosPanelRun(bool groupChosen);
-// A run never sends an empty IN list: the types may have been unticked meanwhile, and a
-// group may hold no device.
-std::optional<Message> checkFilters(const Criteria& criteria);
 
 class StatisticsRun {
 public:

@@ -24,7 +24,7 @@ GridModel::GridModel(const QString& formatString, QObject* parent) : QAbstractTa
         m_headers << header;
         m_alignments.push_back(alignment | Qt::AlignVCenter);
         m_headerAlignments.push_back(alignment | Qt::AlignVCenter);
-        m_widths.push_back(header.isEmpty() ? 0 : grid::textWidthTwips(header) + 90);
+        m_widths.push_back(grid::headerWidthTwips(header));
     }
     m_columns = int(m_headers.size());
 }
@@ -187,7 +187,7 @@ void GridModel::resumeRepaint()
 void GridModel::fitColumnsToRow(int row)
 {
     for (int column = 0; column < m_columns - 1; ++column) {
-        const int wanted = grid::textWidthTwips(text(row, column)) + 90;
+        const int wanted = grid::fittingWidthTwips(text(row, column));
         if (wanted > m_widths[column])
             setColumnWidth(column, wanted);
     }
@@ -201,7 +201,7 @@ void GridRows::append(const QStringList& texts)
     for (int column = 0; column < count; ++column) {
         cells[first + std::size_t(column)] = texts[column];
         if (column < columns - 1)
-            widths[std::size_t(column)] = std::max(widths[std::size_t(column)], grid::textWidthTwips(texts[column]) + 90);
+            widths[std::size_t(column)] = std::max(widths[std::size_t(column)], grid::fittingWidthTwips(texts[column]));
     }
 }
 

@@ -8,4 +8,14 @@
 namespace grid {
 inline constexpr int kTwipsPerPixel = 15;
 int textWidthTwips(QStringView text);
+// The width a grid column needs to show the text: its width and a margin.
+inline int fittingWidthTwips(QStringView text)
+{
+    return textWidthTwips(text) + 90;
+}
+// A column's first width, before any row: its header's, none for a column without header.
+inline int headerWidthTwips(QStringView header)
+{
+    return header.isEmpty() ? 0 : fittingWidthTwips(header);
+}
 }
