@@ -3,11 +3,27 @@
 #include "db/ConnectionString.h"
 #include "db/SettingsStore.h"
 
+#include <QFileDevice>
+
 CliContext::CliContext(QString sqliteFile, QString connectionString, QTextStream& out, QTextStream& err,
                        SignalWatch& interrupts)
     : m_sqliteFile(std::move(sqliteFile)), m_connectionString(std::move(connectionString)), m_out(out), m_err(err),
       m_interrupts(interrupts)
 {
+}
+
+void CliContext::writeOut(const QByteArray& bytes)
+{
+    m_out.flush();
+    QIODevice* device = m_out.device();
+    if (!device) {
+        m_out << QString::fromUtf8(bytes);
+        return;
+    }
+    device->write(bytes);
+    // The stream flushes its file only after writing text of its own.
+    if (auto* file = qobject_cast<QFileDevice*>(device))
+        file->flush();
 }
 
 void CliContext::endOutput()

@@ -46,6 +46,8 @@ public:
     void endOutput();
     bool hasConnectionOption() const { return !m_sqliteFile.isEmpty() || !m_connectionString.isEmpty(); }
     QTextStream& out() { return m_out; }
+    // Bytes already in the output's encoding (UTF-8), after what out() holds.
+    void writeOut(const QByteArray& bytes);
     QTextStream& err() { return m_err; }
 
 private:

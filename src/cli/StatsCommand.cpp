@@ -47,7 +47,7 @@ int runReport(CliContext& context, const QCommandLineParser& parser, QueryMode m
     // A Ctrl-C from here on waits for the end of the output: the document is whole or absent.
     context.cancelToken().check();
     if (json)
-        writeStatsJson(context.out(), report);
+        context.writeOut(statsJson(report));
     else
         printStatsTables(context.out(), report);
     context.endOutput();

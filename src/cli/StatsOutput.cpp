@@ -5,49 +5,58 @@
 #include "filing/CategoryColumns.h"
 #include "grid/TextWidth.h"
 
+#include <charconv>
 
 namespace {
 
-QString jsonString(const QString& text)
-{
-    return jsonStringLiteral(text);
-}
-
-QString jsonMoney(const std::optional<Money>& value)
-{
-    return value ? value->toString() : QStringLiteral("null");
-}
-
-// Members "key": value in order, as one object, written into one text (this runs for every
-// listed row).
+// Members "key": value in order, appended as one object to a UTF-8 document (this runs for
+// every listed row).
 class JsonObject {
 public:
-    JsonObject() { m_text.reserve(512); }
-    JsonObject& raw(const QString& key, const QString& json)
+    explicit JsonObject(QByteArray& out) : m_out(out) {}
+    JsonObject& raw(QStringView key, QLatin1StringView json)
     {
-        member(key);
-        m_text += json;
+        member(key).append(json.data(), json.size());
         return *this;
     }
-    JsonObject& text(const QString& key, const QString& value)
+    JsonObject& text(QStringView key, QStringView value)
     {
-        member(key);
-        appendJsonStringLiteral(m_text, value);
+        appendJsonStringLiteral(member(key), value);
         return *this;
     }
-    JsonObject& money(const QString& key, const std::optional<Money>& value) { return raw(key, jsonMoney(value)); }
-    JsonObject& integer(const QString& key, qint64 value) { return raw(key, QString::number(value)); }
-    QString toString() const { return m_text.isEmpty() ? QStringLiteral("{}") : m_text + QLatin1Char('}'); }
+    JsonObject& money(QStringView key, const std::optional<Money>& value)
+    {
+        if (!value)
+            return raw(key, QLatin1StringView("null"));
+        value->appendTo(member(key));
+        return *this;
+    }
+    JsonObject& integer(QStringView key, qint64 value)
+    {
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        member(key).append(digits, end - digits);
+        return *this;
+    }
+    // A receipt ID; null for a receipt without a numeric ID.
+    JsonObject& id(QStringView key, qint64 receiptId)
+    {
+        return receiptId == kNoReceiptId ? raw(key, QLatin1StringView("null")) : integer(key, receiptId);
+    }
+    // The member's key; its value is appended next to the document returned.
+    QByteArray& member(QStringView key)
+    {
+        m_out += m_open ? ',' : '{';
+        m_open = true;
+        appendJsonStringLiteral(m_out, key);
+        m_out += ':';
+        return m_out;
+    }
+    void close() { m_out.append(m_open ? "}" : "{}"); }
 
 private:
-    void member(const QString& key)
-    {
-        m_text += m_text.isEmpty() ? QLatin1Char('{') : QLatin1Char(',');
-        appendJsonStringLiteral(m_text, key);
-        m_text += QLatin1Char(':');
-    }
-
-    QString m_text;
+    QByteArray& m_out;
+    bool m_open = false;
 };
 
 // A receipt ID as digits; `none` for a receipt without a numeric ID.
@@ -56,10 +65,10 @@ QString idText(qint64 receiptId, const QString& none)
     return receiptId == kNoReceiptId ? none : QString::number(receiptId);
 }
 
-QString rowJson(const ListRow& row, int number, TicketCategory category)
+void writeRowJson(QByteArray& out, const ListRow& row, int number, const std::vector<CategoryColumn>& columns)
 {
-    JsonObject object;
-    for (const CategoryColumn& column : categoryColumns(category)) {
+    JsonObject object(out);
+    for (const CategoryColumn& column : columns) {
         switch (column.kind) {
         case ColumnKind::Number:
             object.integer(column.key, number);
@@ -72,40 +81,42 @@ QString rowJson(const ListRow& row, int number, TicketCategory category)
             object.money(column.key, row.*column.amount);
             break;
         case ColumnKind::Id:
-            object.raw(column.key, idText(row.receiptId, QStringLiteral("null")));
+            object.id(column.key, row.receiptId);
             break;
         }
     }
-    return object.toString();
+    object.close();
 }
 
-QString deductedReceiptJson(const DeductedReceipt& receipt)
+void writeDeductedReceiptJson(QByteArray& out, const DeductedReceipt& receipt)
 {
-    return JsonObject()
-        .raw(QStringLiteral("ID"), idText(receipt.id, QStringLiteral("null")))
-        .text(QStringLiteral("入库单编号"), receipt.batchNo)
-        .text(QStringLiteral("票据编号"), receipt.receiptNo)
-        .text(QStringLiteral("开票日期"), receipt.issuedOn)
-        .text(QStringLiteral("内换日期"), receipt.exchangedOn)
-        .text(QStringLiteral("内换票据编号"), receipt.exchangeReceiptNo)
-        .text(QStringLiteral("报税年月"), receipt.filedMonth)
-        .money(QStringLiteral("税额"), receipt.tax)
-        .toString();
+    JsonObject(out)
+        .id(u"ID", receipt.id)
+        .text(u"入库单编号", receipt.batchNo)
+        .text(u"票据编号", receipt.receiptNo)
+        .text(u"开票日期", receipt.issuedOn)
+        .text(u"内换日期", receipt.exchangedOn)
+        .text(u"内换票据编号", receipt.exchangeReceiptNo)
+        .text(u"报税年月", receipt.filedMonth)
+        .money(u"税额", receipt.tax)
+        .close();
 }
 
-QString summaryJson(const CategoryLists& lists)
+void writeSummaryJson(QByteArray& out, const CategoryLists& lists)
 {
-    QStringList receipts;
-    for (const DeductedReceipt& receipt : lists.deduction.receipts)
-        receipts << deductedReceiptJson(receipt);
-    return JsonObject()
-        .money(QStringLiteral("ReportTaxTotal"), lists.reportTaxTotal())
-        .money(QStringLiteral("ReportTaxDeduction"), lists.reportTaxDeduction())
-        .money(QStringLiteral("due"), lists.due())
-        .raw(QStringLiteral("deduction_taken_earlier"),
-             lists.deduction.takenEarlier ? QStringLiteral("true") : QStringLiteral("false"))
-        .raw(QStringLiteral("deduction_receipts"), QLatin1Char('[') + receipts.join(QLatin1Char(',')) + QLatin1Char(']'))
-        .toString();
+    JsonObject summary(out);
+    summary.money(u"ReportTaxTotal", lists.reportTaxTotal())
+        .money(u"ReportTaxDeduction", lists.reportTaxDeduction())
+        .money(u"due", lists.due())
+        .raw(u"deduction_taken_earlier", QLatin1StringView(lists.deduction.takenEarlier ? "true" : "false"))
+        .member(u"deduction_receipts") += '[';
+    for (std::size_t i = 0; i < lists.deduction.receipts.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        writeDeductedReceiptJson(out, lists.deduction.receipts[i]);
+    }
+    out += ']';
+    summary.close();
 }
 
 void printDeduction(QTextStream& out, const TaxDeduction& deduction)
@@ -120,25 +131,28 @@ void printDeduction(QTextStream& out, const TaxDeduction& deduction)
     }
 }
 
-void writeCategoryJson(QTextStream& out, const CategoryRows& list)
+void writeCategoryJson(QByteArray& out, const CategoryRows& list)
 {
-    out << QStringLiteral("{\"rows\":[");
+    const std::vector<CategoryColumn>& columns = categoryColumns(list.category);
+    JsonObject category(out);
+    category.member(u"rows") += '[';
     for (int i = 0; i < list.dataRowCount(); ++i) {
         if (i > 0)
-            out << ',';
-        out << rowJson(list.rows[std::size_t(i)], i + 1, list.category);
+            out += ',';
+        writeRowJson(out, list.rows[std::size_t(i)], i + 1, columns);
     }
-    out << QStringLiteral("],\"total\":");
+    out += ']';
+    category.member(u"total");
     if (const ListRow* totals = list.totals()) {
-        JsonObject total;
-        for (const CategoryColumn& column : categoryColumns(list.category))
+        JsonObject total(out);
+        for (const CategoryColumn& column : columns)
             if (column.totalled)
                 total.money(column.key, totals->*column.amount);
-        out << total.toString();
+        total.close();
     } else {
-        out << QStringLiteral("null");
+        out += "null";
     }
-    out << '}';
+    category.close();
 }
 
 QString categoryKey(TicketCategory category)
@@ -235,24 +249,23 @@ void printTable(QTextStream& out, const CategoryRows& list)
 
 } // namespace
 
-void writeStatsJson(QTextStream& out, const StatsReport& report)
+QByteArray statsJson(const StatsReport& report)
 {
     const bool pending = report.mode == QueryMode::Pending;
-    out << '{' << jsonString(QStringLiteral("dept")) << ':' << jsonString(report.dept) << ','
-        << jsonString(QStringLiteral("period")) << ':' << jsonString(report.period) << ','
-        << jsonString(QStringLiteral("mode")) << ':' << jsonString(pending ? QStringLiteral("pending") : QStringLiteral("filed"))
-        << ',' << jsonString(QStringLiteral("categories")) << ":{";
-    for (TicketCategory category : kAllCategories) {
-        if (category != TicketCategory::Uninvoiced)
-            out << ',';
-        out << jsonString(categoryKey(category)) << ':';
-        writeCategoryJson(out, report.lists[category]);
-    }
-    out << '}';
-    if (pending) {
-        out << ',' << jsonString(QStringLiteral("summary")) << ':' << summaryJson(report.lists);
-    }
-    out << "}\n";
+    QByteArray out;
+    JsonObject document(out);
+    document.text(u"dept", report.dept)
+        .text(u"period", report.period)
+        .text(u"mode", pending ? u"pending" : u"filed");
+    JsonObject categories(document.member(u"categories"));
+    for (TicketCategory category : kAllCategories)
+        writeCategoryJson(categories.member(categoryKey(category)), report.lists[category]);
+    categories.close();
+    if (pending)
+        writeSummaryJson(document.member(u"summary"), report.lists);
+    document.close();
+    out += '\n';
+    return out;
 }
 
 void printStatsTables(QTextStream& out, const StatsReport& report)

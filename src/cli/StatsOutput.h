@@ -3,6 +3,7 @@
 // JSON object of the command-line contract or as tables for people.
 #include "filing/CategoryRows.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QTextStream>
 
@@ -14,7 +15,7 @@ struct StatsReport {
 };
 
 // One line: the contract's JSON object (amounts as numbers with two decimals, null for an
-// empty filed cell), written row by row so that only the lists are held in memory.
-void writeStatsJson(QTextStream& out, const StatsReport& report);
+// empty filed cell), as UTF-8, written straight into one buffer.
+QByteArray statsJson(const StatsReport& report);
 // Readable tables with their totals (and the amount due in pending mode).
 void printStatsTables(QTextStream& out, const StatsReport& report);

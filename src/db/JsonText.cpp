@@ -2,21 +2,98 @@
 
 #include "db/ControlCharacters.h"
 
-#include <algorithm>
+#include <QStringEncoder>
 
 namespace {
 
-void appendEscape(QString& out, char16_t unit)
+// The two outputs: UTF-16 text, and UTF-8 bytes for a document written in one piece.
+void appendAscii(QString& out, QLatin1StringView ascii)
+{
+    out += ascii;
+}
+
+void appendAscii(QByteArray& out, QLatin1StringView ascii)
+{
+    out.append(ascii.data(), ascii.size());
+}
+
+void appendRun(QString& out, QStringView text)
+{
+    out += text;
+}
+
+void appendRun(QByteArray& out, QStringView text)
+{
+    // Every surrogate in a run is one of a pair: the encoding is that of any UTF-8 writer.
+    const qsizetype at = out.size();
+    out.resize(at + text.size() * 3);
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    char* end = utf8.appendToBuffer(out.data() + at, text);
+    out.resize(end - out.constData());
+}
+
+template <typename Out>
+void appendEscape(Out& out, char16_t unit)
 {
     static const char digits[] = "0123456789abcdef";
-    out += QLatin1StringView("\\u");
-    for (int shift = 12; shift >= 0; shift -= 4)
-        out += QLatin1Char(digits[(unit >> shift) & 0xf]);
+    char escape[] = "\\u0000";
+    for (int shift = 12, at = 2; shift >= 0; shift -= 4, ++at)
+        escape[at] = digits[(unit >> shift) & 0xf];
+    appendAscii(out, QLatin1StringView(escape, 6));
 }
 
 bool needsEscape(char16_t unit)
 {
     return isControlCharacter(unit) || unit == u'"' || unit == u'\\' || QChar::isSurrogate(unit);
+}
+
+// The short escape of a unit that has one, else empty.
+QLatin1StringView shortEscape(char16_t unit)
+{
+    switch (unit) {
+    case u'"':
+        return QLatin1StringView("\\\"");
+    case u'\\':
+        return QLatin1StringView("\\\\");
+    case u'\b':
+        return QLatin1StringView("\\b");
+    case u'\f':
+        return QLatin1StringView("\\f");
+    case u'\n':
+        return QLatin1StringView("\\n");
+    case u'\r':
+        return QLatin1StringView("\\r");
+    case u'\t':
+        return QLatin1StringView("\\t");
+    default:
+        return {};
+    }
+}
+
+// Writes the text in runs between the units that need an escape (most texts are one run).
+template <typename Out>
+void appendLiteral(Out& out, QStringView text)
+{
+    appendAscii(out, QLatin1StringView("\""));
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (!needsEscape(unit))
+            continue;
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            ++i;   // a pair stands as it is
+            continue;
+        }
+        appendRun(out, text.sliced(runStart, i - runStart));
+        const QLatin1StringView escape = shortEscape(unit);
+        if (escape.isEmpty())
+            appendEscape(out, unit);
+        else
+            appendAscii(out, escape);
+        runStart = i + 1;
+    }
+    appendRun(out, text.sliced(runStart));
+    appendAscii(out, QLatin1StringView("\""));
 }
 
 } // namespace
@@ -31,57 +108,10 @@ QString jsonStringLiteral(QStringView text)
 
 void appendJsonStringLiteral(QString& out, QStringView text)
 {
-    // Most texts hold nothing to escape: written in one piece.
-    if (std::none_of(text.begin(), text.end(), [](QChar c) { return needsEscape(c.unicode()); })) {
-        const qsizetype at = out.size();
-        out.resize(at + text.size() + 2);
-        QChar* write = out.data() + at;
-        *write++ = QLatin1Char('"');
-        write = std::copy(text.begin(), text.end(), write);
-        *write = QLatin1Char('"');
-        return;
-    }
-    out += QLatin1Char('"');
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
-        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            out += text.mid(i, 2);
-            ++i;
-            continue;
-        }
-        if (QChar::isSurrogate(unit)) {
-            appendEscape(out, unit);
-            continue;
-        }
-        switch (unit) {
-        case u'"':
-            out += QLatin1StringView("\\\"");
-            break;
-        case u'\\':
-            out += QLatin1StringView("\\\\");
-            break;
-        case u'\b':
-            out += QLatin1StringView("\\b");
-            break;
-        case u'\f':
-            out += QLatin1StringView("\\f");
-            break;
-        case u'\n':
-            out += QLatin1StringView("\\n");
-            break;
-        case u'\r':
-            out += QLatin1StringView("\\r");
-            break;
-        case u'\t':
-            out += QLatin1StringView("\\t");
-            break;
-        default:
-            if (isControlCharacter(unit))
-                appendEscape(out, unit);
-            else
-                out += QChar(unit);
-            break;
-        }
-    }
-    out += QLatin1Char('"');
+    appendLiteral(out, text);
+}
+
+void appendJsonStringLiteral(QByteArray& out, QStringView text)
+{
+    appendLiteral(out, text);
 }

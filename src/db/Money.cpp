@@ -143,11 +143,9 @@ QString Money::toGroupedString() const
     return text;
 }
 
-QString Money::toString() const
+char* Money::spell(char* end) const
 {
     // Hand-formatted: this runs for several cells of every row of a 25,000-row page.
-    char buffer[32];
-    char* end = buffer + sizeof buffer;
     char* p = end;
     std::uint64_t magnitude = m_cents < 0 ? std::uint64_t(-(m_cents + 1)) + 1 : std::uint64_t(m_cents);
     *--p = char('0' + magnitude % 10);
@@ -161,5 +159,21 @@ QString Money::toString() const
     } while (magnitude != 0);
     if (m_cents < 0)
         *--p = '-';
-    return QString::fromLatin1(p, end - p);
+    return p;
+}
+
+QString Money::toString() const
+{
+    char buffer[32];
+    char* end = buffer + sizeof buffer;
+    const char* start = spell(end);
+    return QString::fromLatin1(start, end - start);
+}
+
+void Money::appendTo(QByteArray& out) const
+{
+    char buffer[32];
+    char* end = buffer + sizeof buffer;
+    const char* start = spell(end);
+    out.append(start, end - start);
 }

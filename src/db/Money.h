@@ -34,6 +34,7 @@ public:
     constexpr bool isZero() const { return m_cents == 0; }
     double toDouble() const { return double(m_cents) / 100.0; }
     QString toString() const;   // "0.00": two decimals, a point, no separators
+    void appendTo(QByteArray& out) const;   // the same text, appended as bytes
     // "1,234,567.89": thousands separated, for the figures a person reads beside the grids.
     QString toGroupedString() const;
 
@@ -58,6 +59,9 @@ private:
             throw std::overflow_error(kOverflow);
         return a + b;
     }
+
+    // Writes the text of toString backwards from end (32 bytes are enough); its first character.
+    char* spell(char* end) const;
 
     std::int64_t m_cents = 0;
 };

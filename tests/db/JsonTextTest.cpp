@@ -38,6 +38,7 @@ const TextCase kTextCases[] = {
     {"low_before_high", units({0xdc00, 0xd800})},
     {"two_highs_then_low", units({0xd800, 0xd801, 0xdc00})},
     {"controls", units({0, 8, 9, 10, 12, 13, 0x1b, 0x1f, 0x7f, 0x9b, 0x2028})},
+    {"runs_between_escapes", QString::fromUcs4(U"王\"a\U0001F600\n付款\\") + units({0xdc00}) + QStringLiteral("人")},
 };
 
 class JsonText : public ::testing::TestWithParam<TextCase> {};
@@ -49,6 +50,13 @@ TEST_P(JsonText, IsWhatQtsWriterWrites)
     EXPECT_EQ(jsonStringLiteral(GetParam().text), qtLiteral(GetParam().text));
 }
 
+TEST_P(JsonText, AsBytesIsThatInUtf8)
+{
+    QByteArray bytes("[");
+    appendJsonStringLiteral(bytes, GetParam().text);
+    EXPECT_EQ(bytes, "[" + qtLiteral(GetParam().text).toUtf8());
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, JsonText, ::testing::ValuesIn(kTextCases), CaseNamed());
 
 TEST(JsonTextUnits, EveryCodeUnitAloneIsWhatQtsWriterWrites)
@@ -56,5 +64,15 @@ TEST(JsonTextUnits, EveryCodeUnitAloneIsWhatQtsWriterWrites)
     for (char32_t unit = 0; unit <= 0xffff; ++unit) {
         const QString text{QChar(char16_t(unit))};
         ASSERT_EQ(jsonStringLiteral(text), qtLiteral(text)) << "U+" << std::hex << unsigned(unit);
+    }
+}
+
+TEST(JsonTextUnits, EveryCodeUnitAloneAsBytesIsTheTextInUtf8)
+{
+    for (char32_t unit = 0; unit <= 0xffff; ++unit) {
+        const QString text{QChar(char16_t(unit))};
+        QByteArray bytes;
+        appendJsonStringLiteral(bytes, text);
+        ASSERT_EQ(bytes, jsonStringLiteral(text).toUtf8()) << "U+" << std::hex << unsigned(unit);
     }
 }

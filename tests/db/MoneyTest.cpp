@@ -39,6 +39,14 @@ TEST_P(MoneyRounding, RoundsHalfAwayFromZeroToHundredths)
     EXPECT_EQ(Money::fromVariant(c.value).toString(), QString::fromUtf8(c.text)) << c.value.toString().toStdString();
 }
 
+TEST_P(MoneyRounding, AppendsTheSameTextAsBytes)
+{
+    const RoundingCase& c = GetParam();
+    QByteArray out("[");
+    Money::fromVariant(c.value).appendTo(out);
+    EXPECT_EQ(out, QByteArray("[") + c.text);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, MoneyRounding, ::testing::ValuesIn(kRoundingCases), CaseNamed());
 
 namespace {
