@@ -5,53 +5,76 @@
 #include "filing/CategoryColumns.h"
 #include "grid/TextWidth.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
 
+// Bytes copied into room made for them: QByteArray::append takes its general insert path, slow
+// for the few bytes of a number.
+void appendBytes(QByteArray& out, QByteArrayView bytes)
+{
+    const qsizetype at = out.size();
+    out.resize(at + bytes.size());
+    std::copy(bytes.begin(), bytes.end(), out.data() + at);
+}
+
+// A member's key as written, "key": (the rows' keys are written once, not for every row).
+QByteArray memberKey(QStringView key)
+{
+    QByteArray bytes;
+    appendJsonStringLiteral(bytes, key);
+    bytes += ':';
+    return bytes;
+}
+
 // Members "key": value in order, appended as one object to a UTF-8 document (this runs for
-// every listed row).
+// every listed row). A key is a text, or a memberKey written beforehand.
 class JsonObject {
 public:
     explicit JsonObject(QByteArray& out) : m_out(out) {}
-    JsonObject& raw(QStringView key, QLatin1StringView json)
+    template <typename Key>
+    JsonObject& raw(const Key& key, QByteArrayView json)
     {
-        member(key).append(json.data(), json.size());
+        appendBytes(member(key), json);
         return *this;
     }
-    JsonObject& text(QStringView key, QStringView value)
+    template <typename Key>
+    JsonObject& text(const Key& key, QStringView value)
     {
         appendJsonStringLiteral(member(key), value);
         return *this;
     }
-    JsonObject& money(QStringView key, const std::optional<Money>& value)
+    template <typename Key>
+    JsonObject& money(const Key& key, const std::optional<Money>& value)
     {
         if (!value)
-            return raw(key, QLatin1StringView("null"));
+            return raw(key, "null");
         value->appendTo(member(key));
         return *this;
     }
-    JsonObject& integer(QStringView key, qint64 value)
+    template <typename Key>
+    JsonObject& integer(const Key& key, qint64 value)
     {
         char digits[24];
         const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        member(key).append(digits, end - digits);
-        return *this;
+        return raw(key, QByteArrayView(digits, end - digits));
     }
     // A receipt ID; null for a receipt without a numeric ID.
-    JsonObject& id(QStringView key, qint64 receiptId)
+    template <typename Key>
+    JsonObject& id(const Key& key, qint64 receiptId)
     {
-        return receiptId == kNoReceiptId ? raw(key, QLatin1StringView("null")) : integer(key, receiptId);
+        return receiptId == kNoReceiptId ? raw(key, "null") : integer(key, receiptId);
     }
     // The member's key; its value is appended next to the document returned.
-    QByteArray& member(QStringView key)
+    QByteArray& member(QByteArrayView writtenKey)
     {
         m_out += m_open ? ',' : '{';
         m_open = true;
-        appendJsonStringLiteral(m_out, key);
-        m_out += ':';
+        appendBytes(m_out, writtenKey);
         return m_out;
     }
+    QByteArray& member(QStringView key) { return member(memberKey(key)); }
     void close() { m_out.append(m_open ? "}" : "{}"); }
 
 private:
@@ -65,23 +88,26 @@ QString idText(qint64 receiptId, const QString& none)
     return receiptId == kNoReceiptId ? none : QString::number(receiptId);
 }
 
-void writeRowJson(QByteArray& out, const ListRow& row, int number, const std::vector<CategoryColumn>& columns)
+// keys: the columns' memberKey.
+void writeRowJson(QByteArray& out, const ListRow& row, int number, const std::vector<CategoryColumn>& columns,
+                  const std::vector<QByteArray>& keys)
 {
     JsonObject object(out);
-    for (const CategoryColumn& column : columns) {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const CategoryColumn& column = columns[c];
         switch (column.kind) {
         case ColumnKind::Number:
-            object.integer(column.key, number);
+            object.integer(keys[c], number);
             break;
         case ColumnKind::Text:
         case ColumnKind::Date:
-            object.text(column.key, row.*column.text);
+            object.text(keys[c], row.*column.text);
             break;
         case ColumnKind::Amount:
-            object.money(column.key, row.*column.amount);
+            object.money(keys[c], row.*column.amount);
             break;
         case ColumnKind::Id:
-            object.id(column.key, row.receiptId);
+            object.id(keys[c], row.receiptId);
             break;
         }
     }
@@ -108,7 +134,7 @@ void writeSummaryJson(QByteArray& out, const CategoryLists& lists)
     summary.money(u"ReportTaxTotal", lists.reportTaxTotal())
         .money(u"ReportTaxDeduction", lists.reportTaxDeduction())
         .money(u"due", lists.due())
-        .raw(u"deduction_taken_earlier", QLatin1StringView(lists.deduction.takenEarlier ? "true" : "false"))
+        .raw(u"deduction_taken_earlier", lists.deduction.takenEarlier ? "true" : "false")
         .member(u"deduction_receipts") += '[';
     for (std::size_t i = 0; i < lists.deduction.receipts.size(); ++i) {
         if (i > 0)
@@ -134,20 +160,23 @@ void printDeduction(QTextStream& out, const TaxDeduction& deduction)
 void writeCategoryJson(QByteArray& out, const CategoryRows& list)
 {
     const std::vector<CategoryColumn>& columns = categoryColumns(list.category);
+    std::vector<QByteArray> keys;
+    for (const CategoryColumn& column : columns)
+        keys.push_back(memberKey(column.key));
     JsonObject category(out);
     category.member(u"rows") += '[';
     for (int i = 0; i < list.dataRowCount(); ++i) {
         if (i > 0)
             out += ',';
-        writeRowJson(out, list.rows[std::size_t(i)], i + 1, columns);
+        writeRowJson(out, list.rows[std::size_t(i)], i + 1, columns, keys);
     }
     out += ']';
     category.member(u"total");
     if (const ListRow* totals = list.totals()) {
         JsonObject total(out);
-        for (const CategoryColumn& column : columns)
-            if (column.totalled)
-                total.money(column.key, totals->*column.amount);
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (columns[c].totalled)
+                total.money(keys[c], totals->*columns[c].amount);
         total.close();
     } else {
         out += "null";

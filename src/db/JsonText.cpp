@@ -2,19 +2,24 @@
 
 #include "db/ControlCharacters.h"
 
-#include <QStringEncoder>
+#include <algorithm>
 
 namespace {
 
-// The two outputs: UTF-16 text, and UTF-8 bytes for a document written in one piece.
+// The two outputs: UTF-16 text, and UTF-8 bytes written at a cursor into room made beforehand
+// (the document of tens of thousands of rows is written this way).
+struct Utf8Cursor {
+    char* at;
+};
+
 void appendAscii(QString& out, QLatin1StringView ascii)
 {
     out += ascii;
 }
 
-void appendAscii(QByteArray& out, QLatin1StringView ascii)
+void appendAscii(Utf8Cursor& out, QLatin1StringView ascii)
 {
-    out.append(ascii.data(), ascii.size());
+    out.at = std::copy(ascii.begin(), ascii.end(), out.at);
 }
 
 void appendRun(QString& out, QStringView text)
@@ -22,14 +27,31 @@ void appendRun(QString& out, QStringView text)
     out += text;
 }
 
-void appendRun(QByteArray& out, QStringView text)
+// Every surrogate in a run is one of a pair.
+void appendRun(Utf8Cursor& out, QStringView text)
 {
-    // Every surrogate in a run is one of a pair: the encoding is that of any UTF-8 writer.
-    const qsizetype at = out.size();
-    out.resize(at + text.size() * 3);
-    QStringEncoder utf8(QStringEncoder::Utf8);
-    char* end = utf8.appendToBuffer(out.data() + at, text);
-    out.resize(end - out.constData());
+    char* p = out.at;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (c < 0x80) {
+            *p++ = char(c);
+            continue;
+        }
+        if (c < 0x800) {
+            *p++ = char(0xc0 | (c >> 6));
+        } else {
+            if (QChar::isHighSurrogate(c)) {
+                c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+                *p++ = char(0xf0 | (c >> 18));
+                *p++ = char(0x80 | ((c >> 12) & 0x3f));
+            } else {
+                *p++ = char(0xe0 | (c >> 12));
+            }
+            *p++ = char(0x80 | ((c >> 6) & 0x3f));
+        }
+        *p++ = char(0x80 | (c & 0x3f));
+    }
+    out.at = p;
 }
 
 template <typename Out>
@@ -113,5 +135,10 @@ void appendJsonStringLiteral(QString& out, QStringView text)
 
 void appendJsonStringLiteral(QByteArray& out, QStringView text)
 {
-    appendLiteral(out, text);
+    // Room for the longest spelling, every unit as \uXXXX, then cut to what was written.
+    const qsizetype start = out.size();
+    out.resize(start + 6 * text.size() + 2);
+    Utf8Cursor cursor{out.data() + start};
+    appendLiteral(cursor, text);
+    out.resize(cursor.at - out.constData());
 }

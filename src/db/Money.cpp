@@ -1,5 +1,6 @@
 #include "db/Money.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -175,5 +176,8 @@ void Money::appendTo(QByteArray& out) const
     char buffer[32];
     char* end = buffer + sizeof buffer;
     const char* start = spell(end);
-    out.append(start, end - start);
+    // Made room and copied: QByteArray::append takes the general insert path, slow for a few bytes.
+    const qsizetype at = out.size();
+    out.resize(at + (end - start));
+    std::copy(start, static_cast<const char*>(end), out.data() + at);
 }

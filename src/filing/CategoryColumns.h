@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-// What a column holds, which is also how two rows compare on it when sorted: Number by list
-// order (the row's index), Text by its text, Date by its "yyyy-mm-dd" text, Amount by value
-// (nothing counting 0), Id by ListRow::receiptId.
+// What a column holds, which is also how two rows compare on it when sorted (RowOrder): Number
+// by list order (the row's index), Text and Date by the field's text (a "yyyy-mm-dd" date sorts
+// as a date), Amount by value (nothing first), Id not at all.
 enum class ColumnKind { Number, Text, Date, Amount, Id };
 
 struct CategoryColumn {

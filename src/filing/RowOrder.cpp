@@ -1,5 +1,6 @@
 #include "filing/RowOrder.h"
 
+#include "filing/CategoryColumns.h"
 #include "filing/CategoryGrid.h"
 
 #include <QCollator>
@@ -23,24 +24,10 @@ struct ColumnField {
 
 ColumnField fieldOf(int column, TicketCategory category)
 {
-    static constexpr TextField kLeading[] = {&ListRow::batchNo, &ListRow::receiptNo, &ListRow::issuedOn,
-                                             &ListRow::paidOn,  &ListRow::payer,     &ListRow::item};
-    static constexpr TextField kExchange[] = {&ListRow::exchangedOn, &ListRow::exchangeBatchNo,
-                                              &ListRow::exchangeReceiptNo};
-    const AmountColumns amounts = amountColumns(category);
-    if (column >= 1 && column <= 6)
-        return {kLeading[column - 1], nullptr};
-    if (isExchangeCategory(category) && column >= 7 && column <= 9)
-        return {kExchange[column - 7], nullptr};
-    if (column == amounts.amount)
-        return {nullptr, &ListRow::amount};
-    if (column == amounts.rate)
-        return {nullptr, &ListRow::rate};
-    if (column == amounts.tax)
-        return {nullptr, &ListRow::tax};
-    if (column == amounts.income)
-        return {nullptr, &ListRow::income};
-    return {};
+    const std::vector<CategoryColumn>& columns = categoryColumns(category);
+    if (column < 0 || column >= int(columns.size()))
+        return {};
+    return {columns[std::size_t(column)].text, columns[std::size_t(column)].amount};
 }
 
 // Each data row's rank among the column's distinct texts, collated once per distinct text:
@@ -168,7 +155,7 @@ GridRows shownGridRows(const CategoryRows& rows, const ShownOrder& order, int fi
 {
     if (order.sort().isStatementOrder())
         return categoryGridRows(rows, first, last, mode);
-    GridRows shown(isExchangeCategory(rows.category) ? 15 : 12);
+    GridRows shown(int(categoryColumns(rows.category).size()));
     for (int position = first; position < last; ++position) {
         const int index = order.listIndexAt(position);
         shown.append(categoryCells(rows.rows[std::size_t(index)], index + 1, rows.category, mode));
