@@ -72,24 +72,16 @@ bool needsEscape(char16_t unit)
 // The short escape of a unit that has one, else empty.
 QLatin1StringView shortEscape(char16_t unit)
 {
-    switch (unit) {
-    case u'"':
-        return QLatin1StringView("\\\"");
-    case u'\\':
-        return QLatin1StringView("\\\\");
-    case u'\b':
-        return QLatin1StringView("\\b");
-    case u'\f':
-        return QLatin1StringView("\\f");
-    case u'\n':
-        return QLatin1StringView("\\n");
-    case u'\r':
-        return QLatin1StringView("\\r");
-    case u'\t':
-        return QLatin1StringView("\\t");
-    default:
-        return {};
-    }
+    struct ShortEscape {
+        char16_t unit;
+        const char* escape;
+    };
+    static constexpr ShortEscape kShortEscapes[] = {{u'"', "\\\""}, {u'\\', "\\\\"}, {u'\b', "\\b"}, {u'\f', "\\f"},
+                                                    {u'\n', "\\n"}, {u'\r', "\\r"},  {u'\t', "\\t"}};
+    for (const ShortEscape& known : kShortEscapes)
+        if (known.unit == unit)
+            return QLatin1StringView(known.escape);
+    return {};
 }
 
 // Writes the text in runs between the units that need an escape (most texts are one run).
