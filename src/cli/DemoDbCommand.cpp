@@ -2,7 +2,7 @@
 #include "cli/Commands.h"
 #include "db/ControlCharacters.h"
 #include "db/Database.h"
-#include "db/DemoDatabase.h"
+#include "demo/DemoDatabase.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ui/Prompts.h"
 
 #include "db/Database.h"
-#include "db/UiStateStore.h"
+#include "ui/UiStateStore.h"
 #include "ui/ScreenFit.h"
 
 #include <QApplication>
