@@ -3,29 +3,22 @@
 // name (opened on first use), and the output streams.
 #include "cli/SignalWatch.h"
 #include "db/Connection.h"
+#include "db/Error.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
-#include <stdexcept>
 
+// The two kinds the commands throw most, named for their many throw sites.
 // Wrong usage: exit code 2, the text on stderr.
-class UsageError : public std::runtime_error {
+class UsageError : public Error {
 public:
-    explicit UsageError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
+    explicit UsageError(const QString& text) : Error(ErrorKind::Usage, text) {}
 };
 
-// A database or file error: exit code 1, the text on stderr.
-class CommandError : public std::runtime_error {
+// The command could not do its job (a database or file error): exit code 1, the text on stderr.
+class CommandError : public Error {
 public:
-    explicit CommandError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
+    explicit CommandError(const QString& text) : Error(ErrorKind::Command, text) {}
 };
 
 class CliContext {

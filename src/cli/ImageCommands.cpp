@@ -44,11 +44,7 @@ int runPdf(CliContext& context, const QCommandLineParser& parser)
     const QStringList files = parser.positionalArguments();
     if (files.size() < 2)
         throw UsageError(QStringLiteral("用法: quorant-cli pdf OUT IMAGE..."));
-    try {
-        pdf::assemble(files.mid(1), files[0]);
-    } catch (const pdf::PdfError& error) {
-        throw CommandError(error.text());
-    }
+    pdf::assemble(files.mid(1), files[0]);
     context.out() << QStringLiteral("已生成 %1, %2 页").arg(escapeControlCharacters(files[0])).arg(files.size() - 1) << Qt::endl;
     return 0;
 }

@@ -122,7 +122,14 @@ int failWith(QTextStream& err, const QString& text, int exitCode)
     return exitCode;
 }
 
-// The command's exit code; Cancelled, a failure or wrong usage as one line on stderr.
+// How the tool tells each kind of failure: its own text, one line; wrong usage ends with 2,
+// everything else with 1.
+int failWith(QTextStream& err, const Error& error)
+{
+    return failWith(err, error.text(), error.kind() == ErrorKind::Usage ? 2 : 1);
+}
+
+// The command's exit code; Cancelled ("已取消"), a failure or wrong usage as one line on stderr.
 int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err, SignalWatch& interrupts)
 {
     try {
@@ -134,15 +141,8 @@ int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err, Si
             return options.help ? 0 : 2;
         }
         return runCommand(options, out, err, interrupts);
-    } catch (const Cancelled&) {
-        err << QStringLiteral("已取消") << Qt::endl;
-        return 1;
-    } catch (const UsageError& error) {
-        return failWith(err, error.text(), 2);
-    } catch (const CommandError& error) {
-        return failWith(err, error.text(), 1);
-    } catch (const DbError& error) {
-        return failWith(err, error.text(), 1);
+    } catch (const Error& error) {
+        return failWith(err, error);
     } catch (const std::exception& error) {
         return failWith(err, QString::fromUtf8(error.what()), 1);
     }
