@@ -8,25 +8,24 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
-// The two kinds the commands throw most, named for their many throw sites.
 // Wrong usage: exit code 2, the text on stderr.
-class UsageError : public Error {
-public:
-    explicit UsageError(const QString& text) : Error(ErrorKind::Usage, text) {}
-};
+inline Error usageError(const QString& text)
+{
+    return Error(ErrorKind::Usage, text);
+}
 
 // The command could not do its job (a database or file error): exit code 1, the text on stderr.
-class CommandError : public Error {
-public:
-    explicit CommandError(const QString& text) : Error(ErrorKind::Command, text) {}
-};
+inline Error commandError(const QString& text)
+{
+    return Error(ErrorKind::Command, text);
+}
 
 class CliContext {
 public:
     CliContext(QString sqliteFile, QString connectionString, QTextStream& out, QTextStream& err, SignalWatch& interrupts);
     ~CliContext();
 
-    // The connection: --sqlite, else --connection, else the settings store. Throws CommandError.
+    // The connection: --sqlite, else --connection, else the settings store. Throws a command error.
     Database& db();
     // Cancelled by Ctrl-C (SIGINT, SIGTERM, SIGHUP) while the command runs; the connection
     // watches it.
@@ -69,7 +68,7 @@ inline const QString kConnectionVariable = QStringLiteral("QUORANT_CONNECTION");
 // arguments of a process are there for every user of the machine to read.
 void warnOfAPasswordInTheArguments(const QString& connectionString, QTextStream& err);
 
-// Parses the command's arguments; throws UsageError with the parser's text.
+// Parses the command's arguments; throws a usage error with the parser's text.
 void parseCommandLine(QCommandLineParser& parser, const QStringList& arguments);
-// The value of an option that must be given; throws UsageError.
+// The value of an option that must be given; throws a usage error.
 QString requiredValue(const QCommandLineParser& parser, const QString& option);

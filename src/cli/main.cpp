@@ -53,7 +53,7 @@ GlobalOptions parseGlobalOptions(const QStringList& arguments)
         const QString& argument = arguments[i];
         auto takeValue = [&](const QString& name) {
             if (i + 1 >= arguments.size())
-                throw UsageError(QStringLiteral("选项 %1 需要一个值").arg(name));
+                throw usageError(QStringLiteral("选项 %1 需要一个值").arg(name));
             return arguments[++i];
         };
         if (argument == QStringLiteral("--sqlite"))
@@ -72,7 +72,7 @@ GlobalOptions parseGlobalOptions(const QStringList& arguments)
         }
     }
     if (!options.sqliteFile.isEmpty() && !options.connectionString.isEmpty())
-        throw UsageError(QStringLiteral("--sqlite 与 --connection 只能选一个"));
+        throw usageError(QStringLiteral("--sqlite 与 --connection 只能选一个"));
     options.connectionInArguments = !options.connectionString.isEmpty();
     if (options.sqliteFile.isEmpty() && options.connectionString.isEmpty())
         options.connectionString = qEnvironmentVariable(qPrintable(kConnectionVariable));
@@ -112,7 +112,7 @@ int runCommand(const GlobalOptions& options, QTextStream& out, QTextStream& err,
         const SignalWatch::Scope work(interrupts, &context.cancelToken());
         return command.run(context, parser);
     }
-    throw UsageError(QStringLiteral("未知命令: %1").arg(name));
+    throw usageError(QStringLiteral("未知命令: %1").arg(name));
 }
 
 // One line on stderr, whatever the text holds.
