@@ -25,6 +25,7 @@ void PageModel::setRows(CategoryRows rows)
 void PageModel::setRows(CategoryRows rows, GridRows firstPage)
 {
     m_rows = std::move(rows);
+    m_order.reset();
     m_grid.setGridRowCount(1);
     if (!m_rows.found()) {
         m_label = kEmptyPageLabel;
@@ -40,7 +41,7 @@ void PageModel::showPage(int page)
 {
     const int first = (page - 1) * m_pageSize;   // index of the page's first row
     const int last = std::min(m_rows.rowCount(), first + m_pageSize);
-    showRowRange(m_grid, m_rows, first, last, QueryMode::Pending);
+    takeGridRows(m_grid, shownGridRows(m_rows, m_order, first, last, QueryMode::Pending), m_rows, first, last);
     m_label = pageLabel(page, m_pageCount);
 }
 
@@ -69,10 +70,29 @@ void PageModel::navigate(int index)
 
 int PageModel::showRow(int index)
 {
-    const int page = index / m_pageSize + 1;
+    return showPosition(m_order.positionOf(index));
+}
+
+int PageModel::showPosition(int position)
+{
+    const int page = position / m_pageSize + 1;
     if (page != m_currentPage || m_grid.gridRowCount() <= 1) {
         m_currentPage = page;
         showPage(page);
     }
-    return index % m_pageSize + 1;
+    return position % m_pageSize + 1;
+}
+
+void PageModel::sortBy(const RowSort& sort)
+{
+    m_order.sortBy(m_rows, sort);
+    if (!m_rows.found())
+        return;
+    m_currentPage = 1;
+    showPage(1);
+}
+
+std::optional<int> PageModel::find(const QString& text, int from) const
+{
+    return findShown(m_rows, m_order, text, from);
 }

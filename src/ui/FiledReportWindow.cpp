@@ -11,6 +11,7 @@
 #include "ui/UnfileDialog.h"
 #include "ui/CriteriaPanel.h"
 #include "ui/DeductionDialog.h"
+#include "ui/GridView.h"
 #include "ui/SummaryBand.h"
 #include "filing/CategoryGrid.h"
 #include "ui/CategoryPanel.h"
@@ -67,8 +68,14 @@ FiledReportWindow::FiledReportWindow(Database& db, const SessionInfo& session, P
     });
     // The exchange trail of a row of 已开票 or 补开票: every row is on the one page.
     for (TicketCategory category : {TicketCategory::Invoiced, TicketCategory::Supplementary}) {
-        offerTrail(*tabs()->panel(category)->grid(), db, prompts,
-                   [this, category](int viewRow) { return trailReceiptOf(m_report->lists()[category], viewRow); });
+        offerTrail(*tabs()->panel(category)->grid(), db, prompts, [this, category](int viewRow) {
+            return trailReceiptOf(m_report->lists()[category], m_report->order(category).listIndexAt(viewRow));
+        });
+    }
+    for (TicketCategory category : kAllCategories) {
+        GridView* grid = tabs()->panel(category)->grid();
+        grid->offerSorting();
+        connect(grid, &GridView::sortRequested, this, [this, category](int column) { sortCategory(category, column); });
     }
 }
 
@@ -154,17 +161,32 @@ const std::optional<Criteria>& FiledReportWindow::ranCriteria() const
 std::optional<ResultWindow::FoundRow> FiledReportWindow::showMatch(TicketCategory category, const QString& text,
                                                                    int from)
 {
-    // One page holds every row: the grid row is the list index plus one.
-    const std::optional<int> index = findRow(m_report->lists()[category], text, from);
-    if (!index || m_report->grid(category).gridRowCount() <= *index + 1)
+    // One page holds every row: the grid row is the position plus one.
+    const std::optional<int> position = findShown(m_report->lists()[category], m_report->order(category), text, from);
+    if (!position || m_report->grid(category).gridRowCount() <= *position + 1)
         return std::nullopt;
-    return FoundRow{*index, *index + 1};
+    return FoundRow{*position, *position + 1};
+}
+
+void FiledReportWindow::sortCategory(TicketCategory category, int column)
+{
+    if (m_gridsCleared || isWorking() || !m_report->lists()[category].found())
+        return;
+    const RowSort sort = nextSort(m_report->order(category).sort(), column, category);
+    m_report->sortBy(category, sort);
+    GridView* grid = tabs()->panel(category)->grid();
+    grid->showSort(sort.column, sort.order);
+    grid->scrollToTop();
 }
 
 void FiledReportWindow::showTotals()
 {
-    for (TicketCategory category : kAllCategories)
-        tabs()->panel(category)->totalsLine()->show(m_report->lists()[category]);
+    for (TicketCategory category : kAllCategories) {
+        CategoryPanel* panel = tabs()->panel(category);
+        panel->totalsLine()->show(m_report->lists()[category]);
+        const RowSort& sort = m_report->order(category).sort();
+        panel->grid()->showSort(sort.column, sort.order);
+    }
 }
 
 void FiledReportWindow::exportResults()

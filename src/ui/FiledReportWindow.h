@@ -35,7 +35,9 @@ private:
                       QWidget* parent);
     void runFinished(const Criteria& criteria, WorkEnd end, ReadLists read,
                      const std::vector<FiledConfirmation>& confirmations);
+    // The totals lines and the headers' sort marks of what is shown.
     void showTotals();
+    void sortCategory(TicketCategory category, int column);
     // 撤销报税: the confirmations of the query's department and month; a reversal queries again.
     void unfileQueried();
 

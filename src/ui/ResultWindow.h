@@ -81,7 +81,7 @@ protected:
     // pick that run's lists; called whenever either may have changed.
     virtual void updateRunActions();
     struct FoundRow {
-        int index;     // in the category's list, from 0
+        int index;     // the position in the category as shown, from 0
         int gridRow;   // where it now shows
     };
     // Finds the text in the category from list index `from` on (wrapping round) and shows the

@@ -15,6 +15,7 @@
 #include "ui/CategoryPanel.h"
 #include "ui/CriteriaPanel.h"
 #include "ui/DeductionDialog.h"
+#include "ui/GridView.h"
 #include "ui/PagingBar.h"
 #include "ui/Prompts.h"
 #include "ui/ResultTabs.h"
@@ -69,8 +70,13 @@ StatisticsWindow::StatisticsWindow(Database& db, const SessionInfo& session, Pro
     for (TicketCategory category : {TicketCategory::Invoiced, TicketCategory::Supplementary}) {
         offerTrail(*tabs()->panel(category)->grid(), db, prompts, [this, category](int viewRow) {
             const PageModel& pages = m_run->pages(category);
-            return trailReceiptOf(pages.rows(), (pages.currentPage() - 1) * pages.pageSize() + viewRow);
+            return trailReceiptOf(pages.rows(), pages.listIndexOfViewRow(viewRow));
         });
+    }
+    for (TicketCategory category : kAllCategories) {
+        GridView* grid = tabs()->panel(category)->grid();
+        grid->offerSorting();
+        connect(grid, &GridView::sortRequested, this, [this, category](int column) { sortCategory(category, column); });
     }
     connect(m_checkPanel, &CheckPanel::trailRequested, this, [this](qint64 id) { openTrail(this->db(), this->prompts(), id, this); });
 }
@@ -105,8 +111,10 @@ void StatisticsWindow::showPageLabels()
 {
     for (TicketCategory category : kAllCategories) {
         CategoryPanel* panel = tabs()->panel(category);
-        panel->pagingBar()->setLabel(m_run->pages(category).label());
-        panel->totalsLine()->show(m_run->pages(category).rows());
+        const PageModel& pages = m_run->pages(category);
+        panel->pagingBar()->setLabel(pages.label());
+        panel->totalsLine()->show(pages.rows());
+        panel->grid()->showSort(pages.sort().column, pages.sort().order);
     }
 }
 
@@ -225,12 +233,25 @@ std::optional<ResultWindow::FoundRow> StatisticsWindow::showMatch(TicketCategory
                                                                   int from)
 {
     PageModel& pages = m_run->pages(category);
-    const std::optional<int> index = findRow(pages.rows(), text, from);
-    if (!index)
+    const std::optional<int> position = pages.find(text, from);   // in the order shown
+    if (!position)
         return std::nullopt;
-    const int gridRow = pages.showRow(*index);
+    const int gridRow = pages.showPosition(*position);
     tabs()->panel(category)->pagingBar()->setLabel(pages.label());
-    return FoundRow{*index, gridRow};
+    return FoundRow{*position, gridRow};
+}
+
+// The whole category, every page, in the order of the clicked column; the lists stay as read.
+void StatisticsWindow::sortCategory(TicketCategory category, int column)
+{
+    PageModel& pages = m_run->pages(category);
+    if (!pages.rows().found() || ResultWindow::isWorking())
+        return;
+    pages.sortBy(nextSort(pages.sort(), column, category));
+    CategoryPanel* panel = tabs()->panel(category);
+    panel->pagingBar()->setLabel(pages.label());
+    panel->grid()->showSort(pages.sort().column, pages.sort().order);
+    panel->grid()->scrollToTop();
 }
 
 // Stamps what the run listed, for the run's department and month, whatever the controls show now.

@@ -43,6 +43,7 @@ private:
                      QWidget* parent);
     void showPageLabels();
     void navigate(TicketCategory category, int index);
+    void sortCategory(TicketCategory category, int column);
     void confirmListed();
     void showDeduction();
     // What a run reads on the worker: the lists, the unreadable dates, the month check.
