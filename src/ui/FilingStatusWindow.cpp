@@ -196,7 +196,7 @@ void FilingStatusWindow::refresh()
                 m_board = std::move(*taxed);
                 showBoard();
             } else if (end == WorkEnd::Failed) {
-                m_prompts.inform(this, failureMessage(*m_runner->job().error()));
+                m_prompts.inform(this, systemMessage(QStringLiteral("错误描述: ") + m_runner->failureText()));
             }
         });
 }
