@@ -487,7 +487,24 @@ TEST_F(ResultWindowConveniencesTest, AMonthByKeyboard)
     auto window = open();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "shortcuts act in the active window";
-    chooseApril(*window);
+    // Tab to the year, type it; Tab to the month, type it; Tab past the filter into the tree,
+    // arrow down to 财务部 and choose it with Enter.
+    const auto tabTo = [&window](const QString& name) {
+        for (int step = 0; step < 30 && QApplication::focusWidget() != control(*window, name); ++step)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Tab);
+        return QApplication::focusWidget() == control(*window, name);
+    };
+    ASSERT_TRUE(tabTo(QStringLiteral("Combo1")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2020"));
+    ASSERT_TRUE(tabTo(QStringLiteral("Combo2")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("04"));
+    ASSERT_TRUE(tabTo(QStringLiteral("TreeView1")));
+    QTreeWidget* deptTree = window->criteriaPanel()->tree();
+    for (int step = 0; step < 10 && deptTree->currentItem() != node(*window, QStringLiteral("100")); ++step)
+        QTest::keyClick(deptTree, Qt::Key_Down);
+    QTest::keyClick(deptTree, Qt::Key_Return);
+    EXPECT_EQ(window->criteriaPanel()->dept().code, QStringLiteral("100"));
+    EXPECT_EQ(window->criteriaPanel()->period().text(), QStringLiteral("202004"));
     EXPECT_TRUE(node(*window, QStringLiteral("100"))->font(0).bold());
     EXPECT_FALSE(node(*window, QStringLiteral("210002"))->font(0).bold());
 
