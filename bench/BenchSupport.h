@@ -3,7 +3,7 @@
 // and the one line format scripts/bench collects:
 //   FIGURE <name> <value> <unit> baseline=<value> ratio=<value> goal=<text to the end of the line>
 #include "db/Connection.h"
-#include "db/DemoDatabase.h"
+#include "demo/DemoDatabase.h"
 #include "filing/Criteria.h"
 #include "filing/CriteriaSources.h"
 

@@ -4,7 +4,7 @@
 // 报税趋势 and the exchange trail. Run by scripts/screenshots on the offscreen platform.
 // Usage: quorant-screenshots DEMO.sqlite OUT_DIR BACKGROUND.BMP
 #include "filing/CategoryGrid.h"
-#include "db/DemoDatabase.h"
+#include "demo/DemoDatabase.h"
 #include "ui/GridView.h"
 #include "ui/CriteriaPanel.h"
 #include "ui/ResultWindow.h"

@@ -55,7 +55,7 @@ Database& CliContext::db()
             texts << message.text;
         if (texts.size() < 2)
             texts << QStringLiteral("数据库连接失败!");
-        throw CommandError(texts.join(QLatin1Char(' ')));
+        throw commandError(texts.join(QLatin1Char(' ')));
     }
     m_db = std::move(outcome.db);
     m_db->watch(&m_cancel);
@@ -72,12 +72,12 @@ void warnOfAPasswordInTheArguments(const QString& connectionString, QTextStream&
 void parseCommandLine(QCommandLineParser& parser, const QStringList& arguments)
 {
     if (!parser.parse(arguments))
-        throw UsageError(parser.errorText());
+        throw usageError(parser.errorText());
 }
 
 QString requiredValue(const QCommandLineParser& parser, const QString& option)
 {
     if (!parser.isSet(option))
-        throw UsageError(QStringLiteral("缺少选项 --%1").arg(option));
+        throw usageError(QStringLiteral("缺少选项 --%1").arg(option));
     return parser.value(option);
 }

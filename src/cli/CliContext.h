@@ -3,37 +3,29 @@
 // name (opened on first use), and the output streams.
 #include "cli/SignalWatch.h"
 #include "db/Connection.h"
+#include "db/Error.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
-#include <stdexcept>
 
 // Wrong usage: exit code 2, the text on stderr.
-class UsageError : public std::runtime_error {
-public:
-    explicit UsageError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    const QString& text() const { return m_text; }
+inline Error usageError(const QString& text)
+{
+    return Error(ErrorKind::Usage, text);
+}
 
-private:
-    QString m_text;
-};
-
-// A database or file error: exit code 1, the text on stderr.
-class CommandError : public std::runtime_error {
-public:
-    explicit CommandError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
-};
+// The command could not do its job (a database or file error): exit code 1, the text on stderr.
+inline Error commandError(const QString& text)
+{
+    return Error(ErrorKind::Command, text);
+}
 
 class CliContext {
 public:
     CliContext(QString sqliteFile, QString connectionString, QTextStream& out, QTextStream& err, SignalWatch& interrupts);
     ~CliContext();
 
-    // The connection: --sqlite, else --connection, else the settings store. Throws CommandError.
+    // The connection: --sqlite, else --connection, else the settings store. Throws a command error.
     Database& db();
     // Cancelled by Ctrl-C (SIGINT, SIGTERM, SIGHUP) while the command runs; the connection
     // watches it.
@@ -78,7 +70,7 @@ inline const QString kConnectionVariable = QStringLiteral("QUORANT_CONNECTION");
 // arguments of a process are there for every user of the machine to read.
 void warnOfAPasswordInTheArguments(const QString& connectionString, QTextStream& err);
 
-// Parses the command's arguments; throws UsageError with the parser's text.
+// Parses the command's arguments; throws a usage error with the parser's text.
 void parseCommandLine(QCommandLineParser& parser, const QStringList& arguments);
-// The value of an option that must be given; throws UsageError.
+// The value of an option that must be given; throws a usage error.
 QString requiredValue(const QCommandLineParser& parser, const QString& option);

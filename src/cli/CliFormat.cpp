@@ -22,7 +22,7 @@ OutputFormat readFormat(const QCommandLineParser& parser)
         return OutputFormat::Json;
     if (value == QLatin1String("table"))
         return OutputFormat::Table;
-    throw UsageError(QStringLiteral("--format 只能是 json|table: %1").arg(value));
+    throw usageError(QStringLiteral("--format 只能是 json|table: %1").arg(value));
 }
 
 QString compactJson(const QJsonObject& object)

@@ -34,7 +34,7 @@ int runConfirm(CliContext& context, const QCommandLineParser& parser)
         return 0;
     }
     if (!confirmed(context, parser, confirmationPrompt(caption, criteria.year, criteria.month, lists.due())))
-        throw CommandError(QStringLiteral("已取消报税确认"));
+        throw commandError(QStringLiteral("已取消报税确认"));
 
     const FilingStamp stamp{session.filer(), criteria.period(), QDateTime::currentDateTime()};
     const ConfirmationResult result = confirmFiling(context.db(), listedReceiptIds(lists), stamp);

@@ -27,16 +27,16 @@ CriteriaOptions readCriteria(const QCommandLineParser& parser, QueryMode mode)
     const QString periodText = requiredValue(parser, kPeriod);
     const std::optional<ReportPeriod> period = parsePeriod(periodText);
     if (!period)
-        throw UsageError(QStringLiteral("--period 需要 YYYYMM（1996–2079 年，01–12 月）: %1").arg(periodText));
+        throw usageError(QStringLiteral("--period 需要 YYYYMM（1996–2079 年，01–12 月）: %1").arg(periodText));
     c.year = period->year;
     c.month = period->month;
     c.typeNames = parser.values(kType);
     if (c.typeNames.contains(QString()))
-        throw UsageError(criteriaMessage::noTypeChosen);
+        throw usageError(criteriaMessage::noTypeChosen);
     if (posGroups::usesDeviceFilter(c.deptCode)) {
         options.group = parser.value(kGroup);
         if (!posGroupNames(mode).contains(options.group))
-            throw UsageError(criteriaMessage::noGroupChosen);
+            throw usageError(criteriaMessage::noGroupChosen);
     }
     return options;
 }
@@ -50,7 +50,7 @@ DeptTreeEntry requireDepartment(Database& db, const QString& deptCode)
                 return entry;
         }
     }
-    throw CommandError(outsideTreeMessage(entries, deptCode));
+    throw commandError(outsideTreeMessage(entries, deptCode));
 }
 
 Criteria completeCriteria(CliContext& context, CriteriaOptions options, CriteriaUse use)
@@ -67,12 +67,12 @@ Criteria completeCriteria(CliContext& context, CriteriaOptions options, Criteria
     if (c.typeNames.isEmpty()) {
         c.typeNames = loadReceiptTypeNames(context.db());
         if (c.typeNames.isEmpty())
-            throw CommandError(criteriaMessage::noTypeConfigured);
+            throw commandError(criteriaMessage::noTypeConfigured);
     }
     if (posGroups::usesDeviceFilter(c.deptCode)) {
         c.deviceSerials = loadGroupDevices(context.db(), c.deptCode, options.group);
         if (c.deviceSerials.isEmpty())
-            throw CommandError(QStringLiteral("POS机分组“%1”中没有POS机，请先在“POS机分组设置”中添加！").arg(options.group));
+            throw commandError(QStringLiteral("POS机分组“%1”中没有POS机，请先在“POS机分组设置”中添加！").arg(options.group));
     }
     return c;
 }

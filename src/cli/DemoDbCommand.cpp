@@ -2,7 +2,7 @@
 #include "cli/Commands.h"
 #include "db/ControlCharacters.h"
 #include "db/Database.h"
-#include "db/DemoDatabase.h"
+#include "demo/DemoDatabase.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ qint64 countOption(const QCommandLineParser& parser, const QString& name, qint64
     bool ok = false;
     const qint64 value = parser.value(name).toLongLong(&ok);
     if (!ok || value < 0)
-        throw UsageError(QStringLiteral("--%1 需要一个非负整数: %2").arg(name, parser.value(name)));
+        throw usageError(QStringLiteral("--%1 需要一个非负整数: %2").arg(name, parser.value(name)));
     return value;
 }
 
@@ -40,12 +40,12 @@ DemoOptions options(const QCommandLineParser& parser)
         bool ok = false;
         result.seed = parser.value(QStringLiteral("seed")).toULongLong(&ok);
         if (!ok)
-            throw UsageError(QStringLiteral("--seed 需要一个非负整数: %1").arg(parser.value(QStringLiteral("seed"))));
+            throw usageError(QStringLiteral("--seed 需要一个非负整数: %1").arg(parser.value(QStringLiteral("seed"))));
     }
     if (parser.isSet(QStringLiteral("end-month"))) {
         result.endMonth = parser.value(QStringLiteral("end-month"));
         if (!parseYearMonth(result.endMonth).isValid())
-            throw UsageError(QStringLiteral("--end-month 需要 YYYYMM 形式的年月: %1").arg(result.endMonth));
+            throw usageError(QStringLiteral("--end-month 需要 YYYYMM 形式的年月: %1").arg(result.endMonth));
     }
     return result;
 }
@@ -54,7 +54,7 @@ QString textType(const QCommandLineParser& parser)
 {
     const QString type = parser.isSet(QStringLiteral("text")) ? parser.value(QStringLiteral("text")) : QStringLiteral("nvarchar");
     if (type != QStringLiteral("varchar") && type != QStringLiteral("nvarchar"))
-        throw UsageError(QStringLiteral("--text 只能是 varchar 或 nvarchar: %1").arg(type));
+        throw usageError(QStringLiteral("--text 只能是 varchar 或 nvarchar: %1").arg(type));
     return type;
 }
 
@@ -64,9 +64,9 @@ DemoSummary createOnServer(CliContext& context, const QString& connectionString,
     warnOfAPasswordInTheArguments(connectionString, context.err());
     ConnectOutcome outcome = openConnection(connectionString, QString());
     if (!outcome.ok())
-        throw CommandError(outcome.messages.value(0).text);
+        throw commandError(outcome.messages.value(0).text);
     if (outcome.db->dialect() != Dialect::SqlServer)
-        throw UsageError(QStringLiteral("--connection 须指向 T-SQL 数据库；SQLite 请给出文件名"));
+        throw usageError(QStringLiteral("--connection 须指向 T-SQL 数据库；SQLite 请给出文件名"));
     return createDemoTables(*outcome.db, demoOptions, type);
 }
 
@@ -77,7 +77,7 @@ int run(CliContext& context, const QCommandLineParser& parser)
     const QStringList files = parser.positionalArguments();
     const bool toServer = parser.isSet(QStringLiteral("connection"));
     if (files.size() != (toServer ? 0 : 1))
-        throw UsageError(QStringLiteral("用法: quorant-cli demo-db (FILE | --connection STRING [--text TYPE]) "
+        throw usageError(QStringLiteral("用法: quorant-cli demo-db (FILE | --connection STRING [--text TYPE]) "
                                         "[--receipts N] [--seed S] [--end-month YYYYMM] [--hot N]"));
     const DemoOptions demoOptions = options(parser);
     const DemoSummary s = toServer ? createOnServer(context, parser.value(QStringLiteral("connection")), demoOptions, textType(parser))

@@ -46,7 +46,7 @@ TicketCategory categoryOption(const QCommandLineParser& parser)
     for (const auto& [name, category] : categories)
         if (value == name)
             return category;
-    throw UsageError(QStringLiteral("--category 只能是 uninvoiced|invoiced|supplementary: %1").arg(value));
+    throw usageError(QStringLiteral("--category 只能是 uninvoiced|invoiced|supplementary: %1").arg(value));
 }
 
 int pageSizeOption(const QCommandLineParser& parser)
@@ -56,7 +56,7 @@ int pageSizeOption(const QCommandLineParser& parser)
     bool ok = false;
     const int size = parser.value(kPageSize).toInt(&ok);
     if (!ok || size < kMinPageSize)
-        throw UsageError(QStringLiteral("--page-size 需要不小于 %1 的整数: %2").arg(kMinPageSize).arg(parser.value(kPageSize)));
+        throw usageError(QStringLiteral("--page-size 需要不小于 %1 的整数: %2").arg(kMinPageSize).arg(parser.value(kPageSize)));
     return size;
 }
 
@@ -64,7 +64,7 @@ void checkSheetCount(int rowCount, int pageSize)
 {
     const int sheets = pageCountFor(rowCount, pageSize);
     if (sheets > kMaxSheets)
-        throw UsageError(QStringLiteral("--page-size %1 会写出 %2 个工作表（最多 %3 个），请用更大的每页行数")
+        throw usageError(QStringLiteral("--page-size %1 会写出 %2 个工作表（最多 %3 个），请用更大的每页行数")
                              .arg(pageSize).arg(sheets).arg(kMaxSheets));
 }
 
@@ -74,7 +74,7 @@ QDate reportDate(const QCommandLineParser& parser)
         return QDate::currentDate();
     const QDate date = QDate::fromString(parser.value(kDate), QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid())
-        throw UsageError(QStringLiteral("--date 需要 YYYY-MM-DD 形式的日期: %1").arg(parser.value(kDate)));
+        throw usageError(QStringLiteral("--date 需要 YYYY-MM-DD 形式的日期: %1").arg(parser.value(kDate)));
     return date;
 }
 
@@ -109,7 +109,7 @@ int finish(CliContext& context, const ExportJob& job, const QString& out)
     case ExportStatus::Failed:
         break;
     }
-    throw CommandError(outcome.message ? outcome.message->text : kExportCancelledText);
+    throw commandError(outcome.message ? outcome.message->text : kExportCancelledText);
 }
 
 int exportCategory(CliContext& context, const QCommandLineParser& parser, const QString& out)
@@ -140,7 +140,7 @@ int exportCategory(CliContext& context, const QCommandLineParser& parser, const 
 int exportMonthly(CliContext& context, const QCommandLineParser& parser, const QString& out)
 {
     if (parser.isSet(kCategory) || parser.isSet(kPageSize))
-        throw UsageError(QStringLiteral("--filed 不与 --category 或 --page-size 同用"));
+        throw usageError(QStringLiteral("--filed 不与 --category 或 --page-size 同用"));
     const QDate today = reportDate(parser);
     const CriteriaOptions options = readCriteria(parser, QueryMode::Filed);
     const Criteria criteria = completeCriteria(context, options);
@@ -166,7 +166,7 @@ int run(CliContext& context, const QCommandLineParser& parser)
 {
     const QString out = requiredValue(parser, kOut);
     if (out.isEmpty())
-        throw UsageError(QStringLiteral("--out 需要一个文件名"));
+        throw usageError(QStringLiteral("--out 需要一个文件名"));
     return parser.isSet(kFiled) ? exportMonthly(context, parser, out) : exportCategory(context, parser, out);
 }
 

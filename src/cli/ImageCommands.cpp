@@ -19,14 +19,14 @@ int runWatermark(CliContext& context, const QCommandLineParser& parser)
     const auto interrupts = context.interruptsEndTheProgram();
     const QStringList files = parser.positionalArguments();
     if (files.size() != 2)
-        throw UsageError(QStringLiteral("用法: quorant-cli watermark IN OUT"));
+        throw usageError(QStringLiteral("用法: quorant-cli watermark IN OUT"));
     QString reason;
     QImage image = scan::load(files[0], &reason);
     if (image.isNull())
-        throw CommandError(QStringLiteral("无法读取图片 %1: %2").arg(files[0], reason));
+        throw commandError(QStringLiteral("无法读取图片 %1: %2").arg(files[0], reason));
     watermark::stamp(image);
     if (!scan::save(image, files[1], &reason))
-        throw CommandError(QStringLiteral("无法保存图片 %1: %2").arg(files[1], reason));
+        throw commandError(QStringLiteral("无法保存图片 %1: %2").arg(files[1], reason));
     context.out() << QStringLiteral("已保存 %1 (%2)").arg(escapeControlCharacters(files[1]), QString::fromLatin1(scan::formatForPath(files[1])))
                   << Qt::endl;
     return 0;
@@ -43,12 +43,8 @@ int runPdf(CliContext& context, const QCommandLineParser& parser)
     const auto interrupts = context.interruptsEndTheProgram();
     const QStringList files = parser.positionalArguments();
     if (files.size() < 2)
-        throw UsageError(QStringLiteral("用法: quorant-cli pdf OUT IMAGE..."));
-    try {
-        pdf::assemble(files.mid(1), files[0]);
-    } catch (const pdf::PdfError& error) {
-        throw CommandError(error.text());
-    }
+        throw usageError(QStringLiteral("用法: quorant-cli pdf OUT IMAGE..."));
+    pdf::assemble(files.mid(1), files[0]);
     context.out() << QStringLiteral("已生成 %1, %2 页").arg(escapeControlCharacters(files[0])).arg(files.size() - 1) << Qt::endl;
     return 0;
 }

@@ -39,16 +39,16 @@ MonthEndRequest readRequest(const QCommandLineParser& parser)
     MonthEndRequest request;
     request.period = requiredValue(parser, kPeriod);
     if (!parsePeriod(request.period))
-        throw UsageError(QStringLiteral("--period 需要 YYYYMM: %1").arg(request.period));
+        throw usageError(QStringLiteral("--period 需要 YYYYMM: %1").arg(request.period));
     request.folder = requiredValue(parser, kOut);
     request.reportDate = parser.isSet(kDate) ? QDate::fromString(parser.value(kDate), QStringLiteral("yyyy-MM-dd"))
                                              : QDate::currentDate();
     if (!request.reportDate.isValid())
-        throw UsageError(QStringLiteral("--date 需要 YYYY-MM-DD 形式的日期: %1").arg(parser.value(kDate)));
+        throw usageError(QStringLiteral("--date 需要 YYYY-MM-DD 形式的日期: %1").arg(parser.value(kDate)));
     if (parser.isSet(kIncludeProblems) && !parser.isSet(kConfirm))
-        throw UsageError(QStringLiteral("--include-problems 只与 --confirm 同用"));
+        throw usageError(QStringLiteral("--include-problems 只与 --confirm 同用"));
     if (parser.isSet(kConfirm) && !parser.isSet(kUserOption))
-        throw UsageError(QStringLiteral("--confirm 需要 --user"));
+        throw usageError(QStringLiteral("--confirm 需要 --user"));
     return request;
 }
 
@@ -102,7 +102,7 @@ void confirmAll(CliContext& context, const QCommandLineParser& parser, const std
         return;
     }
     if (!confirmed(context, parser, monthEndConfirmQuestion(ticked, period)))
-        throw CommandError(QStringLiteral("已取消报税确认"));
+        throw commandError(QStringLiteral("已取消报税确认"));
     for (const MonthEndConfirmation& c : confirmMonthEnd(context.db(), ticked, session.filer(), QDateTime::currentDateTime())) {
         context.out() << QStringLiteral("%1 %2：").arg(escapeControlCharacters(c.unit.deptCode),
                                                      escapeControlCharacters(c.unit.caption().mid(3)))
@@ -116,7 +116,7 @@ int run(CliContext& context, const QCommandLineParser& parser)
 {
     const MonthEndRequest request = readRequest(parser);
     if (!QDir().mkpath(request.folder))
-        throw CommandError(QStringLiteral("无法创建文件夹 %1").arg(QDir::toNativeSeparators(request.folder)));
+        throw commandError(QStringLiteral("无法创建文件夹 %1").arg(QDir::toNativeSeparators(request.folder)));
     const std::vector<MonthEndResult> results = exportAll(context, request, parser.values(kDept));
     if (parser.isSet(kConfirm))
         confirmAll(context, parser, results, request.period);

@@ -22,7 +22,7 @@ QString chosenGroup(const QCommandLineParser& parser)
 {
     const QString group = parser.value(QStringLiteral("group"));
     if (!posGroups::groupNames().contains(group))
-        throw UsageError(posGroups::kChooseGroup);
+        throw usageError(posGroups::kChooseGroup);
     return group;
 }
 
@@ -46,7 +46,7 @@ void requireKnownSerials(PosGroups& groups, const QStringList& serials)
             unknown << serial;
     }
     if (!unknown.isEmpty())
-        throw CommandError(QStringLiteral("部门 %1 的票据中没有这些POS机: %2")
+        throw commandError(QStringLiteral("部门 %1 的票据中没有这些POS机: %2")
                                .arg(groups.department().code, unknown.join(QStringLiteral(", "))));
 }
 
@@ -55,7 +55,7 @@ int change(CliContext& context, PosGroups& groups, const QString& action, const 
 {
     const bool adding = action == QLatin1String("add");
     if (serials.isEmpty())
-        throw UsageError(adding ? posGroups::kTickSerialToAdd : posGroups::kTickSerialToRemove);
+        throw usageError(adding ? posGroups::kTickSerialToAdd : posGroups::kTickSerialToRemove);
     const QString group = chosenGroup(parser);
     if (adding) {
         requireKnownSerials(groups, serials);
@@ -76,9 +76,9 @@ int run(CliContext& context, const QCommandLineParser& parser)
     const bool listing = action == QLatin1String("list") || action == QLatin1String("devices");
     const bool changing = action == QLatin1String("add") || action == QLatin1String("remove");
     if (!(listing || changing) || (listing && arguments.size() > 1))
-        throw UsageError(kUsage);
+        throw usageError(kUsage);
     if (changing && !parser.isSet(QStringLiteral("group")))
-        throw UsageError(posGroups::kChooseGroup);
+        throw usageError(posGroups::kChooseGroup);
 
     PosGroups groups(context.db(), PosDepartment::fromText(posGroups::kDepartmentText));
     if (action == QLatin1String("list"))

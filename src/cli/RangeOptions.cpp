@@ -20,7 +20,7 @@ StatusRange readRange(const QCommandLineParser& parser, int defaultMonths)
     const int months = parser.isSet(kMonths) ? parser.value(kMonths).toInt(&numeric) : defaultMonths;
     const std::optional<StatusRange> range = statusRange(end, numeric ? months : 0);
     if (!range)
-        throw UsageError(QStringLiteral("--end 需要 YYYYMM（1996–2079 年），--months 需要 1 到 120: %1 %2")
+        throw usageError(QStringLiteral("--end 需要 YYYYMM（1996–2079 年），--months 需要 1 到 120: %1 %2")
                              .arg(end, parser.value(kMonths)));
     return *range;
 }

@@ -34,7 +34,7 @@ QString choice(const QCommandLineParser& parser, const QString& option, const QS
 {
     const QString value = parser.value(option);
     if (!words.contains(value))
-        throw UsageError(QStringLiteral("--%1 只能是 %2: %3").arg(option, words.join(QLatin1Char('|')), value));
+        throw usageError(QStringLiteral("--%1 只能是 %2: %3").arg(option, words.join(QLatin1Char('|')), value));
     return value;
 }
 

@@ -117,13 +117,8 @@ int run(CliContext& context, const QCommandLineParser& parser)
     bool numeric = false;
     const qint64 id = text.trimmed().toLongLong(&numeric);
     if (!numeric)
-        throw UsageError(QStringLiteral("--receipt 需要票据 ID（整数）: %1").arg(text));
-    ExchangeTrail trail;
-    try {
-        trail = loadExchangeTrail(context.db(), id);
-    } catch (const TrailNotFound& error) {
-        throw CommandError(error.text());
-    }
+        throw usageError(QStringLiteral("--receipt 需要票据 ID（整数）: %1").arg(text));
+    const ExchangeTrail trail = loadExchangeTrail(context.db(), id);
     if (json)
         context.out() << compactJson(trailJson(trail)) << '\n';
     else

@@ -33,7 +33,7 @@ TrendFormat readTrendFormat(const QCommandLineParser& parser)
         return TrendFormat::Table;
     if (value == QLatin1String("png"))
         return TrendFormat::Png;
-    throw UsageError(QStringLiteral("--format 只能是 json|table|png: %1").arg(value));
+    throw usageError(QStringLiteral("--format 只能是 json|table|png: %1").arg(value));
 }
 
 QJsonObject figuresJson(const TrendFigures& figures)
@@ -127,7 +127,7 @@ void writeFile(const QString& path, const std::function<bool(QIODevice&)>& write
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !write(file) || !file.commit())
-        throw CommandError(QStringLiteral("无法写入文件 %1: %2").arg(path, file.errorString()));
+        throw commandError(QStringLiteral("无法写入文件 %1: %2").arg(path, file.errorString()));
 }
 
 struct TrendOptions {
@@ -143,7 +143,7 @@ TrendOptions readOptions(const QCommandLineParser& parser)
     TrendOptions options{requiredValue(parser, kDept), parser.isSet(kSubtree), parser.values(kType), parser.value(kGroup),
                          readRange(parser, kDefaultMonths)};
     if (options.typeNames.contains(QString()))
-        throw UsageError(criteriaMessage::noTypeChosen);
+        throw usageError(criteriaMessage::noTypeChosen);
     return options;
 }
 
@@ -155,22 +155,22 @@ TrendRequest completeRequest(CliContext& context, const TrendOptions& options)
     TrendRequest request;
     request.departments = trendDepartments(tree, options.deptCode, options.subtree);
     if (request.departments.empty())
-        throw CommandError(QStringLiteral("部门 %1 不在部门树中").arg(options.deptCode));
+        throw commandError(QStringLiteral("部门 %1 不在部门树中").arg(options.deptCode));
     request.node = request.departments.front();
     request.range = options.range;
     request.typeNames = options.typeNames.isEmpty() ? loadReceiptTypeNames(db) : options.typeNames;
     if (request.typeNames.isEmpty())
-        throw CommandError(criteriaMessage::noTypeConfigured);
+        throw commandError(criteriaMessage::noTypeConfigured);
     const bool posDept = std::any_of(request.departments.begin(), request.departments.end(),
                                      [](const DeptChoice& dept) { return posGroups::usesDeviceFilter(dept.code); });
     if (posDept) {
         if (!posGroupNames(QueryMode::Pending).contains(options.group))
-            throw UsageError(QStringLiteral("部门 %1 需要 --group（%2）")
+            throw usageError(QStringLiteral("部门 %1 需要 --group（%2）")
                                  .arg(posGroups::kDeptCode, posGroupNames(QueryMode::Pending).join(QLatin1Char('|'))));
         request.posGroup = options.group;
         request.deviceSerials = loadGroupDevices(db, posGroups::kDeptCode, options.group);
         if (request.deviceSerials.isEmpty())
-            throw CommandError(QStringLiteral("POS机分组“%1”中没有POS机，请先在“POS机分组设置”中添加！").arg(options.group));
+            throw commandError(QStringLiteral("POS机分组“%1”中没有POS机，请先在“POS机分组设置”中添加！").arg(options.group));
     }
     return request;
 }
@@ -192,7 +192,7 @@ int run(CliContext& context, const QCommandLineParser& parser)
     const TrendFormat format = readTrendFormat(parser);
     const QString out = parser.value(kOut);
     if (format == TrendFormat::Png && out.isEmpty())
-        throw UsageError(QStringLiteral("--format png 需要 --out FILE"));
+        throw usageError(QStringLiteral("--format png 需要 --out FILE"));
     const TrendOptions options = readOptions(parser);
     const TrendRequest request = completeRequest(context, options);
     const TrendReport report = loadTrend(context.db(), request);

@@ -30,10 +30,10 @@ void printGrid(QTextStream& out, const GridModel& model)
 int set(CliContext& context, ReceiptTypesGrid& grid, const QStringList& codes, bool none)
 {
     if (codes.isEmpty() == !none)
-        throw UsageError(kUsage);
+        throw usageError(kUsage);
     const QStringList unknown = grid.tickExactly(codes);
     if (!unknown.isEmpty())
-        throw CommandError(QStringLiteral("未知的票据类型代号: %1").arg(unknown.join(QStringLiteral(", "))));
+        throw commandError(QStringLiteral("未知的票据类型代号: %1").arg(unknown.join(QStringLiteral(", "))));
     const std::vector<ReceiptType> chosen = grid.tickedTypes();
     receiptTypes::save(context.db(), chosen);
     context.out() << QStringLiteral("设置已保存! 报税票据类型 %1 行").arg(chosen.size()) << Qt::endl;
@@ -45,9 +45,9 @@ int run(CliContext& context, const QCommandLineParser& parser)
     const QStringList arguments = parser.positionalArguments();
     const QString action = arguments.value(0);
     if (action != QLatin1String("list") && action != QLatin1String("set"))
-        throw UsageError(kUsage);
+        throw usageError(kUsage);
     if (action == QLatin1String("list") && (arguments.size() > 1 || parser.isSet(QStringLiteral("none"))))
-        throw UsageError(kUsage);
+        throw usageError(kUsage);
 
     ReceiptTypesGrid grid;
     grid.show(receiptTypes::load(context.db()));

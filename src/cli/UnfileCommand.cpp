@@ -32,7 +32,7 @@ QString periodOption(const QCommandLineParser& parser)
 {
     const QString period = requiredValue(parser, kPeriod);
     if (!parsePeriod(period))
-        throw UsageError(QStringLiteral("--period 需要 YYYYMM: %1").arg(period));
+        throw usageError(QStringLiteral("--period 需要 YYYYMM: %1").arg(period));
     return period;
 }
 
@@ -72,14 +72,14 @@ int run(CliContext& context, const QCommandLineParser& parser)
     const std::optional<FiledConfirmation> confirmation =
         findConfirmation(listConfirmations(context.db(), deptCode, period), parser.value(kAt), parser.value(kFiler));
     if (!confirmation) {
-        throw CommandError(QStringLiteral("部门 %1 %2 没有报税日期为 %3 的报税%4")
+        throw commandError(QStringLiteral("部门 %1 %2 没有报税日期为 %3 的报税%4")
                                .arg(deptCode, period, parser.value(kAt),
                                     parser.isSet(kFiler) ? QString() : QStringLiteral("（或同一时刻有几位报税人：请用 --filer 指明）")));
     }
     if (const std::optional<Message> refusal = checkReversalRight(*confirmation, session))
-        throw CommandError(refusal->text);
+        throw commandError(refusal->text);
     if (!confirmed(context, parser, reversalQuestion(QStringLiteral("部门：") + dept.name, period, *confirmation)))
-        throw CommandError(QStringLiteral("已取消撤销报税"));
+        throw commandError(QStringLiteral("已取消撤销报税"));
     const qint64 cleared = reverseConfirmation(context.db(), deptCode, period, *confirmation);
     const ReversalRecord record{QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                                 session.filer(), deptCode, period, *confirmation};

@@ -80,7 +80,7 @@ SessionInfo logIn(CliContext& context, const QString& user)
 {
     const QString secret = password(context);
     if (const auto refusal = checkLoginFields(user, secret))
-        throw CommandError(refusal->text);
+        throw commandError(refusal->text);
     auto store = openSettingsStore();
     const LoginOutcome outcome =
         loginOnConnection(context.db(), user, secret, readMaintenanceAccount(*store), QStringLiteral("quorant-cli"));
@@ -95,7 +95,7 @@ SessionInfo logIn(CliContext& context, const QString& user)
         return applyPosition(outcome.positions.first());
     }
     default:
-        throw CommandError(outcome.messages.isEmpty() ? QStringLiteral("登录失败") : outcome.messages.first().text);
+        throw commandError(outcome.messages.isEmpty() ? QStringLiteral("登录失败") : outcome.messages.first().text);
     }
 }
 

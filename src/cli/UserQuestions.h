@@ -9,7 +9,7 @@ extern const QString kYesOption;    // --yes
 
 void declareUserOptions(QCommandLineParser& parser, const QString& userHelp);
 // The employee's main position, or the first when none is main; a refused login is a
-// CommandError with its message.
+// command error with its message.
 SessionInfo logIn(CliContext& context, const QString& user);
 // Prints the question (CR LF as line breaks) and reads the answer: y, Y or 是; true at once
 // with --yes.

@@ -53,7 +53,7 @@ GlobalOptions parseGlobalOptions(const QStringList& arguments)
         const QString& argument = arguments[i];
         auto takeValue = [&](const QString& name) {
             if (i + 1 >= arguments.size())
-                throw UsageError(QStringLiteral("选项 %1 需要一个值").arg(name));
+                throw usageError(QStringLiteral("选项 %1 需要一个值").arg(name));
             return arguments[++i];
         };
         if (argument == QStringLiteral("--sqlite"))
@@ -72,7 +72,7 @@ GlobalOptions parseGlobalOptions(const QStringList& arguments)
         }
     }
     if (!options.sqliteFile.isEmpty() && !options.connectionString.isEmpty())
-        throw UsageError(QStringLiteral("--sqlite 与 --connection 只能选一个"));
+        throw usageError(QStringLiteral("--sqlite 与 --connection 只能选一个"));
     options.connectionInArguments = !options.connectionString.isEmpty();
     if (options.sqliteFile.isEmpty() && options.connectionString.isEmpty())
         options.connectionString = qEnvironmentVariable(qPrintable(kConnectionVariable));
@@ -112,7 +112,7 @@ int runCommand(const GlobalOptions& options, QTextStream& out, QTextStream& err,
         const SignalWatch::Scope work(interrupts, &context.cancelToken());
         return command.run(context, parser);
     }
-    throw UsageError(QStringLiteral("未知命令: %1").arg(name));
+    throw usageError(QStringLiteral("未知命令: %1").arg(name));
 }
 
 // One line on stderr, whatever the text holds.
@@ -122,7 +122,14 @@ int failWith(QTextStream& err, const QString& text, int exitCode)
     return exitCode;
 }
 
-// The command's exit code; Cancelled, a failure or wrong usage as one line on stderr.
+// How the tool tells each kind of failure: its own text, one line; wrong usage ends with 2,
+// everything else with 1.
+int failWith(QTextStream& err, const Error& error)
+{
+    return failWith(err, error.text(), error.kind() == ErrorKind::Usage ? 2 : 1);
+}
+
+// The command's exit code; Cancelled ("已取消"), a failure or wrong usage as one line on stderr.
 int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err, SignalWatch& interrupts)
 {
     try {
@@ -134,15 +141,8 @@ int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err, Si
             return options.help ? 0 : 2;
         }
         return runCommand(options, out, err, interrupts);
-    } catch (const Cancelled&) {
-        err << QStringLiteral("已取消") << Qt::endl;
-        return 1;
-    } catch (const UsageError& error) {
-        return failWith(err, error.text(), 2);
-    } catch (const CommandError& error) {
-        return failWith(err, error.text(), 1);
-    } catch (const DbError& error) {
-        return failWith(err, error.text(), 1);
+    } catch (const Error& error) {
+        return failWith(err, error);
     } catch (const std::exception& error) {
         return failWith(err, QString::fromUtf8(error.what()), 1);
     }

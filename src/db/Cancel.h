@@ -1,15 +1,16 @@
 #pragma once
 // Stopping long work from another thread: a flag the work reads between steps, and a way to end
 // the statement that is running at the moment of the cancel.
+#include "db/Error.h"
+
 #include <atomic>
 #include <functional>
 #include <mutex>
-#include <stdexcept>
 
 // The work stopped because the user cancelled it; whatever it had begun is undone.
-class Cancelled : public std::runtime_error {
+class Cancelled : public Error {
 public:
-    Cancelled() : std::runtime_error("已取消") {}
+    Cancelled() : Error(ErrorKind::Cancelled, QStringLiteral("已取消")) {}
 };
 
 class CancelToken {

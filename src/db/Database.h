@@ -5,6 +5,7 @@
 #include "db/Cancel.h"
 #include "db/ConnectionString.h"
 #include "db/DirectRows.h"
+#include "db/Error.h"
 #include "db/OdbcStatement.h"
 #include "db/SqlText.h"
 
@@ -15,21 +16,6 @@
 #include <QVariant>
 #include <memory>
 #include <mutex>
-#include <stdexcept>
-
-// A failed statement or connection, carrying the database's own text (never a password).
-class DbError : public std::runtime_error {
-public:
-    explicit DbError(const QString& text, const QString& code = QString())
-        : std::runtime_error(text.toStdString()), m_text(text), m_code(code) {}
-    const QString& text() const { return m_text; }
-    // The database's own error number, when it gives one.
-    const QString& code() const { return m_code; }
-
-private:
-    QString m_text;
-    QString m_code;
-};
 
 class Database;
 

@@ -7,9 +7,9 @@
 #include <QFileInfo>
 #include <algorithm>
 
-Message exportFailureMessage(const WorkbookError& error)
+Message exportFailureMessage(const Error& error)
 {
-    return systemMessage(QStringLiteral("导出失败：") + error.description());
+    return systemMessage(QStringLiteral("导出失败：") + error.text());
 }
 
 QString replaceQuestion(const QString& path)
@@ -31,9 +31,7 @@ ExportStart beginExport(const ExportJob& job, const AskExportPath& askPath, cons
     }
     start.path = workbookPathFor(chosen);
     if (start.path.isEmpty()) {
-        start.ended = ExportOutcome{ExportStatus::Failed, QString(),
-                                    job.failure(WorkbookError(int(QFileDevice::OpenError),
-                                                              QStringLiteral("“%1”不是文件名").arg(chosen)))};
+        start.ended = failedExport(job, WorkbookError(int(QFileDevice::OpenError), QStringLiteral("“%1”不是文件名").arg(chosen)));
         return start;
     }
     // The dialog asked about the name it showed, not about this one.
@@ -51,8 +49,7 @@ ExportOutcome writeExport(const ExportJob& job, const QString& path, CancelToken
         outcome.status = ExportStatus::Written;
         outcome.path = path;
     } catch (const WorkbookError& error) {
-        outcome.status = ExportStatus::Failed;
-        outcome.message = job.failure(error);
+        outcome = failedExport(job, error);
     }
     return outcome;
 }
@@ -60,6 +57,14 @@ ExportOutcome writeExport(const ExportJob& job, const QString& path, CancelToken
 ExportOutcome cancelledExport()
 {
     return ExportOutcome{ExportStatus::Cancelled, QString(), systemMessage(kExportCancelledText)};
+}
+
+ExportOutcome failedExport(const ExportJob& job, const Error& error)
+{
+    const Message message = error.kind() == ErrorKind::Workbook
+                                ? job.failure(error)
+                                : job.failure(WorkbookError(int(QFileDevice::WriteError), error.text()));
+    return ExportOutcome{ExportStatus::Failed, QString(), message};
 }
 
 ExportOutcome runExport(const ExportJob& job, const AskExportPath& askPath, CancelToken* cancel)

@@ -13,7 +13,7 @@ inline const QString kExportFileFilter = QStringLiteral("电子表|*.xls;*.xlsx"
 inline const QString kExportCancelledText = QStringLiteral("您取消了导出操作！");
 
 // "导出失败：" + the reason.
-Message exportFailureMessage(const WorkbookError& error);
+Message exportFailureMessage(const Error& error);
 
 struct ExportJob {
     bool hasRows = false;     // false: the command does nothing at all
@@ -22,7 +22,7 @@ struct ExportJob {
     // Cancelled when the token (may be null) is cancelled before the workbook replaces the file.
     std::function<Message(const QString& path, CancelToken* cancel)> write;
     // What a failure of the writer tells the user.
-    std::function<Message(const WorkbookError&)> failure = exportFailureMessage;
+    std::function<Message(const Error&)> failure = exportFailureMessage;
 };
 
 enum class ExportStatus { NothingToExport, Cancelled, Failed, Written };
@@ -58,6 +58,9 @@ ExportStart beginExport(const ExportJob& job, const AskExportPath& askPath, cons
 ExportOutcome writeExport(const ExportJob& job, const QString& path, CancelToken* cancel = nullptr);
 // What a cancelled export tells the user: "您取消了导出操作！".
 ExportOutcome cancelledExport();
+// What a failed export tells the user, in the job's own words. A failure of its work that did
+// not come from the writer (none is expected) is told as a write error.
+ExportOutcome failedExport(const ExportJob& job, const Error& error);
 
 // The statistics window's export of one category (the input's rows must outlive the job).
 // period: the year and month texts together, "202004".

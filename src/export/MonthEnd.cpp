@@ -1,6 +1,7 @@
 #include "export/MonthEnd.h"
 
 #include "export/CategoryWorkbook.h"
+#include "export/ExportJob.h"
 #include "export/ExportNaming.h"
 #include "filing/CategoryQuery.h"
 #include "filing/Confirmation.h"
@@ -66,6 +67,16 @@ QString writeCategory(const MonthEndRequest& request, const MonthEndUnit& unit, 
             hooks.checkCancelled();
     });
     return name;
+}
+
+// A department's failure as the summary gives it: the failing part's own text, a workbook's as
+// an export's failure.
+QString failureText(const std::exception& error)
+{
+    const auto* own = dynamic_cast<const Error*>(&error);
+    if (!own)
+        return QString::fromStdString(error.what());
+    return own->kind() == ErrorKind::Workbook ? exportFailureMessage(*own).text : own->text();
 }
 
 void listReceipts(MonthEndResult& result, const CategoryLists& lists)
@@ -144,15 +155,9 @@ MonthEndResult runMonthEndUnit(Database& db, const MonthEndRequest& request, con
         runUnit(db, request, result, hooks);
     } catch (const Cancelled&) {
         throw;
-    } catch (const DbError& error) {
-        result.status = MonthEndStatus::Failed;
-        result.failure = error.text();
-    } catch (const WorkbookError& error) {
-        result.status = MonthEndStatus::Failed;
-        result.failure = QStringLiteral("导出失败：") + error.description();
     } catch (const std::exception& error) {
         result.status = MonthEndStatus::Failed;
-        result.failure = QString::fromStdString(error.what());
+        result.failure = failureText(error);
     }
     if (result.status == MonthEndStatus::Failed)
         result.listedIds.clear();   // nothing of a failed unit is offered for confirmation
@@ -184,8 +189,7 @@ std::vector<MonthEndConfirmation> confirmMonthEnd(Database& db, const std::vecto
         } catch (const Cancelled&) {
             throw;
         } catch (const std::exception& error) {
-            const auto* database = dynamic_cast<const DbError*>(&error);
-            confirmation.failure = database ? database->text() : QString::fromStdString(error.what());
+            confirmation.failure = failureText(error);
         }
         confirmations.push_back(confirmation);
     }

@@ -132,7 +132,7 @@ Message writeMonthlyWorkbook(const MonthlyWorkbookInput& input, const QString& p
     return systemMessage(kMonthlySuccessText + cutCellsNote(workbook.cutCells()));
 }
 
-Message monthlyFailureMessage(const WorkbookError& error)
+Message monthlyFailureMessage(const Error& error)
 {
-    return systemMessage(QStringLiteral("错误码: %1 错误描述: %2").arg(error.code()).arg(error.description()));
+    return systemMessage(QStringLiteral("错误码: %1 错误描述: %2").arg(error.code(), error.text()));
 }

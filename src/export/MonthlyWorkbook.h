@@ -31,4 +31,4 @@ Message writeMonthlyWorkbook(const MonthlyWorkbookInput& input, const QString& p
                              const WorkbookProgress& progress = {}, CancelToken* cancel = nullptr);
 
 // How this writer reports its own failure: "错误码: N 错误描述: text".
-Message monthlyFailureMessage(const WorkbookError& error);
+Message monthlyFailureMessage(const Error& error);

@@ -58,12 +58,12 @@ void BackgroundJob::run(const std::function<void()>& work)
         work();
     } catch (const Cancelled&) {
         m_end = WorkEnd::Cancelled;
-    } catch (const DbError& error) {
+    } catch (const Error& error) {
         m_end = WorkEnd::Failed;
         m_error = error;
     } catch (const std::exception& error) {
         m_end = WorkEnd::Failed;
-        m_error = DbError(QString::fromUtf8(error.what()));
+        m_error = Error(ErrorKind::Other, QString::fromUtf8(error.what()));
     }
 }
 

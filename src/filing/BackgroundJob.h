@@ -25,7 +25,7 @@ public:
     ~BackgroundJob() override;
 
     // Runs work on a new thread; its end arrives as ended() on this object's thread. Cancelled
-    // ends as Cancelled, DbError and other exceptions as Failed with their text.
+    // ends as Cancelled, every other exception as Failed, keeping its own kind, text and code.
     void start(std::function<void()> work);
     // The same with a connection opened from target on the work's thread; a cancel ends its
     // running statement.
@@ -41,8 +41,9 @@ public:
     void wait();
 
     WorkProgress& progress() { return m_progress; }
-    // The error of work that ended Failed.
-    const std::optional<DbError>& error() const { return m_error; }
+    // The error of work that ended Failed: an exception outside the family as ErrorKind::Other
+    // with its text.
+    const std::optional<Error>& error() const { return m_error; }
 
 signals:
     // While the progress moves, at most every 100 ms.
@@ -64,5 +65,5 @@ private:
     QTimer m_poll;
     QElapsedTimer m_sinceCancel;
     WorkEnd m_end = WorkEnd::Done;
-    std::optional<DbError> m_error;
+    std::optional<Error> m_error;
 };

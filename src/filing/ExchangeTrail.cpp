@@ -206,7 +206,7 @@ QString entryNumber(int index)
 } // namespace
 
 TrailNotFound::TrailNotFound(qint64 id)
-    : std::runtime_error("no receipt with the ID"), m_text(QStringLiteral("票据 ID %1 不存在").arg(id))
+    : Error(ErrorKind::MissingReceipt, QStringLiteral("票据 ID %1 不存在").arg(id))
 {
 }
 

@@ -3,9 +3,8 @@
 // 被换票 (replaces), in either direction, across months and departments, in the order the
 // exchanges went. A link to a receipt that is not in 票据 shows as missing; a trail that comes
 // back to a receipt already on it ends there with a note.
+#include "db/Error.h"
 #include "filing/TrailReceipts.h"
-
-#include <stdexcept>
 
 // How an entry follows the entry it hangs on.
 enum class TrailLink {
@@ -43,13 +42,9 @@ struct ExchangeTrail {
 inline constexpr int kTrailLimit = 200;
 
 // No receipt with the ID.
-class TrailNotFound : public std::runtime_error {
+class TrailNotFound : public Error {
 public:
     explicit TrailNotFound(qint64 id);
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
 };
 
 // The receipt whose trail a list row opens: nothing past the data rows or without a numeric ID.

@@ -1,19 +1,15 @@
 #pragma once
 // Assembles images into a PDF without a word processor: one A4 page per image, the image
 // fitted to the page and centred, in the order given.
-#include <QString>
+#include "db/Error.h"
+
 #include <QStringList>
-#include <stdexcept>
 
 namespace pdf {
 
-class PdfError : public std::runtime_error {
+class PdfError : public Error {
 public:
-    explicit PdfError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
+    explicit PdfError(const QString& text) : Error(ErrorKind::Pdf, text) {}
 };
 
 // Writes the PDF; the file appears only when every image was read and written. Throws

@@ -139,13 +139,12 @@ void PdfWindow::makePdf()
     const QString out = m_prompts.saveFileName(this, QStringLiteral("直接生成PDF"), proposed, kPdfFilter);
     if (out.isEmpty())
         return;
-    try {
+    const bool made = tellFailures(m_prompts, this, [&] {
         const WaitCursor hourglass;
         pdf::assemble(images, out);
-    } catch (const pdf::PdfError& error) {
-        m_prompts.inform(this, systemMessage(QStringLiteral("PDF生成失败：") + error.text()));
+    });
+    if (!made)
         return;
-    }
     // With its path and 打开文件 / 打开所在文件夹, as an exported workbook.
     m_prompts.informExported(this, systemMessage(QStringLiteral("PDF文件已生成!")), out);
 }

@@ -1,7 +1,6 @@
 #include "ui/Prompts.h"
 
-#include "db/Database.h"
-#include "db/UiStateStore.h"
+#include "ui/UiStateStore.h"
 #include "ui/ScreenFit.h"
 
 #include <QApplication>
@@ -139,18 +138,4 @@ QString qtFileFilter(const QString& classicFilter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
         entries << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
     return entries.join(QStringLiteral(";;"));
-}
-
-Message failureMessage(const std::exception& error)
-{
-    if (const auto* database = dynamic_cast<const DbError*>(&error))
-        return databaseErrorMessage(*database);
-    return systemMessage(QStringLiteral("错误描述: ") + QString::fromStdString(error.what()));
-}
-
-Message databaseErrorMessage(const DbError& error)
-{
-    if (error.code().isEmpty())
-        return systemMessage(QStringLiteral("错误描述: ") + error.text());
-    return systemMessage(QStringLiteral("错误码: ") + error.code() + QStringLiteral(" 错误描述: ") + error.text());
 }

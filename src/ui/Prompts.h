@@ -2,13 +2,13 @@
 // Every message box and file dialog of the windows goes through here, so that tests can read
 // the texts and answer 是/否 or give a path.
 #include "db/Message.h"
+#include "ui/FailureMessages.h"
 
 #include <QMessageBox>
 #include <QString>
 #include <exception>
 #include <memory>
 
-class DbError;
 class QWidget;
 
 class QSettings;
@@ -49,11 +49,6 @@ int titleRoom(const QString& title);
 // Qt's file-dialog filter from the classic "描述|*.a;*.b" form, one entry per pair
 // ("描述1|*.a|描述2|*.b;*.c").
 QString qtFileFilter(const QString& classicFilter);
-
-// A database error as the windows show it: the database's own number and text.
-Message databaseErrorMessage(const DbError& error);
-// Any failure of the logic as the windows show it: a database error as above, else its own text.
-Message failureMessage(const std::exception& error);
 
 // Runs work of the logic from a window's slot: a failure is told, never let out of the slot (it
 // would end the program). True when the work succeeded.

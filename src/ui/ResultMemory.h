@@ -2,7 +2,7 @@
 // What a result window remembers between sessions in the program's own settings group: per
 // user the period, department and POS group of the last run, and the grids' column widths.
 // It hands back only values that still make sense; the window checks what depends on the data.
-#include "db/UiStateStore.h"
+#include "ui/UiStateStore.h"
 #include "filing/Criteria.h"
 
 #include <QList>

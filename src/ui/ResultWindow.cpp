@@ -28,7 +28,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
-#include <QFileDevice>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -240,11 +239,6 @@ void ResultWindow::inform(const Message& message)
         m_prompts.inform(this, message);
 }
 
-void ResultWindow::showDatabaseError(const DbError& error)
-{
-    inform(databaseErrorMessage(error));
-}
-
 void ResultWindow::runExportJob(const ExportJob& job)
 {
     const ExportStart start = beginExport(
@@ -263,13 +257,12 @@ void ResultWindow::runExportJob(const ExportJob& job)
     }
     auto outcome = std::make_shared<ExportOutcome>();
     m_barProgress = true;
-    beginWork(QStringLiteral("正在写入工作簿…"), [this, outcome](WorkEnd end) {
+    beginWork(QStringLiteral("正在写入工作簿…"), [this, job, outcome](WorkEnd end) {
         m_barProgress = false;
         if (end == WorkEnd::Cancelled)
             *outcome = cancelledExport();
         else if (end == WorkEnd::Failed)
-            *outcome = {ExportStatus::Failed, QString(),
-                        exportFailureMessage(WorkbookError(int(QFileDevice::WriteError), m_job->error()->text()))};
+            *outcome = failedExport(job, *m_job->error());
         exportEnded(*outcome);
     });
     m_job->start([job, path = start.path, outcome, worker = m_job] {
@@ -359,7 +352,7 @@ void ResultWindow::tellUnfinished(WorkEnd end, const QString& cancelText)
     if (end == WorkEnd::Cancelled)
         inform(systemMessage(cancelText));
     else if (end == WorkEnd::Failed && m_job->error())
-        showDatabaseError(*m_job->error());
+        inform(failureMessage(*m_job->error()));
 }
 
 void ResultWindow::stopWork()

@@ -18,7 +18,6 @@ struct ExportJob;
 struct ExportOutcome;
 class CriteriaPanel;
 class Database;
-class DbError;
 class FindBar;
 class GridModel;
 class PosGroupPanel;
@@ -111,8 +110,6 @@ protected:
     void runExportJob(const ExportJob& job);
     // The writer's progress, for the progress bar; it also stops the writer on a cancel.
     std::function<void(int value, int maximum)> exportProgress();
-    // The database's own text; the window stays usable.
-    void showDatabaseError(const DbError& error);
 
     using DatabaseWork = std::function<void(Database& db, WorkProgress& progress)>;
     using WorkEnded = std::function<void(WorkEnd end)>;

@@ -120,14 +120,10 @@ TrailDialog* openTrail(Database& db, Prompts& prompts, qint64 receiptId, QWidget
 {
     std::optional<ExchangeTrail> trail;
     const bool read = tellFailures(prompts, parent, [&] {
-        try {
-            const WaitCursor hourglass;
-            trail = loadExchangeTrail(db, receiptId);
-        } catch (const TrailNotFound& error) {
-            prompts.inform(parent, systemMessage(error.text() + QStringLiteral("（可能已被删除），无法显示换票链条。")));
-        }
+        const WaitCursor hourglass;
+        trail = loadExchangeTrail(db, receiptId);
     });
-    if (!read || !trail)
+    if (!read)
         return nullptr;
     auto* dialog = new TrailDialog(std::move(*trail), parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

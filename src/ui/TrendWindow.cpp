@@ -250,8 +250,8 @@ void TrendWindow::runEnded(WorkEnd end, std::shared_ptr<TrendReport> read)
         showReport(*read);
     else if (end == WorkEnd::Cancelled)
         m_prompts.inform(this, systemMessage(QStringLiteral("已取消统计")));
-    else if (const std::optional<DbError>& error = m_runner->job().error())
-        m_prompts.inform(this, databaseErrorMessage(*error));
+    else if (const std::optional<Error>& error = m_runner->job().error())
+        m_prompts.inform(this, failureMessage(*error));
     updateActions();
     emit refreshed();
 }

@@ -2,7 +2,7 @@
 // A window's remembered place: restored when it opens (unless it lies off every screen, then
 // the window keeps its own), fitted into the screen, and remembered when it closes. Kept by
 // the window's object name in the program's own settings group.
-#include "db/UiStateStore.h"
+#include "ui/UiStateStore.h"
 
 #include <QObject>
 

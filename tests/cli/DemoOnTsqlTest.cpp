@@ -3,7 +3,7 @@
 #include "support/RunCli.h"
 #include "support/TsqlServer.h"
 
-#include "db/DemoDatabase.h"
+#include "demo/DemoDatabase.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

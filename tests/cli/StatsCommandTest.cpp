@@ -4,7 +4,7 @@
 #include "support/FixtureDb.h"
 #include "support/RunCli.h"
 
-#include "db/DemoDatabase.h"
+#include "demo/DemoDatabase.h"
 #include "db/Money.h"
 #include "db/Schema.h"
 

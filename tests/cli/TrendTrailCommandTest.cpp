@@ -1,6 +1,6 @@
 // quorant-cli trend and trail on the small demo: the trend's months are what stats and filed
 // print, the PNG is the chart, and wrong input is told.
-#include "db/DemoDatabase.h"
+#include "demo/DemoDatabase.h"
 #include "support/CaseName.h"
 #include "support/DemoCopy.h"
 #include "support/RunCli.h"

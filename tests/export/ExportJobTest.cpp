@@ -2,6 +2,7 @@
 #include "export/ExportNaming.h"
 #include "export/SampleRows.h"
 #include "db/Cancel.h"
+#include "filing/BackgroundJob.h"
 #include "filing/CategoryGrid.h"
 #include "grid/GridModel.h"
 #include "support/CaseName.h"
@@ -101,6 +102,18 @@ protected:
         m_input.reportDate = QDate(2020, 5, 6);
         return categoryExportJob(m_input, QStringLiteral("202004"), progress);
     }
+    // The filed-report window's export of one supplementary row.
+    ExportJob monthlyJob()
+    {
+        m_lists[TicketCategory::Supplementary] = sampleRows(TicketCategory::Supplementary, 1);
+        for (TicketCategory category : kAllCategories) {
+            m_monthly.lists[std::size_t(category)] = &m_lists[category];
+            m_monthly.columns[std::size_t(category)] = report::gridColumns(GridModel(categoryGridFormat(category)));
+        }
+        m_monthly.departmentCaption = QStringLiteral("部门：财务部");
+        m_monthly.today = QDate(2020, 5, 6);
+        return monthlyExportJob(m_monthly, QStringLiteral("202004"));
+    }
     QStringList filesIn(const QString& folder) const
     {
         return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -108,6 +121,8 @@ protected:
 
     CategoryRows m_rows;
     CategoryWorkbookInput m_input;
+    CategoryLists m_lists;
+    MonthlyWorkbookInput m_monthly;
     QTemporaryDir m_dir;
 };
 
@@ -346,6 +361,41 @@ TEST_P(ExportTargetMode, ARefusedReadOnlyTargetOrTheTargetsPermissionsKept)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExportTargetMode, ::testing::ValuesIn(kTargetModeCases), CaseNamed());
+
+// The windows write the workbook on a job of their own: the writer's failure keeps its kind and
+// number there, and each export tells it in its own words, the filed report's with the number.
+struct JobFailureWordsCase {
+    std::string_view name;
+    bool monthly;
+    QString words;
+};
+const JobFailureWordsCase kJobFailureWordsCases[] = {
+    {"category", false, QStringLiteral("导出失败：文件只读")},
+    {"monthly", true, QStringLiteral("错误码: %1 错误描述: 文件只读").arg(int(QFileDevice::PermissionsError))},
+};
+
+class ExportOnAJob : public ExportJobTest, public ::testing::WithParamInterface<JobFailureWordsCase> {};
+
+TEST_P(ExportOnAJob, TheWritersFailureIsToldInTheExportsOwnWords)
+{
+    const JobFailureWordsCase& c = GetParam();
+    const QString target = m_dir.filePath(QStringLiteral("报表.xlsx"));
+    ASSERT_TRUE(writeFileBytes(target, "earlier"));
+    ASSERT_TRUE(QFile::setPermissions(target, kReadAll));
+    const ExportJob job = c.monthly ? monthlyJob() : categoryJob();
+    BackgroundJob worker;
+    worker.start([&] { job.write(target, &worker.token()); });
+    worker.wait();
+    ASSERT_TRUE(worker.error().has_value());
+    EXPECT_EQ(worker.error()->kind(), ErrorKind::Workbook);
+    const ExportOutcome outcome = failedExport(job, *worker.error());
+    EXPECT_EQ(outcome.status, ExportStatus::Failed);
+    EXPECT_EQ(outcome.message, systemMessage(c.words)) << outcome.message->text.toStdString();
+    EXPECT_EQ(fileBytes(target), QByteArray("earlier"));
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExportOnAJob, ::testing::ValuesIn(kJobFailureWordsCases), CaseNamed());
 
 TEST(ExportJob, ACancelledExportSaysSo)
 {

@@ -4,6 +4,7 @@
 #include "filing/BackgroundJob.h"
 #include "filing/CategoryQuery.h"
 #include "filing/Confirmation.h"
+#include "filing/ExchangeTrail.h"
 #include "support/CaseName.h"
 #include "support/ReceiptFixture.h"
 
@@ -11,6 +12,7 @@
 #include <QEventLoop>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <gtest/gtest.h>
 
@@ -98,6 +100,48 @@ TEST_P(JobFailure, CarriesTheDatabasesText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JobFailure, ::testing::ValuesIn(kFailureCases), CaseNamed());
+
+// A failure keeps its own kind, text and number, so that the window words it as what it is: a
+// receipt not found is not a database error, and neither is a failure from outside the family.
+struct KeptFailureCase {
+    const char* name;
+    std::function<void(Database&)> work;
+    ErrorKind kind;
+    QString text;    // the failure's text, or for the database a part of it
+    bool numbered;   // the failing part gave its own error number
+};
+
+const KeptFailureCase kKeptFailureCases[] = {
+    {"a statement fails", [](Database& db) { db.select(SqlText(QStringLiteral("select * from 没有的表"))).next(); },
+     ErrorKind::Database, QStringLiteral("没有的表"), true},
+    {"no receipt with the ID", [](Database& db) { loadExchangeTrail(db, 987654321); }, ErrorKind::MissingReceipt,
+     QStringLiteral("票据 ID 987654321 不存在"), false},
+    {"an exception from outside the family",
+     [](Database& db) {
+         db.select(SqlText(QStringLiteral("select 1"))).next();
+         throw std::invalid_argument("没有选择票据类型");
+     },
+     ErrorKind::Other, QStringLiteral("没有选择票据类型"), false},
+};
+
+class KeptFailure : public BackgroundJobTest, public ::testing::WithParamInterface<KeptFailureCase> {};
+
+TEST_P(KeptFailure, KeepsItsKindTextAndNumber)
+{
+    const KeptFailureCase& c = GetParam();
+    BackgroundJob job;
+    job.startOnDatabase(f.db().target(), c.work);
+    EXPECT_EQ(endOf(job), WorkEnd::Failed);
+    ASSERT_TRUE(job.error().has_value());
+    EXPECT_EQ(job.error()->kind(), c.kind);
+    if (c.kind == ErrorKind::Database)
+        EXPECT_TRUE(job.error()->text().contains(c.text)) << job.error()->text().toStdString();
+    else
+        EXPECT_EQ(job.error()->text(), c.text);
+    EXPECT_EQ(job.error()->code().isEmpty(), !c.numbered) << job.error()->code().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeptFailure, ::testing::ValuesIn(kKeptFailureCases), CaseNamed());
 
 TEST_F(BackgroundJobTest, DestroyingTheJobCancelsAndWaits)
 {

@@ -1,7 +1,7 @@
 // What a filing adds up to: replacement rows that list each replaced line once, and a round
 // trip (run, confirm, filed run for the same criteria) that lists what was confirmed.
 #include "db/Connection.h"
-#include "db/DemoDatabase.h"
+#include "demo/DemoDatabase.h"
 #include "filing/CategoryQuery.h"
 #include "filing/Confirmation.h"
 #include "filing/CriteriaSources.h"

@@ -1,7 +1,7 @@
 // The month check: every taxed receipt of the month lands on one line, the lines add up to the
 // scope, and what the check calls listed is what the run lists.
 #include "db/Connection.h"
-#include "db/DemoDatabase.h"
+#include "demo/DemoDatabase.h"
 #include "db/Schema.h"
 #include "filing/CriteriaSources.h"
 #include "filing/MonthCheck.h"

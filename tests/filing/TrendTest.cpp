@@ -2,7 +2,7 @@
 // (filed) list for that department and month, read by three grouped statements over the range.
 #include "QtPrinters.h"
 
-#include "db/DemoDatabase.h"
+#include "demo/DemoDatabase.h"
 #include "db/Schema.h"
 #include "filing/CategoryQuery.h"
 #include "filing/CriteriaSources.h"

@@ -3,7 +3,7 @@
 // program (once per ctest run, see DemoCopy.cpp), and every DemoCopy is a fresh copy of it in a
 // folder of its own.
 #include "db/Database.h"
-#include "db/DemoDatabase.h"
+#include "demo/DemoDatabase.h"
 
 #include <QTemporaryDir>
 #include <memory>

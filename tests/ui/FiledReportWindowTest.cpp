@@ -2,9 +2,11 @@
 #include "grid/GridModel.h"
 #include "ui/FiledReportWindow.h"
 #include "ResultWindowFixture.h"
+#include "support/FileBytes.h"
 #include "support/Workbook.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -160,6 +162,29 @@ TEST_F(FiledReportWindowTest, ExportWritesTheMonthlyWorkbookAndShowsTheButtonsAg
               (QStringList{QStringLiteral("本月未开票"), QStringLiteral("本月已开票"), QStringLiteral("本月补开票")}));
     for (const QString& shown : {QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("Command5")})
         EXPECT_FALSE(control(*window, shown)->isHidden()) << shown.toStdString();
+}
+
+// The export's failure in the monthly report's own words, with the error's number; the earlier
+// workbook stays and the buttons come back.
+TEST_F(FiledReportWindowTest, AFailedExportIsToldInTheMonthlyReportsOwnWords)
+{
+    addFiledApril();
+    auto window = open();
+    chooseApril(*window);
+    click(*window, QStringLiteral("Command5"));
+    QTemporaryDir folder;
+    const QString earlier = folder.filePath(QStringLiteral("monthly.xlsx"));
+    ASSERT_TRUE(writeFileBytes(earlier, "earlier"));
+    ASSERT_TRUE(QFile::setPermissions(earlier, QFileDevice::ReadOwner));
+    prompts.savePath = earlier;
+    click(*window, QStringLiteral("Command2"));
+    ASSERT_FALSE(prompts.informed.isEmpty());
+    EXPECT_EQ(prompts.informed.last().text,
+              QStringLiteral("错误码: %1 错误描述: 文件只读").arg(int(QFileDevice::PermissionsError)));
+    EXPECT_EQ(fileBytes(earlier), QByteArray("earlier"));
+    for (const QString& shown : {QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("Command5")})
+        EXPECT_FALSE(control(*window, shown)->isHidden()) << shown.toStdString();
+    QFile::setPermissions(earlier, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace

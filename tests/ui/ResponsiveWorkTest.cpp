@@ -2,7 +2,7 @@
 // a cancel brings the idle window back with nothing half-listed, and the lists are those the
 // same run gives without a worker.
 #include "db/Connection.h"
-#include "db/DemoDatabase.h"
+#include "demo/DemoDatabase.h"
 #include "filing/FiledReport.h"
 #include "filing/StatisticsRun.h"
 #include "grid/GridModel.h"

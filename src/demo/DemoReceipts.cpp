@@ -1,8 +1,8 @@
-#include "db/DemoReceipts.h"
+#include "demo/DemoReceipts.h"
 
 #include "db/Database.h"
-#include "db/DemoOrganisation.h"
-#include "db/DemoRows.h"
+#include "demo/DemoOrganisation.h"
+#include "demo/DemoRows.h"
 #include "db/Schema.h"
 
 #include <QSqlError>

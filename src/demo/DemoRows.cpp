@@ -1,4 +1,4 @@
-#include "db/DemoRows.h"
+#include "demo/DemoRows.h"
 
 #include "db/Database.h"
 

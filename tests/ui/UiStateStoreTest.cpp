@@ -1,7 +1,7 @@
 // The program's own remembered state: written in its group only, and a store that cannot be
 // written is noticed without stopping anything.
 #include "db/SettingsStore.h"
-#include "db/UiStateStore.h"
+#include "ui/UiStateStore.h"
 #include "support/FileBytes.h"
 #include "support/UnwritableStore.h"
 

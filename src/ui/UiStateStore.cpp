@@ -1,4 +1,4 @@
-#include "db/UiStateStore.h"
+#include "ui/UiStateStore.h"
 
 #include <QDebug>
 

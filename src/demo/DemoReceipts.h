@@ -1,9 +1,9 @@
 #pragma once
 // The seeded part of the demo database: receipt types, batches, receipts and billing lines.
-#include "db/DemoDatabase.h"
+#include "demo/DemoDatabase.h"
 
 #include <QDate>
-#include "db/DemoRows.h"
+#include "demo/DemoRows.h"
 
 #include <QSqlDatabase>
 

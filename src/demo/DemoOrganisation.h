@@ -2,7 +2,7 @@
 // The fixed organisation of the demo database (see DemoDatabase.h): departments and their
 // parent links, employees, positions and assignments, the POS groups of 210002.
 #include <QDate>
-#include "db/DemoRows.h"
+#include "demo/DemoRows.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "db/DemoOrganisation.h"
+#include "demo/DemoOrganisation.h"
 
-#include "db/DemoDatabase.h"
-#include "db/DemoRows.h"
+#include "demo/DemoDatabase.h"
+#include "demo/DemoRows.h"
 #include "db/Schema.h"
 
 namespace {

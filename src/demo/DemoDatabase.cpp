@@ -1,8 +1,8 @@
-#include "db/DemoDatabase.h"
+#include "demo/DemoDatabase.h"
 
 #include "db/Database.h"
-#include "db/DemoOrganisation.h"
-#include "db/DemoReceipts.h"
+#include "demo/DemoOrganisation.h"
+#include "demo/DemoReceipts.h"
 #include "db/SchemaSetup.h"
 
 #include <QFileInfo>

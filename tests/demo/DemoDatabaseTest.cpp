@@ -1,5 +1,5 @@
 #include "db/Connection.h"
-#include "db/DemoDatabase.h"
+#include "demo/DemoDatabase.h"
 #include "db/Schema.h"
 #include "support/CaseName.h"
 #include "support/RunCli.h"
