@@ -11,6 +11,8 @@
 #include "ui/UnfileDialog.h"
 #include "ui/CriteriaPanel.h"
 #include "ui/DeductionDialog.h"
+#include "ui/ExportFlow.h"
+#include "ui/FindController.h"
 #include "ui/SummaryBand.h"
 #include "filing/CategoryGrid.h"
 #include "ui/CategoryPanel.h"
@@ -62,6 +64,15 @@ FiledReportWindow::FiledReportWindow(Database& db, const SessionInfo& session, P
     m_unfile->setToolTip(QStringLiteral("撤销本部门本月的一次报税（报税人本人或系统维护人员）"));
     m_unfile->setEnabled(false);
     connect(m_unfile, &QPushButton::clicked, this, &FiledReportWindow::unfileQueried);
+    connect(buttonBar()->exportButton(), &QPushButton::clicked, this, &FiledReportWindow::exportResults);
+    connect(criteriaPanel(), &CriteriaPanel::departmentChosen, this, &FiledReportWindow::clearForDepartment);
+    // One page holds every row: the grid row is the list index plus one, while the grid holds it.
+    finder().lookIn({[this](TicketCategory category) -> const CategoryRows& { return m_report->lists()[category]; },
+                     [this](TicketCategory category, int index) -> std::optional<int> {
+                         if (m_report->grid(category).gridRowCount() <= index + 1)
+                             return std::nullopt;
+                         return index + 1;
+                     }});
     connect(summaryBand(), &SummaryBand::deductionClicked, this, [this] {
         (new DeductionDialog(m_report->lists().deduction, runCaptions().dept, this))->show();
     });
@@ -127,7 +138,7 @@ void FiledReportWindow::runFinished(const Criteria& criteria, WorkEnd end, ReadL
     tellUnfinished(end, QStringLiteral("已取消统计"));
 }
 
-void FiledReportWindow::departmentChosen()
+void FiledReportWindow::clearForDepartment()
 {
     m_report->grid(TicketCategory::Uninvoiced).setGridRowCount(1);
     m_report->grid(TicketCategory::Invoiced).setGridRowCount(1);
@@ -151,16 +162,6 @@ const std::optional<Criteria>& FiledReportWindow::ranCriteria() const
     return m_report->criteria();
 }
 
-std::optional<ResultWindow::FoundRow> FiledReportWindow::showMatch(TicketCategory category, const QString& text,
-                                                                   int from)
-{
-    // One page holds every row: the grid row is the list index plus one.
-    const std::optional<int> index = findRow(m_report->lists()[category], text, from);
-    if (!index || m_report->grid(category).gridRowCount() <= *index + 1)
-        return std::nullopt;
-    return FoundRow{*index, *index + 1};
-}
-
 void FiledReportWindow::showTotals()
 {
     for (TicketCategory category : kAllCategories)
@@ -181,5 +182,5 @@ void FiledReportWindow::exportResults()
     input.departmentCaption = runCaptions().dept;
     input.lastFiledDate = m_report->lastFiledDate();
     input.today = QDate::currentDate();
-    runExportJob(monthlyExportJob(input, m_report->criteria()->period(), exportProgress()));
+    exportFlow().run(monthlyExportJob(input, m_report->criteria()->period(), exportFlow().progress()));
 }

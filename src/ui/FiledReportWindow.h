@@ -23,12 +23,9 @@ public:
 
 protected:
     void runQueries(const Criteria& criteria, RunOrigin origin) override;
-    void exportResults() override;
-    void departmentChosen() override;
     void updateRunActions() override;
     void arrangeOwn(const ResultGeometry& geometry, const TwipsScale& scale) override;
     const std::optional<Criteria>& ranCriteria() const override;
-    std::optional<FoundRow> showMatch(TicketCategory category, const QString& text, int from) override;
 
 private:
     FiledReportWindow(Database& db, const SessionInfo& session, Prompts& prompts, std::unique_ptr<FiledReport> report,
@@ -36,6 +33,9 @@ private:
     void runFinished(const Criteria& criteria, WorkEnd end, ReadLists read,
                      const std::vector<FiledConfirmation>& confirmations);
     void showTotals();
+    // A department click empties 未开票 and 已开票 until the next run.
+    void clearForDepartment();
+    void exportResults();
     // 撤销报税: the confirmations of the query's department and month; a reversal queries again.
     void unfileQueried();
 

@@ -15,6 +15,8 @@
 #include "ui/CategoryPanel.h"
 #include "ui/CriteriaPanel.h"
 #include "ui/DeductionDialog.h"
+#include "ui/ExportFlow.h"
+#include "ui/FindController.h"
 #include "ui/PagingBar.h"
 #include "ui/Prompts.h"
 #include "ui/ResultTabs.h"
@@ -64,6 +66,9 @@ StatisticsWindow::StatisticsWindow(Database& db, const SessionInfo& session, Pro
     tabs()->addPage(QStringLiteral("核对"), m_checkPanel);
     connect(tabs(), &ResultTabs::navigate, this, &StatisticsWindow::navigate);
     connect(buttonBar()->confirmButton(), &QPushButton::clicked, this, &StatisticsWindow::confirmListed);
+    connect(buttonBar()->exportButton(), &QPushButton::clicked, this, &StatisticsWindow::exportResults);
+    finder().lookIn({[this](TicketCategory category) -> const CategoryRows& { return m_run->pages(category).rows(); },
+                     [this](TicketCategory category, int index) { return showListRow(category, index); }});
     connect(summaryBand(), &SummaryBand::deductionClicked, this, &StatisticsWindow::showDeduction);
     // The exchange trail of a row of 已开票 or 补开票, and of a receipt the 核对 tab names.
     for (TicketCategory category : {TicketCategory::Invoiced, TicketCategory::Supplementary}) {
@@ -221,16 +226,12 @@ void StatisticsWindow::updateRunActions()
     buttonBar()->confirmButton()->setEnabled(runIsCurrent() && m_confirmable);
 }
 
-std::optional<ResultWindow::FoundRow> StatisticsWindow::showMatch(TicketCategory category, const QString& text,
-                                                                  int from)
+std::optional<int> StatisticsWindow::showListRow(TicketCategory category, int index)
 {
     PageModel& pages = m_run->pages(category);
-    const std::optional<int> index = findRow(pages.rows(), text, from);
-    if (!index)
-        return std::nullopt;
-    const int gridRow = pages.showRow(*index);
+    const int gridRow = pages.showRow(index);
     tabs()->panel(category)->pagingBar()->setLabel(pages.label());
-    return FoundRow{*index, gridRow};
+    return gridRow;
 }
 
 // Stamps what the run listed, for the run's department and month, whatever the controls show now.
@@ -297,6 +298,6 @@ void StatisticsWindow::exportResults()
     input.reportDeptName = ran.deptName;
     input.columns = report::gridColumns(m_run->grid(category));
     input.reportDate = QDate::currentDate();
-    runExportJob(categoryExportJob(input, ran.period(), exportProgress()));
+    exportFlow().run(categoryExportJob(input, ran.period(), exportFlow().progress()));
 }
 
