@@ -29,15 +29,38 @@ struct Story {
     Criteria picked;
     std::optional<Criteria> ran;
 
+    void update() { currency.update(picked, ran); }
     // A run of what the controls pick, shown when it ends.
-    void run()
+    Story& run()
     {
         currency.runStarts(picked);
         ran = picked;
         update();
+        return *this;
     }
-    void update() { currency.update(picked, ran); }
+    Story& pick(const std::function<void(Criteria&)>& change)
+    {
+        change(picked);
+        update();
+        return *this;
+    }
+    Story& pickGroup(const QString& group)
+    {
+        currency.groupPicked(group);
+        update();
+        return *this;
+    }
 };
+
+void otherMonth(Criteria& c)
+{
+    c.month = QStringLiteral("05");
+}
+
+void runMonth(Criteria& c)
+{
+    c.month = QStringLiteral("04");
+}
 
 struct CurrencyCase {
     const char* name;
@@ -49,106 +72,31 @@ struct CurrencyCase {
 
 const CurrencyCase kCurrencyCases[] = {
     {"before_the_first_run", kOtherDept, [](Story& s) { s.update(); }, false, false},
-    {"criteria_changed_before_the_first_run", kOtherDept,
-     [](Story& s) {
-         s.picked.month = QStringLiteral("05");
-         s.update();
-     },
-     false, false},
+    {"criteria_changed_before_the_first_run", kOtherDept, [](Story& s) { s.pick(otherMonth); }, false, false},
     {"the_run_on_show", kOtherDept, [](Story& s) { s.run(); }, false, true},
-    {"another_month_picked", kOtherDept,
-     [](Story& s) {
-         s.run();
-         s.picked.month = QStringLiteral("05");
-         s.update();
-     },
-     true, false},
+    {"another_month_picked", kOtherDept, [](Story& s) { s.run().pick(otherMonth); }, true, false},
     {"another_department_picked", kOtherDept,
-     [](Story& s) {
-         s.run();
-         s.picked.deptCode = QStringLiteral("200");
-         s.update();
-     },
+     [](Story& s) { s.run().pick([](Criteria& c) { c.deptCode = QStringLiteral("200"); }); }, true, false},
+    {"a_type_unticked", kOtherDept, [](Story& s) { s.run().pick([](Criteria& c) { c.typeNames.removeLast(); }); },
      true, false},
-    {"a_type_unticked", kOtherDept,
-     [](Story& s) {
-         s.run();
-         s.picked.typeNames.removeLast();
-         s.update();
-     },
-     true, false},
-    {"the_run_month_picked_again", kOtherDept,
-     [](Story& s) {
-         s.run();
-         s.picked.month = QStringLiteral("05");
-         s.update();
-         s.picked.month = QStringLiteral("04");
-         s.update();
-     },
-     false, true},
+    {"the_run_month_picked_again", kOtherDept, [](Story& s) { s.run().pick(otherMonth).pick(runMonth); }, false, true},
     {"the_department_name_is_only_a_caption", kOtherDept,
-     [](Story& s) {
-         s.run();
-         s.picked.deptName = QStringLiteral("改名");
-         s.update();
-     },
-     false, true},
-    {"a_new_run_of_the_changed_criteria", kOtherDept,
-     [](Story& s) {
-         s.run();
-         s.picked.month = QStringLiteral("05");
-         s.update();
-         s.run();
-     },
-     false, true},
+     [](Story& s) { s.run().pick([](Criteria& c) { c.deptName = QStringLiteral("改名"); }); }, false, true},
+    {"a_new_run_of_the_changed_criteria", kOtherDept, [](Story& s) { s.run().pick(otherMonth).run(); }, false, true},
     {"a_run_starting_clears_the_change_before_its_end", kOtherDept,
-     [](Story& s) {
-         s.run();
-         s.picked.month = QStringLiteral("05");
-         s.update();
-         s.currency.runStarts(s.picked);
-     },
-     false, true},
-    {"another_group_picked_in_the_panel", posGroups::kDeptCode,
-     [](Story& s) {
-         s.run();
-         s.currency.groupPicked(kOtherGroup);
-         s.update();
-     },
+     [](Story& s) { s.run().pick(otherMonth).currency.runStarts(s.picked); }, false, true},
+    {"another_group_picked_in_the_panel", posGroups::kDeptCode, [](Story& s) { s.run().pickGroup(kOtherGroup); },
      true, false},
     {"the_run_group_picked_again", posGroups::kDeptCode,
-     [](Story& s) {
-         s.run();
-         s.currency.groupPicked(kOtherGroup);
-         s.update();
-         s.currency.groupPicked(kRunGroup);
-         s.update();
-     },
-     false, true},
+     [](Story& s) { s.run().pickGroup(kOtherGroup).pickGroup(kRunGroup); }, false, true},
     {"the_picked_group_run", posGroups::kDeptCode,
-     [](Story& s) {
-         s.run();
-         s.currency.groupPicked(kOtherGroup);
-         s.update();
-         s.picked.posGroup = kOtherGroup;
-         s.run();
-     },
-     false, true},
+     [](Story& s) { s.run().pickGroup(kOtherGroup).pick([](Criteria& c) { c.posGroup = kOtherGroup; }).run(); }, false,
+     true},
     // The controls' criteria keep the group of the last run until the picked group runs.
     {"the_panel_group_counts_not_the_controls_group", posGroups::kDeptCode,
-     [](Story& s) {
-         s.run();
-         s.picked.posGroup = kOtherGroup;
-         s.update();
-     },
-     false, true},
+     [](Story& s) { s.run().pick([](Criteria& c) { c.posGroup = kOtherGroup; }); }, false, true},
     {"a_group_picked_for_another_department_counts_nothing", kOtherDept,
-     [](Story& s) {
-         s.run();
-         s.currency.groupPicked(kOtherGroup);
-         s.update();
-     },
-     false, true},
+     [](Story& s) { s.run().pickGroup(kOtherGroup); }, false, true},
 };
 
 class CriteriaChangedSinceTheRun : public ::testing::TestWithParam<CurrencyCase> {};
