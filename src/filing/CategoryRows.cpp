@@ -63,18 +63,29 @@ CategorySums sumRows(const CategoryRows& rows)
     return sums;
 }
 
+static bool rowHoldsText(const ListRow& row, const QString& text)
+{
+    for (const QString* field : {&row.payer, &row.receiptNo, &row.batchNo, &row.item})
+        if (field->contains(text, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 std::optional<int> findRow(const CategoryRows& rows, const QString& text, int from)
 {
-    const int count = rows.rowCount();
+    return findRow(rows.rowCount(), [&rows](int index) -> const ListRow& { return rows.rows[std::size_t(index)]; },
+                   text, from);
+}
+
+std::optional<int> findRow(int count, const std::function<const ListRow&(int)>& rowAt, const QString& text, int from)
+{
     if (text.isEmpty() || count == 0)
         return std::nullopt;
     from = std::max(from, 0) % count;
     for (int step = 0; step < count; ++step) {
-        const int index = (from + step) % count;
-        const ListRow& row = rows.rows[std::size_t(index)];
-        for (const QString* field : {&row.payer, &row.receiptNo, &row.batchNo, &row.item})
-            if (field->contains(text, Qt::CaseInsensitive))
-                return index;
+        const int position = (from + step) % count;
+        if (rowHoldsText(rowAt(position), text))
+            return position;
     }
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 #include <limits>
 #include <vector>
@@ -102,6 +103,8 @@ CategorySums sumRows(const CategoryRows& rows);
 // The first row from index `from` on (wrapping round to the start) whose payer, batch or
 // receipt number or item holds the text, case-insensitively; its index in rows.
 std::optional<int> findRow(const CategoryRows& rows, const QString& text, int from);
+// The same over `count` rows in another order: rowAt gives the row at each position.
+std::optional<int> findRow(int count, const std::function<const ListRow&(int)>& rowAt, const QString& text, int from);
 
 // Caption words of a category: 未开票 / 已开票 / 补开票.
 QString categoryTerm(TicketCategory category);

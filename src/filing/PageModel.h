@@ -1,9 +1,15 @@
 #pragma once
-// A category's list shown one page at a time in its grid.
+// A category's list shown one page at a time in its grid, in the statement's order or sorted by
+// a column. Sorting changes only what the pages show: rows() stays in the statement's order and
+// each row keeps its number (序). A position counts rows as shown, from 0, the totals row last.
 #include "filing/CategoryRows.h"
+#include "filing/RowOrder.h"
 #include "grid/GridModel.h"
 
 #include <QStringList>
+
+#include <optional>
+#include <vector>
 
 inline constexpr int kDefaultPageSize = 25000;
 
@@ -33,6 +39,17 @@ public:
     // Shows the page holding the list row of that index (from 0) unless it is shown already;
     // the row's grid row.
     int showRow(int index);
+    // The same for the row at that position.
+    int showPosition(int position);
+
+    // Sorts the whole list and shows page 1; a new list is in the statement's order again.
+    void sortBy(const RowSort& sort);
+    const RowSort& sort() const { return m_sort; }
+    // The list index of the row at a position, and of the current page's view row (from 0).
+    int listIndexAt(int position) const;
+    int listIndexOfViewRow(int viewRow) const { return listIndexAt((m_currentPage - 1) * m_pageSize + viewRow); }
+    // The first position from `from` on (wrapping round) whose row holds the text, as findRow.
+    std::optional<int> find(const QString& text, int from) const;
 
     int pageSize() const { return m_pageSize; }
     int pageCount() const { return m_pageCount; }
@@ -47,4 +64,7 @@ private:
     int m_currentPage = 0;
     QString m_label = kEmptyPageLabel;
     CategoryRows m_rows;
+    RowSort m_sort;
+    std::vector<int> m_order;      // data rows' list indices by position; empty in the statement's order
+    std::vector<int> m_positions;  // the inverse, made when first needed
 };

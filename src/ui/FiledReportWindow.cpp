@@ -67,12 +67,14 @@ FiledReportWindow::FiledReportWindow(Database& db, const SessionInfo& session, P
     connect(buttonBar()->exportButton(), &QPushButton::clicked, this, &FiledReportWindow::exportResults);
     connect(criteriaPanel(), &CriteriaPanel::departmentChosen, this, &FiledReportWindow::clearForDepartment);
     // One page holds every row: the grid row is the list index plus one, while the grid holds it.
-    finder().lookIn({[this](TicketCategory category) -> const CategoryRows& { return m_report->lists()[category]; },
-                     [this](TicketCategory category, int index) -> std::optional<int> {
-                         if (m_report->grid(category).gridRowCount() <= index + 1)
-                             return std::nullopt;
-                         return index + 1;
-                     }});
+    finder().searchWith({[this](TicketCategory category, const QString& text, int from) {
+                             return findRow(m_report->lists()[category], text, from);
+                         },
+                         [this](TicketCategory category, int index) -> std::optional<int> {
+                             if (m_report->grid(category).gridRowCount() <= index + 1)
+                                 return std::nullopt;
+                             return index + 1;
+                         }});
     connect(summaryBand(), &SummaryBand::deductionClicked, this, [this] {
         (new DeductionDialog(m_report->lists().deduction, runCaptions().dept, this))->show();
     });

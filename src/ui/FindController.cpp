@@ -37,15 +37,15 @@ void FindController::findNext()
         return;
     }
     const TicketCategory category = m_tabs->currentCategory();
-    const int from = m_lastFound && m_lastFound->category == category ? m_lastFound->index + 1 : 0;
-    const std::optional<int> index = m_rows.of ? findRow(m_rows.of(category), text, from) : std::nullopt;
-    const std::optional<int> gridRow = index ? m_rows.show(category, *index) : std::nullopt;
+    const int from = m_lastFound && m_lastFound->category == category ? m_lastFound->position + 1 : 0;
+    const std::optional<int> position = m_search.find ? m_search.find(category, text, from) : std::nullopt;
+    const std::optional<int> gridRow = position ? m_search.show(category, *position) : std::nullopt;
     if (!gridRow) {
         m_lastFound.reset();
         m_tell(systemMessage(QStringLiteral("未找到“%1”。").arg(text)));
         return;
     }
-    m_lastFound = Found{category, *index};
+    m_lastFound = Found{category, *position};
     select(category, *gridRow);
 }
 

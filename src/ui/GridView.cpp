@@ -52,6 +52,18 @@ GridView::GridView(GridModel& model, QWidget* parent) : QTableView(parent), m_mo
     setScale(TwipsScale::of(*this));
 }
 
+void GridView::offerSorting()
+{
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &GridView::sortRequested);
+}
+
+void GridView::showSort(int column, Qt::SortOrder order)
+{
+    horizontalHeader()->setSortIndicator(column == 0 ? -1 : column, order);
+}
+
 void GridView::setScale(const TwipsScale& scale)
 {
     m_scale = scale;

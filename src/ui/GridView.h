@@ -34,6 +34,13 @@ public:
     QList<int> columnWidthsTwips() const;
     // Remembered widths: ignored unless there is one per column; hidden columns stay hidden.
     void restoreColumnWidthsTwips(const QList<int>& widths);
+    // A header click then asks for a sort (sortRequested) besides selecting the column.
+    void offerSorting();
+    // The header's sort mark; none for column 0 (the rows' own order).
+    void showSort(int column, Qt::SortOrder order);
+
+signals:
+    void sortRequested(int column);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

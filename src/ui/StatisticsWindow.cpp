@@ -17,6 +17,7 @@
 #include "ui/DeductionDialog.h"
 #include "ui/ExportFlow.h"
 #include "ui/FindController.h"
+#include "ui/GridView.h"
 #include "ui/PagingBar.h"
 #include "ui/Prompts.h"
 #include "ui/ResultTabs.h"
@@ -67,15 +68,23 @@ StatisticsWindow::StatisticsWindow(Database& db, const SessionInfo& session, Pro
     connect(tabs(), &ResultTabs::navigate, this, &StatisticsWindow::navigate);
     connect(buttonBar()->confirmButton(), &QPushButton::clicked, this, &StatisticsWindow::confirmListed);
     connect(buttonBar()->exportButton(), &QPushButton::clicked, this, &StatisticsWindow::exportResults);
-    finder().lookIn({[this](TicketCategory category) -> const CategoryRows& { return m_run->pages(category).rows(); },
-                     [this](TicketCategory category, int index) { return showListRow(category, index); }});
+    // Find goes in the order shown.
+    finder().searchWith({[this](TicketCategory category, const QString& text, int from) {
+                             return m_run->pages(category).find(text, from);
+                         },
+                         [this](TicketCategory category, int position) { return showPosition(category, position); }});
     connect(summaryBand(), &SummaryBand::deductionClicked, this, &StatisticsWindow::showDeduction);
     // The exchange trail of a row of 已开票 or 补开票, and of a receipt the 核对 tab names.
     for (TicketCategory category : {TicketCategory::Invoiced, TicketCategory::Supplementary}) {
         offerTrail(*tabs()->panel(category)->grid(), db, prompts, [this, category](int viewRow) {
             const PageModel& pages = m_run->pages(category);
-            return trailReceiptOf(pages.rows(), (pages.currentPage() - 1) * pages.pageSize() + viewRow);
+            return trailReceiptOf(pages.rows(), pages.listIndexOfViewRow(viewRow));
         });
+    }
+    for (TicketCategory category : kAllCategories) {
+        GridView* grid = tabs()->panel(category)->grid();
+        grid->offerSorting();
+        connect(grid, &GridView::sortRequested, this, [this, category](int column) { sortCategory(category, column); });
     }
     connect(m_checkPanel, &CheckPanel::trailRequested, this, [this](qint64 id) { openTrail(this->db(), this->prompts(), id, this); });
 }
@@ -110,8 +119,10 @@ void StatisticsWindow::showPageLabels()
 {
     for (TicketCategory category : kAllCategories) {
         CategoryPanel* panel = tabs()->panel(category);
-        panel->pagingBar()->setLabel(m_run->pages(category).label());
-        panel->totalsLine()->show(m_run->pages(category).rows());
+        const PageModel& pages = m_run->pages(category);
+        panel->pagingBar()->setLabel(pages.label());
+        panel->totalsLine()->show(pages.rows());
+        panel->grid()->showSort(pages.sort().column, pages.sort().order);
     }
 }
 
@@ -226,12 +237,25 @@ void StatisticsWindow::updateRunActions()
     buttonBar()->confirmButton()->setEnabled(runIsCurrent() && m_confirmable);
 }
 
-std::optional<int> StatisticsWindow::showListRow(TicketCategory category, int index)
+std::optional<int> StatisticsWindow::showPosition(TicketCategory category, int position)
 {
     PageModel& pages = m_run->pages(category);
-    const int gridRow = pages.showRow(index);
+    const int gridRow = pages.showPosition(position);
     tabs()->panel(category)->pagingBar()->setLabel(pages.label());
     return gridRow;
+}
+
+// The whole category, every page, in the order of the clicked column; the lists stay as read.
+void StatisticsWindow::sortCategory(TicketCategory category, int column)
+{
+    PageModel& pages = m_run->pages(category);
+    if (!pages.rows().found() || ResultWindow::isWorking())
+        return;
+    pages.sortBy(nextSort(pages.sort(), column, category));
+    CategoryPanel* panel = tabs()->panel(category);
+    panel->pagingBar()->setLabel(pages.label());
+    panel->grid()->showSort(pages.sort().column, pages.sort().order);
+    panel->grid()->scrollToTop();
 }
 
 // Stamps what the run listed, for the run's department and month, whatever the controls show now.

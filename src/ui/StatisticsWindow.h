@@ -41,8 +41,9 @@ private:
                      QWidget* parent);
     void showPageLabels();
     void navigate(TicketCategory category, int index);
-    // Shows the page of the category's row at a list index; the grid row it shows in.
-    std::optional<int> showListRow(TicketCategory category, int index);
+    // Shows the page of the category's row at a position; the grid row it shows in.
+    std::optional<int> showPosition(TicketCategory category, int position);
+    void sortCategory(TicketCategory category, int column);
     void exportResults();
     void confirmListed();
     void showDeduction();

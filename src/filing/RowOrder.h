@@ -1,0 +1,26 @@
+#pragma once
+// The order a category's rows are shown in: the statement's, or sorted by one grid column.
+// Only what is shown changes; the lists, and so the exports and the confirmation, keep the
+// statement's order.
+#include "filing/CategoryRows.h"
+
+#include <Qt>
+#include <vector>
+
+struct RowSort {
+    int column = 0;   // the grid column; 0 (序) is the statement's order
+    Qt::SortOrder order = Qt::AscendingOrder;
+
+    bool isStatementOrder() const { return column == 0; }
+    bool operator==(const RowSort&) const = default;
+};
+
+// After a click on the header of `column`: another column sorts ascending, the same one again
+// reverses, 序 (and a column that can't be sorted, such as the hidden ID) goes back to the
+// statement's order.
+RowSort nextSort(const RowSort& current, int column, TicketCategory category);
+
+// The data rows' indices in the order the sort asks for, ties in the statement's order; the
+// totals row is not among them. Texts compare as a Chinese reader expects (pinyin, numbers by
+// value), dates as dates, amounts by value with an empty amount first.
+std::vector<int> sortedRows(const CategoryRows& rows, const RowSort& sort);
