@@ -24,7 +24,6 @@
 #include "ui/WaitPanel.h"
 #include "ui/WorkRunner.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
