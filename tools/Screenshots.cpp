@@ -3,7 +3,9 @@
 // the statistics window after a run with its 核对 tab, the 报税进度 board, and on the small screen
 // 报税趋势 and the exchange trail. Run by scripts/screenshots on the offscreen platform.
 // Usage: quorant-screenshots DEMO.sqlite OUT_DIR BACKGROUND.BMP
+#include "filing/CategoryGrid.h"
 #include "db/DemoDatabase.h"
+#include "ui/GridView.h"
 #include "ui/CriteriaPanel.h"
 #include "ui/ResultWindow.h"
 #include "filing/ExchangeTrail.h"
@@ -194,6 +196,13 @@ void run(const QString& database, const QDir& out, const QString& background, bo
     waitIdle(statistics);
     save(statistics, out, QStringLiteral("statistics-window") + suffix);
     if (smallScreen) {
+        // 未开票 sorted by 税额, largest first, as two clicks on its header leave it.
+        auto* uninvoiced = control<GridView>(statistics, QStringLiteral("MSFlexGrid1"));
+        const int taxColumn = amountColumns(TicketCategory::Uninvoiced).tax;
+        emit uninvoiced->sortRequested(taxColumn);
+        emit uninvoiced->sortRequested(taxColumn);
+        save(statistics, out, QStringLiteral("statistics-sorted") + suffix);
+        emit uninvoiced->sortRequested(0);
         saveTrail(*app.db, prompts, statistics, out);
         saveTrend(main, out);
         return;

@@ -33,6 +33,8 @@ void FiledReport::show(const Criteria& criteria, ReadLists read)
         m_lastFiledDate = read.lists.lastFiledDate;
     m_lists = std::move(read.lists);
     m_lists.lastFiledDate = m_lastFiledDate;
+    for (ShownOrder& order : m_orders)
+        order.reset();
     for (TicketCategory category : kAllCategories)
         takeGridRows(grid(category), std::move(read.shown[std::size_t(category)]), m_lists[category], 0,
                      m_lists[category].rowCount());
@@ -43,6 +45,17 @@ void FiledReport::abandon(const Criteria& criteria)
     m_criteria = criteria;
     m_lists = CategoryLists();
     m_lists.lastFiledDate = m_lastFiledDate;
+    for (ShownOrder& order : m_orders)
+        order.reset();
     for (TicketCategory category : kAllCategories)
         grid(category).setGridRowCount(1);
+}
+
+void FiledReport::sortBy(TicketCategory category, const RowSort& sort)
+{
+    const CategoryRows& list = m_lists[category];
+    ShownOrder& order = m_orders[std::size_t(category)];
+    order.sortBy(list, sort);
+    takeGridRows(grid(category), shownGridRows(list, order, 0, list.rowCount(), QueryMode::Filed), list, 0,
+                 list.rowCount());
 }

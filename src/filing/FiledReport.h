@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "filing/CategoryGrid.h"
 #include "filing/Criteria.h"
+#include "filing/RowOrder.h"
 #include "grid/GridModel.h"
 
 #include <array>
@@ -31,6 +32,10 @@ public:
     GridModel& grid(TicketCategory category) { return *m_grids[std::size_t(category)]; }
     const GridModel& grid(TicketCategory category) const { return *m_grids[std::size_t(category)]; }
     const CategoryLists& lists() const { return m_lists; }
+    // Shows the category's grid sorted (the lists keep the statement's order); a new run or an
+    // abandoned one shows the statement's order again.
+    void sortBy(TicketCategory category, const RowSort& sort);
+    const ShownOrder& order(TicketCategory category) const { return m_orders[std::size_t(category)]; }
     const std::optional<Criteria>& criteria() const { return m_criteria; }
     // "yyyy-mm-dd" of the last filed row read; keeps its value when a run finds nothing.
     const QString& lastFiledDate() const { return m_lastFiledDate; }
@@ -38,6 +43,7 @@ public:
 private:
     std::array<std::unique_ptr<GridModel>, 3> m_grids;
     CategoryLists m_lists;
+    std::array<ShownOrder, 3> m_orders;
     std::optional<Criteria> m_criteria;
     QString m_lastFiledDate;
 };

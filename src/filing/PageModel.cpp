@@ -25,9 +25,7 @@ void PageModel::setRows(CategoryRows rows)
 void PageModel::setRows(CategoryRows rows, GridRows firstPage)
 {
     m_rows = std::move(rows);
-    m_sort = RowSort{};
-    m_order.clear();
-    m_positions.clear();
+    m_order.reset();
     m_grid.setGridRowCount(1);
     if (!m_rows.found()) {
         m_label = kEmptyPageLabel;
@@ -43,16 +41,7 @@ void PageModel::showPage(int page)
 {
     const int first = (page - 1) * m_pageSize;   // index of the page's first row
     const int last = std::min(m_rows.rowCount(), first + m_pageSize);
-    if (m_order.empty()) {
-        showRowRange(m_grid, m_rows, first, last, QueryMode::Pending);
-    } else {
-        GridRows shown(isExchangeCategory(m_rows.category) ? 15 : 12);
-        for (int position = first; position < last; ++position) {
-            const int index = listIndexAt(position);
-            shown.append(categoryCells(m_rows.rows[std::size_t(index)], index + 1, m_rows.category, QueryMode::Pending));
-        }
-        takeGridRows(m_grid, std::move(shown), m_rows, first, last);
-    }
+    takeGridRows(m_grid, shownGridRows(m_rows, m_order, first, last, QueryMode::Pending), m_rows, first, last);
     m_label = pageLabel(page, m_pageCount);
 }
 
@@ -81,14 +70,7 @@ void PageModel::navigate(int index)
 
 int PageModel::showRow(int index)
 {
-    if (m_order.empty() || index >= m_rows.dataRowCount())
-        return showPosition(index);
-    if (m_positions.empty()) {
-        m_positions.resize(m_order.size());
-        for (std::size_t position = 0; position < m_order.size(); ++position)
-            m_positions[std::size_t(m_order[position])] = int(position);
-    }
-    return showPosition(m_positions[std::size_t(index)]);
+    return showPosition(m_order.positionOf(index));
 }
 
 int PageModel::showPosition(int position)
@@ -103,25 +85,14 @@ int PageModel::showPosition(int position)
 
 void PageModel::sortBy(const RowSort& sort)
 {
-    m_sort = sort;
-    m_order = sort.isStatementOrder() ? std::vector<int>{} : sortedRows(m_rows, sort);
-    m_positions.clear();
+    m_order.sortBy(m_rows, sort);
     if (!m_rows.found())
         return;
     m_currentPage = 1;
     showPage(1);
 }
 
-int PageModel::listIndexAt(int position) const
-{
-    if (m_order.empty() || position >= int(m_order.size()))
-        return position;   // the totals row stays last
-    return m_order[std::size_t(position)];
-}
-
 std::optional<int> PageModel::find(const QString& text, int from) const
 {
-    return findRow(
-        m_rows.rowCount(), [this](int position) -> const ListRow& { return m_rows.rows[std::size_t(listIndexAt(position))]; },
-        text, from);
+    return findShown(m_rows, m_order, text, from);
 }

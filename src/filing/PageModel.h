@@ -9,7 +9,6 @@
 #include <QStringList>
 
 #include <optional>
-#include <vector>
 
 inline constexpr int kDefaultPageSize = 25000;
 
@@ -44,10 +43,9 @@ public:
 
     // Sorts the whole list and shows page 1; a new list is in the statement's order again.
     void sortBy(const RowSort& sort);
-    const RowSort& sort() const { return m_sort; }
-    // The list index of the row at a position, and of the current page's view row (from 0).
-    int listIndexAt(int position) const;
-    int listIndexOfViewRow(int viewRow) const { return listIndexAt((m_currentPage - 1) * m_pageSize + viewRow); }
+    const RowSort& sort() const { return m_order.sort(); }
+    // The list index of the current page's view row (from 0).
+    int listIndexOfViewRow(int viewRow) const { return m_order.listIndexAt((m_currentPage - 1) * m_pageSize + viewRow); }
     // The first position from `from` on (wrapping round) whose row holds the text, as findRow.
     std::optional<int> find(const QString& text, int from) const;
 
@@ -64,7 +62,5 @@ private:
     int m_currentPage = 0;
     QString m_label = kEmptyPageLabel;
     CategoryRows m_rows;
-    RowSort m_sort;
-    std::vector<int> m_order;      // data rows' list indices by position; empty in the statement's order
-    std::vector<int> m_positions;  // the inverse, made when first needed
+    ShownOrder m_order;
 };

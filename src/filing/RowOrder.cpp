@@ -48,6 +48,7 @@ ColumnField fieldOf(int column, TicketCategory category)
 std::vector<int> textRanks(const std::vector<ListRow>& rows, int count, TextField field)
 {
     QHash<QString, int> distinctIndex;
+    distinctIndex.reserve(count);
     std::vector<int> distinctOfRow(static_cast<std::size_t>(count));
     QList<QString> distinct;
     for (int index = 0; index < count; ++index) {
@@ -127,4 +128,58 @@ std::vector<int> sortedRows(const CategoryRows& rows, const RowSort& sort)
     std::vector<int> statementOrder(static_cast<std::size_t>(count));
     std::iota(statementOrder.begin(), statementOrder.end(), 0);
     return statementOrder;
+}
+
+void ShownOrder::reset()
+{
+    m_sort = RowSort{};
+    m_order.clear();
+    m_positions.clear();
+}
+
+void ShownOrder::sortBy(const CategoryRows& rows, const RowSort& sort)
+{
+    reset();
+    m_sort = sort;
+    if (!sort.isStatementOrder())
+        m_order = sortedRows(rows, sort);
+}
+
+int ShownOrder::listIndexAt(int position) const
+{
+    if (m_order.empty() || position >= int(m_order.size()))
+        return position;   // the totals row stays last
+    return m_order[std::size_t(position)];
+}
+
+int ShownOrder::positionOf(int listIndex) const
+{
+    if (m_order.empty() || listIndex >= int(m_order.size()))
+        return listIndex;
+    if (m_positions.empty()) {
+        m_positions.resize(m_order.size());
+        for (std::size_t position = 0; position < m_order.size(); ++position)
+            m_positions[std::size_t(m_order[position])] = int(position);
+    }
+    return m_positions[std::size_t(listIndex)];
+}
+
+GridRows shownGridRows(const CategoryRows& rows, const ShownOrder& order, int first, int last, QueryMode mode)
+{
+    if (order.sort().isStatementOrder())
+        return categoryGridRows(rows, first, last, mode);
+    GridRows shown(isExchangeCategory(rows.category) ? 15 : 12);
+    for (int position = first; position < last; ++position) {
+        const int index = order.listIndexAt(position);
+        shown.append(categoryCells(rows.rows[std::size_t(index)], index + 1, rows.category, mode));
+    }
+    return shown;
+}
+
+std::optional<int> findShown(const CategoryRows& rows, const ShownOrder& order, const QString& text, int from)
+{
+    return findRow(
+        rows.rowCount(),
+        [&rows, &order](int position) -> const ListRow& { return rows.rows[std::size_t(order.listIndexAt(position))]; },
+        text, from);
 }

@@ -3,6 +3,9 @@
 // Only what is shown changes; the lists, and so the exports and the confirmation, keep the
 // statement's order.
 #include "filing/CategoryRows.h"
+#include "grid/GridModel.h"
+
+#include <optional>
 
 #include <Qt>
 #include <vector>
@@ -24,3 +27,26 @@ RowSort nextSort(const RowSort& current, int column, TicketCategory category);
 // totals row is not among them. Texts compare as a Chinese reader expects (pinyin, numbers by
 // value), dates as dates, amounts by value with an empty amount first.
 std::vector<int> sortedRows(const CategoryRows& rows, const RowSort& sort);
+
+// Where each row of a list stands as shown. A position counts the rows as shown, from 0, the
+// totals row last.
+class ShownOrder {
+public:
+    // Back to the statement's order.
+    void reset();
+    void sortBy(const CategoryRows& rows, const RowSort& sort);
+    const RowSort& sort() const { return m_sort; }
+
+    int listIndexAt(int position) const;
+    int positionOf(int listIndex) const;
+
+private:
+    RowSort m_sort;
+    std::vector<int> m_order;              // data rows' list indices by position; empty: the statement's order
+    mutable std::vector<int> m_positions;  // the inverse, made when first needed
+};
+
+// The grid rows at the positions [first, last), each with its number in the list.
+GridRows shownGridRows(const CategoryRows& rows, const ShownOrder& order, int first, int last, QueryMode mode);
+// The first position from `from` on (wrapping round) whose row holds the text, as findRow.
+std::optional<int> findShown(const CategoryRows& rows, const ShownOrder& order, const QString& text, int from);

@@ -13,6 +13,7 @@
 #include "ui/DeductionDialog.h"
 #include "ui/ExportFlow.h"
 #include "ui/FindController.h"
+#include "ui/GridView.h"
 #include "ui/SummaryBand.h"
 #include "filing/CategoryGrid.h"
 #include "ui/CategoryPanel.h"
@@ -66,22 +67,28 @@ FiledReportWindow::FiledReportWindow(Database& db, const SessionInfo& session, P
     connect(m_unfile, &QPushButton::clicked, this, &FiledReportWindow::unfileQueried);
     connect(buttonBar()->exportButton(), &QPushButton::clicked, this, &FiledReportWindow::exportResults);
     connect(criteriaPanel(), &CriteriaPanel::departmentChosen, this, &FiledReportWindow::clearForDepartment);
-    // One page holds every row: the grid row is the list index plus one, while the grid holds it.
+    // One page holds every row: the grid row is the position plus one, while the grid holds it.
     finder().searchWith({[this](TicketCategory category, const QString& text, int from) {
-                             return findRow(m_report->lists()[category], text, from);
+                             return findShown(m_report->lists()[category], m_report->order(category), text, from);
                          },
-                         [this](TicketCategory category, int index) -> std::optional<int> {
-                             if (m_report->grid(category).gridRowCount() <= index + 1)
+                         [this](TicketCategory category, int position) -> std::optional<int> {
+                             if (m_report->grid(category).gridRowCount() <= position + 1)
                                  return std::nullopt;
-                             return index + 1;
+                             return position + 1;
                          }});
     connect(summaryBand(), &SummaryBand::deductionClicked, this, [this] {
         (new DeductionDialog(m_report->lists().deduction, runCaptions().dept, this))->show();
     });
     // The exchange trail of a row of 已开票 or 补开票: every row is on the one page.
     for (TicketCategory category : {TicketCategory::Invoiced, TicketCategory::Supplementary}) {
-        offerTrail(*tabs()->panel(category)->grid(), db, prompts,
-                   [this, category](int viewRow) { return trailReceiptOf(m_report->lists()[category], viewRow); });
+        offerTrail(*tabs()->panel(category)->grid(), db, prompts, [this, category](int viewRow) {
+            return trailReceiptOf(m_report->lists()[category], m_report->order(category).listIndexAt(viewRow));
+        });
+    }
+    for (TicketCategory category : kAllCategories) {
+        GridView* grid = tabs()->panel(category)->grid();
+        grid->offerSorting();
+        connect(grid, &GridView::sortRequested, this, [this, category](int column) { sortCategory(category, column); });
     }
 }
 
@@ -164,10 +171,25 @@ const std::optional<Criteria>& FiledReportWindow::ranCriteria() const
     return m_report->criteria();
 }
 
+void FiledReportWindow::sortCategory(TicketCategory category, int column)
+{
+    if (m_gridsCleared || isWorking() || !m_report->lists()[category].found())
+        return;
+    const RowSort sort = nextSort(m_report->order(category).sort(), column, category);
+    m_report->sortBy(category, sort);
+    GridView* grid = tabs()->panel(category)->grid();
+    grid->showSort(sort.column, sort.order);
+    grid->scrollToTop();
+}
+
 void FiledReportWindow::showTotals()
 {
-    for (TicketCategory category : kAllCategories)
-        tabs()->panel(category)->totalsLine()->show(m_report->lists()[category]);
+    for (TicketCategory category : kAllCategories) {
+        CategoryPanel* panel = tabs()->panel(category);
+        panel->totalsLine()->show(m_report->lists()[category]);
+        const RowSort& sort = m_report->order(category).sort();
+        panel->grid()->showSort(sort.column, sort.order);
+    }
 }
 
 void FiledReportWindow::exportResults()

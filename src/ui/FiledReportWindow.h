@@ -32,10 +32,12 @@ private:
                       QWidget* parent);
     void runFinished(const Criteria& criteria, WorkEnd end, ReadLists read,
                      const std::vector<FiledConfirmation>& confirmations);
+    // The totals lines and the headers' sort marks of what is shown.
     void showTotals();
     // A department click empties 未开票 and 已开票 until the next run.
     void clearForDepartment();
     void exportResults();
+    void sortCategory(TicketCategory category, int column);
     // 撤销报税: the confirmations of the query's department and month; a reversal queries again.
     void unfileQueried();
 

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QUrl>
 #include <QMessageBox>
 #include <QPushButton>
@@ -34,25 +36,48 @@ static QString boxTitle(const Message& message)
     return message.title.isEmpty() ? QApplication::applicationDisplayName() : message.title;
 }
 
+int titleRoom(const QString& title)
+{
+    // Title bars often use a larger, bold font; the icon and the close button need room too.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    constexpr int kIconAndButtons = 120;   // pixels
+    return QFontMetrics(titleFont).horizontalAdvance(title) + kIconAndButtons;
+}
+
+std::unique_ptr<QMessageBox> messageBox(QWidget* parent, const Message& message, const QString& text,
+                                        QMessageBox::StandardButtons buttons)
+{
+    auto box = std::make_unique<QMessageBox>(boxIcon(message.icon), boxTitle(message), text, buttons, parent);
+    const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
+        {QMessageBox::Ok, "确定"}, {QMessageBox::Yes, "是"}, {QMessageBox::No, "否"}};
+    for (const auto& [standard, caption] : captions)
+        if (QAbstractButton* button = box->button(standard))
+            button->setText(QString::fromUtf8(caption));
+    // QMessageBox sizes itself by its text; a spacer across its grid holds the title's width.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(titleRoom(box->windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    return box;
+}
+
 void Prompts::inform(QWidget* parent, const Message& message)
 {
-    QMessageBox box(boxIcon(message.icon), boxTitle(message), message.text, QMessageBox::Ok, parent);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-    box.exec();
+    messageBox(parent, message, message.text, QMessageBox::Ok)->exec();
 }
 
 void Prompts::informExported(QWidget* parent, const Message& message, const QString& path)
 {
-    QMessageBox box(boxIcon(message.icon), boxTitle(message), exportedText(message, path), QMessageBox::Ok, parent);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-    QPushButton* openFile = box.addButton(QStringLiteral("打开文件"), QMessageBox::ActionRole);
-    QPushButton* openFolder = box.addButton(QStringLiteral("打开所在文件夹"), QMessageBox::ActionRole);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.exec();
+    const auto box = messageBox(parent, message, exportedText(message, path), QMessageBox::Ok);
+    QPushButton* openFile = box->addButton(QStringLiteral("打开文件"), QMessageBox::ActionRole);
+    QPushButton* openFolder = box->addButton(QStringLiteral("打开所在文件夹"), QMessageBox::ActionRole);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->exec();
     const QFileInfo file(path);
-    if (box.clickedButton() == openFile)
+    if (box->clickedButton() == openFile)
         openOrTell(parent, file.absoluteFilePath());
-    else if (box.clickedButton() == openFolder)
+    else if (box->clickedButton() == openFolder)
         openOrTell(parent, file.absolutePath());
 }
 
@@ -71,12 +96,9 @@ QString exportedText(const Message& message, const QString& path)
 
 bool Prompts::ask(QWidget* parent, const Message& message)
 {
-    QMessageBox box(boxIcon(message.icon), boxTitle(message), message.text,
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("否"));
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    const auto box = messageBox(parent, message, message.text, QMessageBox::Yes | QMessageBox::No);
+    box->setDefaultButton(QMessageBox::No);
+    return box->exec() == QMessageBox::Yes;
 }
 
 QString Prompts::saveFileName(QWidget* parent, const QString& title, const QString& proposedName,

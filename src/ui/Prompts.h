@@ -3,8 +3,10 @@
 // the texts and answer 是/否 or give a path.
 #include "db/Message.h"
 
+#include <QMessageBox>
 #include <QString>
 #include <exception>
+#include <memory>
 
 class DbError;
 class QWidget;
@@ -37,6 +39,12 @@ private:
 
 // The export message's text with the file's full path on a line of its own.
 QString exportedText(const Message& message, const QString& path);
+// A message box as the program shows them: Chinese buttons, and wide enough that a window
+// manager's title bar, with its own font, icon and buttons, shows the whole title.
+std::unique_ptr<QMessageBox> messageBox(QWidget* parent, const Message& message, const QString& text,
+                                        QMessageBox::StandardButtons buttons);
+// The width a box keeps free for its title.
+int titleRoom(const QString& title);
 
 // Qt's file-dialog filter from the classic "描述|*.a;*.b" form, one entry per pair
 // ("描述1|*.a|描述2|*.b;*.c").

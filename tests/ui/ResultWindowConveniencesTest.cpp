@@ -20,6 +20,7 @@
 #include "ResultWindowFixture.h"
 #include "support/CaseName.h"
 #include "support/FileBytes.h"
+#include "support/Workbook.h"
 #include "support/UnwritableStore.h"
 
 #include <QAction>
@@ -486,7 +487,24 @@ TEST_F(ResultWindowConveniencesTest, AMonthByKeyboard)
     auto window = open();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "shortcuts act in the active window";
-    chooseApril(*window);
+    // Tab to the year, type it; Tab to the month, type it; Tab past the filter into the tree,
+    // arrow down to 财务部 and choose it with Enter.
+    const auto tabTo = [&window](const QString& name) {
+        for (int step = 0; step < 30 && QApplication::focusWidget() != control(*window, name); ++step)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Tab);
+        return QApplication::focusWidget() == control(*window, name);
+    };
+    ASSERT_TRUE(tabTo(QStringLiteral("Combo1")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2020"));
+    ASSERT_TRUE(tabTo(QStringLiteral("Combo2")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("04"));
+    ASSERT_TRUE(tabTo(QStringLiteral("TreeView1")));
+    QTreeWidget* deptTree = window->criteriaPanel()->tree();
+    for (int step = 0; step < 10 && deptTree->currentItem() != node(*window, QStringLiteral("100")); ++step)
+        QTest::keyClick(deptTree, Qt::Key_Down);
+    QTest::keyClick(deptTree, Qt::Key_Return);
+    EXPECT_EQ(window->criteriaPanel()->dept().code, QStringLiteral("100"));
+    EXPECT_EQ(window->criteriaPanel()->period().text(), QStringLiteral("202004"));
     EXPECT_TRUE(node(*window, QStringLiteral("100"))->font(0).bold());
     EXPECT_FALSE(node(*window, QStringLiteral("210002"))->font(0).bold());
 
@@ -540,6 +558,84 @@ TEST_F(ResultWindowConveniencesTest, AMonthByKeyboard)
     EXPECT_EQ(window->criteriaPanel()->dept().code, QStringLiteral("210002"));
     EXPECT_TRUE(node(*window, QStringLiteral("210002"))->font(0).bold());
     EXPECT_FALSE(node(*window, QStringLiteral("100"))->font(0).bold());
+}
+
+// A click on a header's middle, as a user sorts.
+void clickHeader(GridView& grid, int column)
+{
+    QHeaderView* header = grid.horizontalHeader();
+    const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
+}
+
+TEST_F(ResultWindowConveniencesTest, AHeaderClickSortsTheWholeCategoryAndTheExportAndConfirmationStayAsRead)
+{
+    const std::pair<const char*, const char*> receiptsPaid[] = {
+        {"U1", "张三"}, {"U2", "李四"}, {"U3", "王五"}, {"U4", "阿里"}, {"U5", "赵六"}};
+    for (const auto& [number, payer] : receiptsPaid)
+        addPaidBy(QString::fromLatin1(number), QString::fromUtf8(payer));
+    auto window = open(2);   // six rows with the totals row: three pages
+    chooseApril(*window);
+    click(*window, QStringLiteral("Command5"));
+    click(*window, QStringLiteral("Image2_2"));   // page 2, so that sorting turns back to page 1
+    GridView* grid = view(*window);
+    const GridModel& model = grid->gridModel();
+    constexpr int kPayer = 5;
+    const auto shownNumbers = [&model] { return QStringList{model.text(1, 2), model.text(2, 2)}; };
+    struct Step {
+        int column;
+        QStringList firstPage;   // 票据编号 of the two rows on page 1
+        QString firstNumber;     // 序 of the first row
+        int indicator;           // the header's sort mark, -1 for none
+        Qt::SortOrder order;
+    };
+    const Step steps[] = {
+        {kPayer, {QStringLiteral("U4"), QStringLiteral("U2")}, QStringLiteral("4"), kPayer, Qt::AscendingOrder},
+        {kPayer, {QStringLiteral("U5"), QStringLiteral("U1")}, QStringLiteral("5"), kPayer, Qt::DescendingOrder},
+        {0, {QStringLiteral("U1"), QStringLiteral("U2")}, QStringLiteral("1"), -1, Qt::AscendingOrder},
+    };
+    for (const Step& step : steps) {
+        clickHeader(*grid, step.column);
+        EXPECT_EQ(labelText(*window, QStringLiteral("Label19")), QStringLiteral("第 01 页 共 03 页"));
+        EXPECT_EQ(shownNumbers(), step.firstPage) << step.column;
+        EXPECT_EQ(model.text(1, 0), step.firstNumber) << "each row keeps its 序";
+        EXPECT_EQ(grid->horizontalHeader()->sortIndicatorSection(), step.indicator);
+        if (step.indicator >= 0)
+            EXPECT_EQ(grid->horizontalHeader()->sortIndicatorOrder(), step.order);
+    }
+
+    // Sorted by payer, the export and the confirmation still take the rows as the statement read them.
+    clickHeader(*grid, kPayer);
+    QTemporaryDir folder;
+    prompts.savePath = folder.filePath(QStringLiteral("四月.xlsx"));
+    click(*window, QStringLiteral("Command2"));
+    ASSERT_TRUE(QFileInfo::exists(prompts.savePath));
+    const ReadBackWorkbook workbook = readWorkbook(prompts.savePath);
+    ASSERT_FALSE(workbook.sheets.isEmpty());
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(workbook.sheets[0].cell(5 + row, 3).value(QStringLiteral("v")).toString(),
+                  QString::fromLatin1(receiptsPaid[row].first));
+    prompts.answer = true;
+    click(*window, QStringLiteral("Command3"));
+    EXPECT_EQ(f.count(schema::receipt::table, QStringLiteral("报税日期 is not null")), 5);
+
+    // A new run comes in the statement's order, without a sort mark.
+    click(*window, QStringLiteral("Command5"));
+    EXPECT_EQ(grid->horizontalHeader()->sortIndicatorSection(), -1);
+
+    // The filed window sorts its one page the same way, and find goes in the order shown.
+    FiledReportWindow filed(f.db(), session, prompts);
+    filed.show();
+    chooseApril(filed);
+    click(filed, QStringLiteral("Command5"));
+    GridView* filedGrid = view(filed);
+    clickHeader(*filedGrid, kPayer);
+    EXPECT_EQ(filedGrid->gridModel().text(1, 2), QStringLiteral("U4"));
+    EXPECT_EQ(filedGrid->gridModel().text(1, 0), QStringLiteral("4"));
+    EXPECT_EQ(filedGrid->gridModel().text(6, 1), QStringLiteral("合计"));
+    filed.findBar()->edit()->setText(QStringLiteral("张三"));
+    filed.findNext();
+    EXPECT_EQ(filedGrid->currentIndex().row(), 3) << "阿里 李四 王五 张三 赵六";
 }
 
 } // namespace

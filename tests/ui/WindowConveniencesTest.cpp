@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -154,6 +155,34 @@ TEST(ExportMessage, KeepsItsTextAndAddsTheFullPath)
     const QString path = dir.filePath(QStringLiteral("四月.xlsx"));
     EXPECT_EQ(exportedText(done, path),
               QStringLiteral("财务部本月未开票税额报表导出成功！\n\n文件：") + QDir::toNativeSeparators(path));
+}
+
+// A window manager draws the title in its own, often larger font beside its buttons: a box with
+// a short text still leaves the title room.
+TEST(MessageBoxes, LeaveTheirTitleRoomAndSpeakChinese)
+{
+    struct Case {
+        const char* title;
+        const char* text;
+        QMessageBox::StandardButtons buttons;
+    };
+    const Case cases[] = {
+        {"系统提示", "好", QMessageBox::Ok},
+        {"Quorant系统：报税确认前的核对", "仍要报税确认吗？", QMessageBox::Yes | QMessageBox::No},
+        {"系统", "一行很长的说明文字，比标题长得多，用来确认宽度仍由正文决定而不是被标题的空间缩小。", QMessageBox::Ok},
+    };
+    for (const Case& c : cases) {
+        const Message message{QString::fromUtf8(c.title), QString::fromUtf8(c.text), MessageIcon::Information};
+        const auto box = messageBox(nullptr, message, message.text, c.buttons);
+        box->show();
+        QApplication::processEvents();
+        EXPECT_GE(box->width(), titleRoom(message.title)) << c.title;
+        EXPECT_EQ(box->windowTitle(), message.title);
+        for (QAbstractButton* button : box->buttons())
+            EXPECT_TRUE(QStringList({QStringLiteral("确定"), QStringLiteral("是"), QStringLiteral("否")}).contains(button->text()))
+                << button->text().toStdString();
+        box->close();
+    }
 }
 
 // The real save dialog, answered by a timer: it starts in the folder last saved into.
