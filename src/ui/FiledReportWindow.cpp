@@ -11,6 +11,8 @@
 #include "ui/UnfileDialog.h"
 #include "ui/CriteriaPanel.h"
 #include "ui/DeductionDialog.h"
+#include "ui/ExportFlow.h"
+#include "ui/FindController.h"
 #include "ui/GridView.h"
 #include "ui/SummaryBand.h"
 #include "filing/CategoryGrid.h"
@@ -63,6 +65,17 @@ FiledReportWindow::FiledReportWindow(Database& db, const SessionInfo& session, P
     m_unfile->setToolTip(QStringLiteral("撤销本部门本月的一次报税（报税人本人或系统维护人员）"));
     m_unfile->setEnabled(false);
     connect(m_unfile, &QPushButton::clicked, this, &FiledReportWindow::unfileQueried);
+    connect(buttonBar()->exportButton(), &QPushButton::clicked, this, &FiledReportWindow::exportResults);
+    connect(criteriaPanel(), &CriteriaPanel::departmentChosen, this, &FiledReportWindow::clearForDepartment);
+    // One page holds every row: the grid row is the position plus one, while the grid holds it.
+    finder().searchWith({[this](TicketCategory category, const QString& text, int from) {
+                             return findShown(m_report->lists()[category], m_report->order(category), text, from);
+                         },
+                         [this](TicketCategory category, int position) -> std::optional<int> {
+                             if (m_report->grid(category).gridRowCount() <= position + 1)
+                                 return std::nullopt;
+                             return position + 1;
+                         }});
     connect(summaryBand(), &SummaryBand::deductionClicked, this, [this] {
         (new DeductionDialog(m_report->lists().deduction, runCaptions().dept, this))->show();
     });
@@ -134,7 +147,7 @@ void FiledReportWindow::runFinished(const Criteria& criteria, WorkEnd end, ReadL
     tellUnfinished(end, QStringLiteral("已取消统计"));
 }
 
-void FiledReportWindow::departmentChosen()
+void FiledReportWindow::clearForDepartment()
 {
     m_report->grid(TicketCategory::Uninvoiced).setGridRowCount(1);
     m_report->grid(TicketCategory::Invoiced).setGridRowCount(1);
@@ -156,16 +169,6 @@ void FiledReportWindow::updateRunActions()
 const std::optional<Criteria>& FiledReportWindow::ranCriteria() const
 {
     return m_report->criteria();
-}
-
-std::optional<ResultWindow::FoundRow> FiledReportWindow::showMatch(TicketCategory category, const QString& text,
-                                                                   int from)
-{
-    // One page holds every row: the grid row is the position plus one.
-    const std::optional<int> position = findShown(m_report->lists()[category], m_report->order(category), text, from);
-    if (!position || m_report->grid(category).gridRowCount() <= *position + 1)
-        return std::nullopt;
-    return FoundRow{*position, *position + 1};
 }
 
 void FiledReportWindow::sortCategory(TicketCategory category, int column)
@@ -203,5 +206,5 @@ void FiledReportWindow::exportResults()
     input.departmentCaption = runCaptions().dept;
     input.lastFiledDate = m_report->lastFiledDate();
     input.today = QDate::currentDate();
-    runExportJob(monthlyExportJob(input, m_report->criteria()->period(), exportProgress()));
+    exportFlow().run(monthlyExportJob(input, m_report->criteria()->period(), exportFlow().progress()));
 }

@@ -23,12 +23,9 @@ public:
 
 protected:
     void runQueries(const Criteria& criteria, RunOrigin origin) override;
-    void exportResults() override;
-    void departmentChosen() override;
     void updateRunActions() override;
     void arrangeOwn(const ResultGeometry& geometry, const TwipsScale& scale) override;
     const std::optional<Criteria>& ranCriteria() const override;
-    std::optional<FoundRow> showMatch(TicketCategory category, const QString& text, int from) override;
 
 private:
     FiledReportWindow(Database& db, const SessionInfo& session, Prompts& prompts, std::unique_ptr<FiledReport> report,
@@ -37,6 +34,9 @@ private:
                      const std::vector<FiledConfirmation>& confirmations);
     // The totals lines and the headers' sort marks of what is shown.
     void showTotals();
+    // A department click empties 未开票 and 已开票 until the next run.
+    void clearForDepartment();
+    void exportResults();
     void sortCategory(TicketCategory category, int column);
     // 撤销报税: the confirmations of the query's department and month; a reversal queries again.
     void unfileQueried();

@@ -2,16 +2,17 @@
 
 #include "db/Database.h"
 #include "db/Message.h"
-#include "export/ExportJob.h"
 #include "filing/CategoryGrid.h"
-#include "filing/BackgroundJob.h"
 #include "filing/CriteriaSources.h"
 #include "filing/StatisticsRun.h"
 #include "grid/GridModel.h"
 #include "ui/ButtonBar.h"
+#include "ui/FailureMessages.h"
 #include "ui/CategoryPanel.h"
 #include "ui/CriteriaPanel.h"
+#include "ui/ExportFlow.h"
 #include "ui/FindBar.h"
+#include "ui/FindController.h"
 #include "ui/GridView.h"
 #include "ui/PanelStatusBar.h"
 #include "ui/PosGroupPanel.h"
@@ -22,19 +23,17 @@
 #include "ui/SummaryBand.h"
 #include "ui/WaitCursor.h"
 #include "ui/WaitPanel.h"
+#include "ui/WorkRunner.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QShortcut>
-#include <memory>
 
 ResultWindow::ResultWindow(Database& db, const SessionInfo& session, Prompts& prompts, const ResultWindowTexts& texts,
                            const std::array<GridModel*, 3>& grids, QWidget* parent)
@@ -46,8 +45,10 @@ ResultWindow::ResultWindow(Database& db, const SessionInfo& session, Prompts& pr
       m_posPanel(new PosGroupPanel(texts.mode, texts.runCaption, texts.posCloseImage, this)),
       m_statusBar(new PanelStatusBar(sessionPanelTexts(session) << QStringLiteral("Quorant 报税"),
                                      PanelStatusBar::Clock::Iso, this)),
-      m_waitPanel(new WaitPanel(texts.waitPanelName, this, QStringLiteral("正在进行票据信息统计，请稍等......"))), m_job(new BackgroundJob(this)),
-      m_findBar(new FindBar(this))
+      m_waitPanel(new WaitPanel(texts.waitPanelName, this, QStringLiteral("正在进行票据信息统计，请稍等......"))),
+      m_runner(new WorkRunner(this, m_waitPanel, {m_statusBar})), m_findBar(new FindBar(this)),
+      m_find(new FindController(this, m_findBar, m_tabs, [this](const Message& message) { inform(message); })),
+      m_export(new ExportFlow(this, m_buttons, prompts, *m_runner, [this](const Message& message) { inform(message); }))
 {
     setObjectName(texts.objectName);
     setWindowTitle(texts.title);
@@ -65,27 +66,16 @@ ResultWindow::ResultWindow(Database& db, const SessionInfo& session, Prompts& pr
     connect(m_criteria, &CriteriaPanel::departmentChosen, this, &ResultWindow::updateRunCurrency);
     connect(m_criteria, &CriteriaPanel::typesApplied, this, &ResultWindow::updateRunCurrency);
     connect(m_buttons->runButton(), &QPushButton::clicked, this, &ResultWindow::startRun);
-    connect(m_buttons->exportButton(), &QPushButton::clicked, this, &ResultWindow::exportResults);
     connect(m_buttons->exitButton(), &QPushButton::clicked, this, &QWidget::close);
     connect(m_posPanel, &PosGroupPanel::groupPicked, this, [this](const QString& group) {
-        m_pickedGroup = group;
+        m_currency.groupPicked(group);
         listGroupDevices(group);
         updateRunCurrency();
     });
     connect(m_posPanel, &PosGroupPanel::runRequested, this, &ResultWindow::runFromPosPanel);
     connect(m_posPanel, &PosGroupPanel::closeRequested, this, &ResultWindow::closePosPanel);
-    connect(m_waitPanel, &WaitPanel::cancelRequested, this, &ResultWindow::cancelWork);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &ResultWindow::cancelWork);
-    connect(m_job, &BackgroundJob::ended, this, &ResultWindow::endWork);
-    connect(m_job, &BackgroundJob::progressed, this, [this](const WorkProgress::Snapshot& progress) {
-        m_waitPanel->setText(progressText(progress));
-        QProgressBar* bar = m_buttons->progressBar();
-        if (m_barProgress && progress.total > 0) {
-            bar->setRange(0, int(progress.total));
-            bar->setValue(int(progress.done));
-            bar->show();
-        }
-    });
+    // The controls may have changed while the work ran (the status board chooses criteria).
+    connect(m_runner, &WorkRunner::idle, this, &ResultWindow::updateRunCurrency);
 
     for (GridModel* grid : grids)
         setUpCategoryGrid(*grid);
@@ -120,44 +110,16 @@ void ResultWindow::addShortcuts()
         posRun->setShortcut(QKeySequence(Qt::Key_F5));
         posRun->setToolTip(posRun->text() + QStringLiteral(" (F5)"));
     }
-    auto* find = new QAction(QStringLiteral("查找"), this);
-    find->setObjectName(QStringLiteral("FindAction"));
-    find->setShortcut(QKeySequence::Find);
-    connect(find, &QAction::triggered, this, &ResultWindow::openFind);
-    auto* next = new QAction(QStringLiteral("查找下一个"), this);
-    next->setObjectName(QStringLiteral("FindNextAction"));
-    next->setShortcut(QKeySequence(Qt::Key_F3));
-    connect(next, &QAction::triggered, this, &ResultWindow::findNext);
-    addActions({find, next});
-    connect(m_findBar, &FindBar::findNext, this, &ResultWindow::findNext);
 }
 
 void ResultWindow::openFind()
 {
-    m_findBar->open();
+    m_find->open();
 }
 
 void ResultWindow::findNext()
 {
-    const QString text = m_findBar->text();
-    if (text.isEmpty()) {
-        openFind();
-        return;
-    }
-    const TicketCategory category = m_tabs->currentCategory();
-    const int from = m_lastFound && m_lastFound->first == category ? m_lastFound->second + 1 : 0;
-    const std::optional<FoundRow> found = showMatch(category, text, from);
-    if (!found) {
-        m_lastFound.reset();
-        inform(systemMessage(QStringLiteral("未找到“%1”。").arg(text)));
-        return;
-    }
-    m_lastFound = std::make_pair(category, found->index);
-    GridView* view = m_tabs->panel(category)->grid();
-    const QModelIndex first = view->model()->index(found->gridRow - 1, 0);
-    view->setCurrentIndex(first);
-    view->selectRow(found->gridRow - 1);
-    view->scrollTo(first);
+    m_find->findNext();
 }
 
 void ResultWindow::remember(QSettings& store, const QString& user)
@@ -239,57 +201,6 @@ void ResultWindow::inform(const Message& message)
         m_prompts.inform(this, message);
 }
 
-void ResultWindow::runExportJob(const ExportJob& job)
-{
-    const ExportStart start = beginExport(
-        job,
-        [this](const QString& proposedName) {
-            m_buttons->hideForExport();
-            return m_prompts.saveFileName(this, QStringLiteral("导出Excel"), proposedName, kExportFileFilter);
-        },
-        [this](const QString& path) {
-            return m_prompts.ask(this, Message{kSystemTitle, replaceQuestion(path), MessageIcon::Question});
-        });
-    if (start.ended) {
-        if (start.ended->status != ExportStatus::NothingToExport)
-            exportEnded(*start.ended);
-        return;
-    }
-    auto outcome = std::make_shared<ExportOutcome>();
-    m_barProgress = true;
-    beginWork(QStringLiteral("正在写入工作簿…"), [this, job, outcome](WorkEnd end) {
-        m_barProgress = false;
-        if (end == WorkEnd::Cancelled)
-            *outcome = cancelledExport();
-        else if (end == WorkEnd::Failed)
-            *outcome = failedExport(job, *m_job->error());
-        exportEnded(*outcome);
-    });
-    m_job->start([job, path = start.path, outcome, worker = m_job] {
-        worker->progress().step(QStringLiteral("正在写入工作簿，已写行数"));   // the count alone says nothing
-        *outcome = writeExport(job, path, &worker->token());
-    });
-}
-
-void ResultWindow::exportEnded(const ExportOutcome& outcome)
-{
-    // Also after a failure or a cancel: the window goes back to a usable state.
-    m_buttons->progressBar()->hide();
-    m_buttons->showAfterExport();
-    if (outcome.status == ExportStatus::Written)
-        m_prompts.informExported(this, *outcome.message, outcome.path);
-    else
-        inform(*outcome.message);
-}
-
-std::function<void(int, int)> ResultWindow::exportProgress()
-{
-    return [job = m_job](int value, int maximum) {
-        job->checkCancelled();
-        job->progress().set(value, maximum);
-    };
-}
-
 void ResultWindow::chooseCriteria(const QString& deptCode, const ReportPeriod& period)
 {
     m_criteria->setPeriod(period);
@@ -299,69 +210,31 @@ void ResultWindow::chooseCriteria(const QString& deptCode, const ReportPeriod& p
 
 bool ResultWindow::isWorking() const
 {
-    return m_job->isRunning();
+    return m_runner->isWorking();
 }
 
 void ResultWindow::cancelWork()
 {
-    if (m_job->isRunning())
-        m_job->cancel();
+    m_runner->cancel();
 }
 
 void ResultWindow::startWork(const QString& step, DatabaseWork work, WorkEnded ended)
 {
-    beginWork(step, std::move(ended));
-    m_job->startOnDatabase(m_db.target(), [work = std::move(work), progress = &m_job->progress()](Database& db) {
-        work(db, *progress);
-    });
-}
-
-void ResultWindow::beginWork(const QString& step, WorkEnded ended)
-{
-    m_workEnded = std::move(ended);
-    setInputBlocked(true);
-    m_waitPanel->start(step);
-}
-
-void ResultWindow::endWork(WorkEnd end)
-{
-    setInputBlocked(false);
-    m_waitPanel->hide();
-    if (const WorkEnded ended = std::exchange(m_workEnded, {}))
-        ended(end);
-    // The controls may have changed while the work ran (the status board chooses criteria).
-    updateRunCurrency();
-}
-
-// Disabled, not hidden: the window keeps painting what it shows, and nothing can change the
-// criteria or start other work.
-void ResultWindow::setInputBlocked(bool blocked)
-{
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child != m_waitPanel && child != m_statusBar)
-            child->setEnabled(!blocked);
-    }
-    if (blocked)
-        setCursor(Qt::BusyCursor);
-    else
-        unsetCursor();
+    m_runner->startOnDatabase(m_db.target(), step, std::move(work), std::move(ended));
 }
 
 void ResultWindow::tellUnfinished(WorkEnd end, const QString& cancelText)
 {
     if (end == WorkEnd::Cancelled)
         inform(systemMessage(cancelText));
-    else if (end == WorkEnd::Failed && m_job->error())
-        inform(failureMessage(*m_job->error()));
+    else if (end == WorkEnd::Failed && m_runner->job().error())
+        inform(failureMessage(*m_runner->job().error()));
 }
 
 void ResultWindow::stopWork()
 {
     m_closing = true;
-    if (m_job->isRunning()) {
-        m_job->cancel();
-        m_job->wait();
-    }
+    m_runner->cancelAndWait();
 }
 
 
@@ -374,7 +247,6 @@ void ResultWindow::pickPeriod(PeriodPick pick)
 void ResultWindow::chooseDepartment()
 {
     m_tabs->setDeptCaptions(deptLabelText(m_criteria->dept().name));
-    departmentChosen();
 }
 
 void ResultWindow::startRun()
@@ -463,21 +335,17 @@ void ResultWindow::runChecked(const Criteria& criteria, RunOrigin origin)
     for (TicketCategory category : kAllCategories)
         m_runCaptions.titles[std::size_t(category)] = m_tabs->caption(category);
     m_runCaptions.dept = m_tabs->deptCaption();
-    m_pickedGroup = criteria.posGroup;
-    m_criteriaChanged = false;
+    m_currency.runStarts(criteria);
     m_summary->showRunNote(QString());
-    m_lastFound.reset();
+    m_find->restart();
     rememberCriteria();
     runQueries(criteria, origin);
 }
 
 void ResultWindow::updateRunCurrency()
 {
-    const std::optional<Criteria>& ran = ranCriteria();
-    Criteria now = criteria();
-    now.posGroup = m_pickedGroup;
-    m_criteriaChanged = ran && !listsTheSame(now, *ran);
-    m_summary->showCriteriaChanged(m_criteriaChanged);
+    m_currency.update(criteria(), ranCriteria());
+    m_summary->showCriteriaChanged(m_currency.changed());
     updateRunActions();
 }
 

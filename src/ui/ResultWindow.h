@@ -2,8 +2,11 @@
 // What the statistics window and the filed-report window share: the top band, the criteria
 // panel, the result tabs, the button bar, the POS group panel and the status bar, laid out by
 // ResultLayout; the load of the criteria; the run button's checks and the POS panel's flow.
-// Each window adds what its run does.
+// Background work, find and 导出Excel are parts of their own (WorkRunner, FindController,
+// ExportFlow); whether the criteria changed since the run is RunCurrency's decision. Each
+// window adds what its run does.
 #include "filing/Criteria.h"
+#include "filing/RunCurrency.h"
 #include "ui/ResultLayout.h"
 #include "ui/ResultMemory.h"
 
@@ -12,13 +15,12 @@
 #include <functional>
 #include <optional>
 
-class BackgroundJob;
 class ButtonBar;
-struct ExportJob;
-struct ExportOutcome;
 class CriteriaPanel;
 class Database;
+class ExportFlow;
 class FindBar;
+class FindController;
 class GridModel;
 class PosGroupPanel;
 class Prompts;
@@ -29,6 +31,7 @@ struct Message;
 struct SessionInfo;
 class WaitPanel;
 class WorkProgress;
+class WorkRunner;
 enum class WorkEnd;
 
 struct ResultWindowTexts {
@@ -73,20 +76,11 @@ protected:
     enum class RunOrigin { RunButton, PosPanel };
     // The window's own run, after every check passed.
     virtual void runQueries(const Criteria& criteria, RunOrigin origin) = 0;
-    virtual void exportResults() = 0;
-    virtual void departmentChosen() {}
     // The criteria the lists on show were run with; nothing before the first run.
     virtual const std::optional<Criteria>& ranCriteria() const = 0;
     // What acts on the run on show (导出Excel, 报税确认) is enabled only while the controls still
     // pick that run's lists; called whenever either may have changed.
     virtual void updateRunActions();
-    struct FoundRow {
-        int index;     // the position in the category as shown, from 0
-        int gridRow;   // where it now shows
-    };
-    // Finds the text in the category from list index `from` on (wrapping round) and shows the
-    // row's page.
-    virtual std::optional<FoundRow> showMatch(TicketCategory category, const QString& text, int from) = 0;
     // Elements only one window has, placed after the shared ones.
     virtual void arrangeOwn(const ResultGeometry&, const TwipsScale&) {}
 
@@ -99,17 +93,15 @@ protected:
     };
     const RunCaptions& runCaptions() const { return m_runCaptions; }
     // False while the department, period, types or POS group differ from the run's.
-    bool runIsCurrent() const { return ranCriteria() && !m_criteriaChanged; }
+    bool runIsCurrent() const { return m_currency.current(); }
     Database& db() const { return m_db; }
     const SessionInfo& session() const { return m_session; }
     Prompts& prompts() const { return m_prompts; }
     SummaryBand* summaryBand() const { return m_summary; }
     void inform(const Message& message);
-    // 导出Excel: the buttons hidden while the user names the file and the workbook is written,
-    // the progress bar moving, then the outcome told.
-    void runExportJob(const ExportJob& job);
-    // The writer's progress, for the progress bar; it also stops the writer on a cancel.
-    std::function<void(int value, int maximum)> exportProgress();
+    // Where each window's find looks and how it shows a found row.
+    FindController& finder() const { return *m_find; }
+    ExportFlow& exportFlow() const { return *m_export; }
 
     using DatabaseWork = std::function<void(Database& db, WorkProgress& progress)>;
     using WorkEnded = std::function<void(WorkEnd end)>;
@@ -139,10 +131,6 @@ private:
     void closePosPanel();
     void runChecked(const Criteria& criteria, RunOrigin origin);
     void updateRunCurrency();
-    void beginWork(const QString& step, WorkEnded ended);
-    void endWork(WorkEnd end);
-    void setInputBlocked(bool blocked);
-    void exportEnded(const ExportOutcome& outcome);
     void addShortcuts();
     void rememberCriteria();
 
@@ -156,18 +144,16 @@ private:
     PosGroupPanel* m_posPanel;
     PanelStatusBar* m_statusBar;
     WaitPanel* m_waitPanel;
-    BackgroundJob* m_job;
-    WorkEnded m_workEnded;
-    bool m_barProgress = false;   // the work moves the progress bar (exports)
+    WorkRunner* m_runner;
     bool m_closing = false;
     FindBar* m_findBar;
-    std::optional<std::pair<TicketCategory, int>> m_lastFound;
+    FindController* m_find;
+    ExportFlow* m_export;
     std::optional<ResultMemory> m_memory;
     QStringList m_deviceSerials;   // DeviceFilter, set by the POS panel's run
     QString m_posGroup;            // the group of the POS panel's run
-    QString m_pickedGroup;         // the group last picked in the POS panel
     RunCaptions m_runCaptions;
-    bool m_criteriaChanged = false;
+    RunCurrency m_currency;
     ResultGeometry m_geometry;
 };
 

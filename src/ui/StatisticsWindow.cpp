@@ -15,6 +15,8 @@
 #include "ui/CategoryPanel.h"
 #include "ui/CriteriaPanel.h"
 #include "ui/DeductionDialog.h"
+#include "ui/ExportFlow.h"
+#include "ui/FindController.h"
 #include "ui/GridView.h"
 #include "ui/PagingBar.h"
 #include "ui/Prompts.h"
@@ -65,6 +67,12 @@ StatisticsWindow::StatisticsWindow(Database& db, const SessionInfo& session, Pro
     tabs()->addPage(QStringLiteral("核对"), m_checkPanel);
     connect(tabs(), &ResultTabs::navigate, this, &StatisticsWindow::navigate);
     connect(buttonBar()->confirmButton(), &QPushButton::clicked, this, &StatisticsWindow::confirmListed);
+    connect(buttonBar()->exportButton(), &QPushButton::clicked, this, &StatisticsWindow::exportResults);
+    // Find goes in the order shown.
+    finder().searchWith({[this](TicketCategory category, const QString& text, int from) {
+                             return m_run->pages(category).find(text, from);
+                         },
+                         [this](TicketCategory category, int position) { return showPosition(category, position); }});
     connect(summaryBand(), &SummaryBand::deductionClicked, this, &StatisticsWindow::showDeduction);
     // The exchange trail of a row of 已开票 or 补开票, and of a receipt the 核对 tab names.
     for (TicketCategory category : {TicketCategory::Invoiced, TicketCategory::Supplementary}) {
@@ -229,16 +237,12 @@ void StatisticsWindow::updateRunActions()
     buttonBar()->confirmButton()->setEnabled(runIsCurrent() && m_confirmable);
 }
 
-std::optional<ResultWindow::FoundRow> StatisticsWindow::showMatch(TicketCategory category, const QString& text,
-                                                                  int from)
+std::optional<int> StatisticsWindow::showPosition(TicketCategory category, int position)
 {
     PageModel& pages = m_run->pages(category);
-    const std::optional<int> position = pages.find(text, from);   // in the order shown
-    if (!position)
-        return std::nullopt;
-    const int gridRow = pages.showPosition(*position);
+    const int gridRow = pages.showPosition(position);
     tabs()->panel(category)->pagingBar()->setLabel(pages.label());
-    return FoundRow{*position, gridRow};
+    return gridRow;
 }
 
 // The whole category, every page, in the order of the clicked column; the lists stay as read.
@@ -318,6 +322,6 @@ void StatisticsWindow::exportResults()
     input.reportDeptName = ran.deptName;
     input.columns = report::gridColumns(m_run->grid(category));
     input.reportDate = QDate::currentDate();
-    runExportJob(categoryExportJob(input, ran.period(), exportProgress()));
+    exportFlow().run(categoryExportJob(input, ran.period(), exportFlow().progress()));
 }
 

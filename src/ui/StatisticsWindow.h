@@ -32,18 +32,19 @@ public:
 
 protected:
     void runQueries(const Criteria& criteria, RunOrigin origin) override;
-    void exportResults() override;
     const std::optional<Criteria>& ranCriteria() const override;
     void updateRunActions() override;
     void closeEvent(QCloseEvent* event) override;
-    std::optional<FoundRow> showMatch(TicketCategory category, const QString& text, int from) override;
 
 private:
     StatisticsWindow(Database& db, const SessionInfo& session, Prompts& prompts, std::unique_ptr<StatisticsRun> run,
                      QWidget* parent);
     void showPageLabels();
     void navigate(TicketCategory category, int index);
+    // Shows the page of the category's row at a position; the grid row it shows in.
+    std::optional<int> showPosition(TicketCategory category, int position);
     void sortCategory(TicketCategory category, int column);
+    void exportResults();
     void confirmListed();
     void showDeduction();
     // What a run reads on the worker: the lists, the unreadable dates, the month check.

@@ -3,6 +3,7 @@
 #include "ui/WaitPanel.h"
 
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QWidget>
 
 WorkRunner::WorkRunner(QWidget* window, WaitPanel* panel, QList<QWidget*> leftFree)
@@ -46,10 +47,14 @@ void WorkRunner::cancel()
 void WorkRunner::stop()
 {
     m_ended = {};
-    if (m_job->isRunning()) {
-        m_job->cancel();
-        m_job->wait();
-    }
+    const QSignalBlocker quiet(this);
+    cancelAndWait();
+}
+
+void WorkRunner::cancelAndWait()
+{
+    cancel();
+    m_job->wait();
 }
 
 QString WorkRunner::failureText() const
@@ -71,6 +76,7 @@ void WorkRunner::end(WorkEnd workEnd)
     m_panel->hide();
     if (const Ended ended = std::exchange(m_ended, {}))
         ended(workEnd);
+    emit idle();
 }
 
 // Disabled, not hidden: the window keeps painting what it shows.

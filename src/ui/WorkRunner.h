@@ -30,11 +30,17 @@ public:
     void cancel();
     // Cancels running work and waits for its end, telling nothing (the window closes).
     void stop();
+    // Cancels running work and waits for its end, which is told as usual before the return.
+    void cancelAndWait();
     BackgroundJob& job() { return *m_job; }
     // The failure's own text, for the window's message.
     QString failureText() const;
     // When progress arrives (besides the panel's text), e.g. for a progress bar.
     void onProgress(std::function<void(const WorkProgress::Snapshot&)> shown) { m_progressShown = std::move(shown); }
+
+signals:
+    // After every piece of work, once its end has been told and the window is usable again.
+    void idle();
 
 private:
     void begin(const QString& step, Ended ended);
