@@ -94,10 +94,18 @@ QStringList categoryCells(const ListRow& row, int number, TicketCategory categor
 
 GridRows categoryGridRows(const CategoryRows& rows, int first, int last, QueryMode mode)
 {
+    return categoryGridRows(rows, first, last, mode, [](int position) { return position; });
+}
+
+GridRows categoryGridRows(const CategoryRows& rows, int first, int last, QueryMode mode,
+                          const std::function<int(int position)>& indexAt)
+{
     GridRows grid(int(categoryColumns(rows.category).size()));
     grid.cells.reserve(std::size_t(std::max(0, last - first)) * std::size_t(grid.columns));
-    for (int index = first; index < last; ++index)
+    for (int position = first; position < last; ++position) {
+        const int index = indexAt(position);
         grid.append(categoryCells(rows.rows[std::size_t(index)], index + 1, rows.category, mode));
+    }
     return grid;
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 // The design-time format string of a category's grid: 12 columns for Uninvoiced, 15 for the
 // exchange grids; the last column, without header, holds the receipt ID at width 0.
@@ -34,6 +35,10 @@ QStringList categoryCells(const ListRow& row, int number, TicketCategory categor
 // The grid rows of the list's rows [first, last), each with its number in the list; made on
 // any thread, for a category grid to take in.
 GridRows categoryGridRows(const CategoryRows& rows, int first, int last, QueryMode mode);
+// The same for the positions [first, last) of the rows as shown: indexAt gives each position's
+// index in the list.
+GridRows categoryGridRows(const CategoryRows& rows, int first, int last, QueryMode mode,
+                          const std::function<int(int position)>& indexAt);
 // Writes the list's rows [first, last) into the grid (emptied first) from grid row 1, each with
 // its number in the list, fitting the columns to them, in one repaint.
 void showRowRange(GridModel& grid, const CategoryRows& rows, int first, int last, QueryMode mode);

@@ -153,14 +153,7 @@ int ShownOrder::positionOf(int listIndex) const
 
 GridRows shownGridRows(const CategoryRows& rows, const ShownOrder& order, int first, int last, QueryMode mode)
 {
-    if (order.sort().isStatementOrder())
-        return categoryGridRows(rows, first, last, mode);
-    GridRows shown(int(categoryColumns(rows.category).size()));
-    for (int position = first; position < last; ++position) {
-        const int index = order.listIndexAt(position);
-        shown.append(categoryCells(rows.rows[std::size_t(index)], index + 1, rows.category, mode));
-    }
-    return shown;
+    return categoryGridRows(rows, first, last, mode, [&order](int position) { return order.listIndexAt(position); });
 }
 
 std::optional<int> findShown(const CategoryRows& rows, const ShownOrder& order, const QString& text, int from)

@@ -155,7 +155,8 @@ void StatisticsWindow::startCheck(const Criteria& criteria)
     m_checkPanel->showWorking();
     m_checkRead = std::make_shared<CheckOutcome>();
     m_checkJob->startOnDatabase(db().target(), [criteria, read = m_checkRead](Database& db) {
-        *read = checkOnWorker(db, criteria);
+        // A failure stays the job's own and is told by checkEnded.
+        *read = CheckOutcome{checkMonth(db, criteria), QString()};
     });
 }
 
@@ -175,17 +176,6 @@ void StatisticsWindow::checkEnded(WorkEnd end)
                                                                        : m_checkJob->error()->text()};
     if (m_runShown)
         showCheck(*m_check);
-}
-
-StatisticsWindow::CheckOutcome StatisticsWindow::checkOnWorker(Database& db, const Criteria& criteria)
-{
-    try {
-        return {checkMonth(db, criteria), QString()};
-    } catch (const DbError& error) {
-        return {std::nullopt, error.text()};
-    } catch (const std::exception& error) {   // an imbalance, a sum out of range
-        return {std::nullopt, QString::fromStdString(error.what())};
-    }
 }
 
 void StatisticsWindow::runFinished(const Criteria& criteria, WorkEnd end, RunRead read)

@@ -56,7 +56,6 @@ private:
         ReadLists lists;
         int unreadableDates = 0;
     };
-    static CheckOutcome checkOnWorker(Database& db, const Criteria& criteria);
     // The end of a run: what it read (Done), or nothing to show (Cancelled, Failed).
     void runFinished(const Criteria& criteria, WorkEnd end, RunRead read);
     void showCheck(const CheckOutcome& check);
