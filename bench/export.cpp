@@ -4,9 +4,9 @@
 #include "BenchSupport.h"
 
 #include "export/CategoryWorkbook.h"
-#include "filing/CategoryGrid.h"
-#include "filing/PageModel.h"
+#include "filing/CategoryCells.h"
 #include "filing/CategoryQuery.h"
+#include "filing/Paging.h"
 #include "grid/GridModel.h"
 
 #include <QGuiApplication>

@@ -2,10 +2,9 @@
 // the model with the same cells without fitting.
 #include "BenchSupport.h"
 
-#include "filing/CategoryGrid.h"
-#include "filing/PageModel.h"
-#include "filing/CategoryGrid.h"
+#include "filing/CategoryCells.h"
 #include "filing/CategoryQuery.h"
+#include "pages/PageModel.h"
 
 #include <QGuiApplication>
 

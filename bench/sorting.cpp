@@ -1,10 +1,11 @@
 // Sorting the heavy month's largest category by a header click, against filling its page once.
 #include "BenchSupport.h"
 
-#include "filing/CategoryGrid.h"
+#include "filing/CategoryCells.h"
 #include "filing/CategoryQuery.h"
-#include "filing/PageModel.h"
 #include "filing/RowOrder.h"
+#include "pages/CategoryGrid.h"
+#include "pages/PageModel.h"
 
 #include <QGuiApplication>
 

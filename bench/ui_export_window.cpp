@@ -4,7 +4,7 @@
 #include "BenchSupport.h"
 #include "WindowDriving.h"
 
-#include "filing/StatisticsRun.h"
+#include "pages/StatisticsRun.h"
 #include "session/SessionInfo.h"
 #include "ui/Prompts.h"
 #include "ui/StatisticsWindow.h"

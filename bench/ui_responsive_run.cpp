@@ -5,9 +5,9 @@
 #include "BenchSupport.h"
 #include "WindowDriving.h"
 
+#include "pages/StatisticsRun.h"
 #include "session/SessionInfo.h"
 #include "filing/CriteriaSources.h"
-#include "filing/StatisticsRun.h"
 #include "ui/Prompts.h"
 #include "ui/StatisticsWindow.h"
 #include "ui/WaitPanel.h"

@@ -3,10 +3,10 @@
 // how many rows a scroll makes the view read, against the rows it shows.
 #include "BenchSupport.h"
 
+#include "filing/CategoryCells.h"
+#include "pages/PageModel.h"
+#include "pages/StatisticsRun.h"
 #include "session/SessionInfo.h"
-#include "filing/CategoryGrid.h"
-#include "filing/PageModel.h"
-#include "filing/StatisticsRun.h"
 #include "grid/GridModel.h"
 #include "ui/GridView.h"
 #include "ui/Prompts.h"

@@ -3,8 +3,8 @@
 // the statistics window after a run with its 核对 tab, the 报税进度 board, and on the small screen
 // 报税趋势 and the exchange trail. Run by scripts/screenshots on the offscreen platform.
 // Usage: quorant-screenshots DEMO.sqlite OUT_DIR BACKGROUND.BMP
-#include "filing/CategoryGrid.h"
 #include "demo/DemoDatabase.h"
+#include "filing/CategoryCells.h"
 #include "ui/GridView.h"
 #include "ui/CriteriaPanel.h"
 #include "ui/ResultWindow.h"

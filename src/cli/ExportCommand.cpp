@@ -8,7 +8,7 @@
 #include "export/QuietLibrary.h"
 #include "filing/CriteriaSources.h"
 #include "filing/CategoryQuery.h"
-#include "filing/PageModel.h"
+#include "filing/Paging.h"
 
 #include <QDir>
 

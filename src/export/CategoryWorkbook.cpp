@@ -1,7 +1,7 @@
 #include "export/CategoryWorkbook.h"
 
 #include "filing/CategoryColumns.h"
-#include "filing/PageModel.h"
+#include "filing/Paging.h"
 
 #include <stdexcept>
 

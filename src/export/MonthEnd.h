@@ -7,7 +7,7 @@
 #include "filing/CategoryRows.h"
 #include "filing/Confirmation.h"
 #include "filing/Criteria.h"
-#include "filing/PageModel.h"
+#include "filing/Paging.h"
 
 #include <QDate>
 #include <functional>

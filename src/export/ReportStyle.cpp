@@ -1,7 +1,7 @@
 #include "export/ReportStyle.h"
 
+#include "filing/CategoryCells.h"
 #include "filing/CategoryColumns.h"
-#include "filing/CategoryGrid.h"
 #include "grid/GridModel.h"
 #include "grid/TextWidth.h"
 
@@ -22,13 +22,21 @@ GridColumns gridColumns(const GridModel& grid)
 
 GridColumns categoryGridColumns(const CategoryRows& rows, int shownRows, QueryMode mode)
 {
-    const GridRows shown = categoryGridRows(rows, 0, std::min(rows.rowCount(), shownRows), mode);
     const std::vector<CategoryColumn>& table = categoryColumns(rows.category);
+    const int visible = visibleColumnCount(rows.category);
     GridColumns columns;
-    for (int column = 0; column < visibleColumnCount(rows.category); ++column) {
-        const QString& header = table[std::size_t(column)].header;
-        columns.headers << header;
-        columns.widthsTwips.push_back(std::max(grid::headerWidthTwips(header), shown.widths[std::size_t(column)]));
+    for (int column = 0; column < visible; ++column) {
+        columns.headers << table[std::size_t(column)].header;
+        columns.widthsTwips.push_back(grid::headerWidthTwips(table[std::size_t(column)].header));
+    }
+    // A grid's columns only grow to fit the rows it shows.
+    const int shown = std::min(rows.rowCount(), shownRows);
+    for (int index = 0; index < shown; ++index) {
+        const QStringList cells = categoryCells(rows.rows[std::size_t(index)], index + 1, rows.category, mode);
+        for (int column = 0; column < visible; ++column) {
+            int& width = columns.widthsTwips[std::size_t(column)];
+            width = std::max(width, grid::fittingWidthTwips(cells[column]));
+        }
     }
     return columns;
 }

@@ -1,7 +1,6 @@
 #include "filing/RowOrder.h"
 
 #include "filing/CategoryColumns.h"
-#include "filing/CategoryGrid.h"
 
 #include <QCollator>
 #include <QHash>
@@ -149,11 +148,6 @@ int ShownOrder::positionOf(int listIndex) const
             m_positions[std::size_t(m_order[position])] = int(position);
     }
     return m_positions[std::size_t(listIndex)];
-}
-
-GridRows shownGridRows(const CategoryRows& rows, const ShownOrder& order, int first, int last, QueryMode mode)
-{
-    return categoryGridRows(rows, first, last, mode, [&order](int position) { return order.listIndexAt(position); });
 }
 
 std::optional<int> findShown(const CategoryRows& rows, const ShownOrder& order, const QString& text, int from)

@@ -3,7 +3,6 @@
 // Only what is shown changes; the lists, and so the exports and the confirmation, keep the
 // statement's order.
 #include "filing/CategoryRows.h"
-#include "grid/GridModel.h"
 
 #include <optional>
 
@@ -46,7 +45,5 @@ private:
     mutable std::vector<int> m_positions;  // the inverse, made when first needed
 };
 
-// The grid rows at the positions [first, last), each with its number in the list.
-GridRows shownGridRows(const CategoryRows& rows, const ShownOrder& order, int first, int last, QueryMode mode);
 // The first position from `from` on (wrapping round) whose row holds the text, as findRow.
 std::optional<int> findShown(const CategoryRows& rows, const ShownOrder& order, const QString& text, int from);

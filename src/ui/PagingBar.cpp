@@ -1,6 +1,6 @@
 #include "ui/PagingBar.h"
 
-#include "filing/PageModel.h"
+#include "filing/Paging.h"
 #include "ui/ControlNames.h"
 #include "ui/ResultImages.h"
 

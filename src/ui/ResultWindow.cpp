@@ -2,10 +2,10 @@
 
 #include "db/Database.h"
 #include "db/Message.h"
-#include "filing/CategoryGrid.h"
 #include "filing/CriteriaSources.h"
-#include "filing/StatisticsRun.h"
 #include "grid/GridModel.h"
+#include "pages/CategoryGrid.h"
+#include "pages/StatisticsRun.h"
 #include "ui/ButtonBar.h"
 #include "ui/FailureMessages.h"
 #include "ui/CategoryPanel.h"

@@ -2,10 +2,9 @@
 // frm报税统计月报: the monthly statistics window. A run lists the department's receipts of the
 // month in three paged grids; 报税确认 stamps them as filed; 导出Excel writes the selected
 // tab's category. The rules are in filing/ and export/; the window shows and collects.
-#include "filing/CategoryGrid.h"
 #include "filing/Confirmation.h"
 #include "filing/MonthCheck.h"
-#include "filing/PageModel.h"
+#include "pages/CategoryGrid.h"
 #include "ui/ResultWindow.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "export/CategoryWorkbook.h"
 #include "export/SampleRows.h"
-#include "filing/CategoryGrid.h"
+#include "filing/CategoryCells.h"
 #include "grid/GridModel.h"
 #include "support/Workbook.h"
 

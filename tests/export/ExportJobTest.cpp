@@ -3,7 +3,7 @@
 #include "export/SampleRows.h"
 #include "db/Cancel.h"
 #include "filing/BackgroundJob.h"
-#include "filing/CategoryGrid.h"
+#include "filing/CategoryCells.h"
 #include "grid/GridModel.h"
 #include "support/CaseName.h"
 #include "support/FileBytes.h"

@@ -2,9 +2,10 @@
 // shows the same rows.
 #include "export/ReportStyle.h"
 #include "export/SampleRows.h"
-#include "filing/CategoryGrid.h"
+#include "filing/CategoryCells.h"
 #include "grid/GridModel.h"
 #include "grid/TextWidth.h"
+#include "pages/CategoryGrid.h"
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>

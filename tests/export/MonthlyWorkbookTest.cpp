@@ -1,6 +1,7 @@
 #include "export/MonthlyWorkbook.h"
-#include "filing/CategoryGrid.h"
+#include "filing/CategoryCells.h"
 #include "grid/GridModel.h"
+#include "pages/CategoryGrid.h"
 #include "support/FileSizeLimit.h"
 #include "support/Workbook.h"
 

@@ -4,7 +4,7 @@
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "filing/Confirmation.h"
-#include "filing/StatisticsRun.h"
+#include "pages/StatisticsRun.h"
 #include "support/CaseName.h"
 #include "support/DemoCopy.h"
 #include "support/FileBytes.h"

@@ -3,7 +3,7 @@
 #include "filing/CategoryQuery.h"
 #include "filing/Confirmation.h"
 #include "filing/MonthCheck.h"
-#include "filing/StatisticsRun.h"
+#include "pages/StatisticsRun.h"
 #include "support/CaseName.h"
 #include "support/ReceiptFixture.h"
 

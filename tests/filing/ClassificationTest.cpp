@@ -1,7 +1,7 @@
 // Which receipts each category lists, on a small SQLite database with a few receipts per
 // situation (department 100001, March 2024, unless a case says otherwise).
 #include "filing/CategoryQuery.h"
-#include "filing/FiledReport.h"
+#include "pages/FiledReport.h"
 #include "support/CaseName.h"
 #include "support/ReceiptFixture.h"
 #include "QtPrinters.h"

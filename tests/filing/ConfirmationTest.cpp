@@ -1,6 +1,6 @@
 #include "db/Schema.h"
 #include "filing/Confirmation.h"
-#include "filing/StatisticsRun.h"
+#include "pages/StatisticsRun.h"
 #include "support/CaseName.h"
 #include "support/FixtureDb.h"
 #include "support/ReceiptFixture.h"

@@ -5,8 +5,8 @@
 #include "filing/CategoryQuery.h"
 #include "filing/Confirmation.h"
 #include "filing/CriteriaSources.h"
-#include "filing/FiledReport.h"
-#include "filing/StatisticsRun.h"
+#include "pages/FiledReport.h"
+#include "pages/StatisticsRun.h"
 #include "support/DemoCopy.h"
 #include "support/ReceiptFixture.h"
 

@@ -1,5 +1,5 @@
-#include "filing/FiledReport.h"
 #include "grid/GridModel.h"
+#include "pages/FiledReport.h"
 #include "ui/FiledReportWindow.h"
 #include "ResultWindowFixture.h"
 #include "support/FileBytes.h"

@@ -1,5 +1,7 @@
 #include "SessionFixture.h"
 
+#include "pages/FiledReport.h"
+#include "pages/StatisticsRun.h"
 #include "startup/SystemInformation.h"
 #include "ui/AboutDialog.h"
 #include "ui/BackgroundArea.h"
@@ -13,8 +15,6 @@
 #include "ui/TrendWindow.h"
 #include "ui/FiledReportWindow.h"
 #include "ui/ResultRunner.h"
-#include "filing/StatisticsRun.h"
-#include "filing/FiledReport.h"
 #include "support/ReceiptFixture.h"
 #include "support/CaseName.h"
 

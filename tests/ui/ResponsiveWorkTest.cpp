@@ -3,9 +3,9 @@
 // same run gives without a worker.
 #include "db/Connection.h"
 #include "demo/DemoDatabase.h"
-#include "filing/FiledReport.h"
-#include "filing/StatisticsRun.h"
 #include "grid/GridModel.h"
+#include "pages/FiledReport.h"
+#include "pages/StatisticsRun.h"
 #include "ui/FiledReportWindow.h"
 #include "ui/StatisticsWindow.h"
 #include "ui/WaitPanel.h"

@@ -1,10 +1,10 @@
 // What a clerk expects of the result windows beyond the described ones: they fit a small
 // screen, find across pages, copy ranges, filter the tree, remember the criteria and show a
 // fixed totals line.
-#include "filing/CategoryGrid.h"
-#include "filing/FiledReport.h"
-#include "filing/StatisticsRun.h"
+#include "filing/CategoryCells.h"
 #include "grid/GridModel.h"
+#include "pages/FiledReport.h"
+#include "pages/StatisticsRun.h"
 #include "ui/ButtonBar.h"
 #include "ui/CategoryPanel.h"
 #include "ui/FiledReportWindow.h"

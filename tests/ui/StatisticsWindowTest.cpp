@@ -1,6 +1,6 @@
 #include "filing/Confirmation.h"
-#include "filing/StatisticsRun.h"
 #include "grid/GridModel.h"
+#include "pages/StatisticsRun.h"
 #include "ui/GridView.h"
 #include "ui/StatisticsWindow.h"
 #include "ui/WaitPanel.h"

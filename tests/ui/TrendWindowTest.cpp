@@ -1,6 +1,6 @@
 // 报税趋势 on the offscreen platform, and the exchange trail opened from the result windows.
-#include "filing/FiledReport.h"
-#include "filing/StatisticsRun.h"
+#include "pages/FiledReport.h"
+#include "pages/StatisticsRun.h"
 #include "ui/CategoryPanel.h"
 #include "ui/ResultTabs.h"
 #include "ui/CheckPanel.h"

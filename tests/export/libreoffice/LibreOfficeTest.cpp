@@ -3,7 +3,7 @@
 #include "export/CategoryWorkbook.h"
 #include "export/MonthlyWorkbook.h"
 #include "export/SampleRows.h"
-#include "filing/CategoryGrid.h"
+#include "filing/CategoryCells.h"
 #include "grid/GridModel.h"
 
 #include <QDir>

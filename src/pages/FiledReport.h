@@ -3,10 +3,10 @@
 // the same typed lists as the statistics run, each shown whole in its grid (no paging, no row
 // limit), with the criteria they were listed for and LastFiledDate.
 #include "db/Database.h"
-#include "filing/CategoryGrid.h"
 #include "filing/Criteria.h"
 #include "filing/RowOrder.h"
 #include "grid/GridModel.h"
+#include "pages/CategoryGrid.h"
 
 #include <array>
 #include <limits>

@@ -1,7 +1,8 @@
-#include "filing/StatisticsRun.h"
+#include "pages/StatisticsRun.h"
 
-#include "filing/CategoryGrid.h"
+#include "filing/CategoryCells.h"
 #include "filing/CategoryQuery.h"
+#include "pages/CategoryGrid.h"
 
 StatisticsRun::StatisticsRun(int pageSize)
 {

@@ -4,10 +4,10 @@
 // the window's grids; what needs no grid (the command-line tool, month-end) reads the lists
 // with queryCategories.
 #include "db/Database.h"
-#include "filing/CategoryGrid.h"
 #include "filing/Criteria.h"
-#include "filing/PageModel.h"
 #include "filing/RunChecks.h"
+#include "pages/CategoryGrid.h"
+#include "pages/PageModel.h"
 
 #include <array>
 #include <memory>

@@ -1,36 +1,15 @@
 #pragma once
-// The layout of the three category grids, which the statistics and filed-report windows share,
-// and how a list row reads in them.
+// The three category grids filled from the lists: the rows a grid shows, written on any thread
+// and taken in by the grid at once.
 #include "filing/CategoryRows.h"
+#include "filing/RowOrder.h"
 #include "grid/GridModel.h"
-
-#include <QString>
-#include <QStringList>
 
 #include <array>
 #include <functional>
 
-// The design-time format string of a category's grid: 12 columns for Uninvoiced, 15 for the
-// exchange grids; the last column, without header, holds the receipt ID at width 0.
-QString categoryGridFormat(TicketCategory category);
 // Empties a category grid to its header row, centres the headers and hides the ID column.
 void setUpCategoryGrid(GridModel& grid);
-
-// Where the amounts and the ID sit in a category's grid.
-struct AmountColumns {
-    int amount;   // 金额
-    int rate;     // 税率
-    int tax;      // 税额
-    int income;   // 收入
-    int id;       // ReceiptId, hidden
-};
-AmountColumns amountColumns(TicketCategory category);
-
-// The grid cells of one list row with its number ("序").
-// Pending: 金额 always as "0.00"; 税率, 税额 and 收入 empty when 0; the hidden last cell the
-// receipt ID ("0" in the totals row).
-// Filed: each amount empty only when NULL; the totals row without number, 税率 and ID.
-QStringList categoryCells(const ListRow& row, int number, TicketCategory category, QueryMode mode);
 
 // The grid rows of the list's rows [first, last), each with its number in the list; made on
 // any thread, for a category grid to take in.
@@ -39,6 +18,8 @@ GridRows categoryGridRows(const CategoryRows& rows, int first, int last, QueryMo
 // index in the list.
 GridRows categoryGridRows(const CategoryRows& rows, int first, int last, QueryMode mode,
                           const std::function<int(int position)>& indexAt);
+// The grid rows at the positions [first, last) of the rows in that order.
+GridRows shownGridRows(const CategoryRows& rows, const ShownOrder& order, int first, int last, QueryMode mode);
 // Writes the list's rows [first, last) into the grid (emptied first) from grid row 1, each with
 // its number in the list, fitting the columns to them, in one repaint.
 void showRowRange(GridModel& grid, const CategoryRows& rows, int first, int last, QueryMode mode);

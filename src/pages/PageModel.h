@@ -3,22 +3,13 @@
 // a column. Sorting changes only what the pages show: rows() stays in the statement's order and
 // each row keeps its number (序). A position counts rows as shown, from 0, the totals row last.
 #include "filing/CategoryRows.h"
+#include "filing/Paging.h"
 #include "filing/RowOrder.h"
 #include "grid/GridModel.h"
 
 #include <QStringList>
 
 #include <optional>
-
-inline constexpr int kDefaultPageSize = 25000;
-
-// "第 NN 页 共 NN 页", each number with at least two digits.
-QString pageLabel(int page, int pageCount);
-inline const QString kEmptyPageLabel = QStringLiteral("第 00 页 共 00 页");
-
-// Pages of rowCount rows (the totals row included).
-int pageCountFor(int rowCount, int pageSize);
-
 
 class PageModel {
 public:

@@ -1,6 +1,6 @@
-#include "filing/CategoryGrid.h"
-#include "filing/PageModel.h"
 #include "grid/TextWidth.h"
+#include "filing/CategoryCells.h"
+#include "pages/PageModel.h"
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
-#include "filing/FiledReport.h"
+#include "pages/FiledReport.h"
 
-#include "filing/CategoryGrid.h"
+#include "filing/CategoryCells.h"
 #include "filing/CategoryQuery.h"
+#include "pages/CategoryGrid.h"
 
 FiledReport::FiledReport()
 {

@@ -1,6 +1,7 @@
-#include "filing/CategoryGrid.h"
-#include "filing/PageModel.h"
 #include "filing/RowOrder.h"
+#include "filing/CategoryCells.h"
+#include "pages/CategoryGrid.h"
+#include "pages/PageModel.h"
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>
