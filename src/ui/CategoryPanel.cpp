@@ -1,5 +1,6 @@
 #include "ui/CategoryPanel.h"
 
+#include "filing/Paging.h"
 #include "ui/ControlNames.h"
 #include "ui/GridView.h"
 #include "ui/PagingBar.h"

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "export/MonthEndIndex.h"
+#include "filing/Paging.h"
 #include "ui/MonthEndConfirmDialog.h"
 #include "ui/MonthRangeBar.h"
 #include "ui/Prompts.h"

@@ -2,6 +2,7 @@
 // What the tests of the result windows share: a small receipt database with a department tree
 // and POS groups, and helpers that pick criteria the way a user does.
 #include "db/Schema.h"
+#include "filing/Paging.h"
 #include "support/ReceiptFixture.h"
 #include "ui/CriteriaPanel.h"
 #include "ui/ResultWindow.h"
