@@ -133,6 +133,8 @@ void readReceipts(Database& db, const Criteria& criteria, MonthCheckReport& repo
             throw CheckImbalance("unknown check line " + receipt.group.toStdString());
         CheckLineResult& result = report.lines[std::size_t(*line)];
         result.tally.add(receipt.tally);
+        if (isListed(*line))
+            report.stampable.emplace(receipt.receipt.id, StampableReceipt{*line, receipt.tally, {}});
         if (isUnlisted(*line))
             addExample(result, std::move(receipt.receipt));
     }
@@ -154,6 +156,7 @@ void readTotals(Database& db, const Criteria& criteria, MonthCheckReport& report
             report.scope.add(receipt.tally);
         } else if (receipt.group == QLatin1String("earlier_exchanged")) {
             report.earlierExchanged.tally.add(receipt.tally);
+            report.stampable.emplace(receipt.receipt.id, StampableReceipt{std::nullopt, receipt.tally, receipt.receipt});
             addExample(report.earlierExchanged, std::move(receipt.receipt));
         } else {
             addToBacklog(report.backlog, receipt);
@@ -259,6 +262,13 @@ void CheckTally::add(const CheckTally& other)
     tax += other.tax;
 }
 
+void CheckTally::subtract(const CheckTally& other)
+{
+    receipts -= other.receipts;
+    lines -= other.lines;
+    tax = tax - other.tax;
+}
+
 qint64 MonthCheckReport::problemReceipts() const
 {
     qint64 count = 0;
@@ -293,5 +303,34 @@ MonthCheckReport checkMonth(Database& db, const Criteria& criteria)
     readInformation(db, keysJoinToAnotherStatement(criteria), CheckLine::KeysJoinToAnotherReceipt, report);
     readInformation(db, taxedLinesWithoutRateStatement(criteria), CheckLine::TaxedLineWithoutRate, report);
     readInformation(db, keysSharedWithOtherDeptStatement(criteria), CheckLine::KeysSharedWithOtherDept, report);
+    return report;
+}
+
+std::optional<MonthCheckReport> findingsAfterFiling(MonthCheckReport report, const QList<qint64>& stamped)
+{
+    CheckLineResult& filed = report.lines[std::size_t(CheckLine::FiledThisMonth)];
+    bool earlierFiled = false;
+    for (qint64 id : stamped) {
+        const auto found = report.stampable.find(id);
+        if (found == report.stampable.end())
+            return std::nullopt;
+        const StampableReceipt& receipt = found->second;
+        if (receipt.line) {
+            report.lines[std::size_t(*receipt.line)].tally.subtract(receipt.tally);
+            filed.tally.add(receipt.tally);
+        } else {
+            report.earlierExchanged.tally.subtract(receipt.tally);
+            earlierFiled = true;
+        }
+        report.stampable.erase(found);
+    }
+    if (earlierFiled) {
+        // The examples are the lowest IDs of those still unfiled.
+        report.earlierExchanged.examples.clear();
+        for (const auto& [id, receipt] : report.stampable) {
+            if (!receipt.line)
+                addExample(report.earlierExchanged, receipt.example);
+        }
+    }
     return report;
 }

@@ -8,9 +8,11 @@
 #include "db/Money.h"
 #include "filing/Criteria.h"
 
+#include <QList>
 #include <array>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 // The lines of the check, in report order: each receipt of the month lands on exactly one of
@@ -43,6 +45,7 @@ struct CheckTally {
     qint64 lines = 0;   // taxed lines
     Money tax;          // 税额 of those lines
     void add(const CheckTally& other);
+    void subtract(const CheckTally& other);
     bool operator==(const CheckTally&) const = default;
 };
 
@@ -53,6 +56,7 @@ struct OtherReceipt {
     QString batchNo;
     QString receiptNo;
     QString deptCode;
+    bool operator==(const OtherReceipt&) const = default;
 };
 
 struct CheckExample {
@@ -64,6 +68,7 @@ struct CheckExample {
     QString payer;       // 付款人
     QString device;      // 收款设备编号
     Money tax;           // its taxed lines' 税额, each rounded as the run rounds it
+    bool operator==(const CheckExample&) const = default;
 };
 
 inline constexpr int kCheckExamples = 20;
@@ -71,12 +76,23 @@ inline constexpr int kCheckExamples = 20;
 struct CheckLineResult {
     CheckTally tally;
     std::vector<CheckExample> examples;   // up to kCheckExamples, lowest IDs first
+    bool operator==(const CheckLineResult&) const = default;
 };
 
 struct Backlog {
     qint64 receipts = 0;
     Money tax;
     QString oldest;   // yyyymm of the oldest, empty when none
+    bool operator==(const Backlog&) const = default;
+};
+
+// A receipt that 报税确认 of the checked month stamps: one listed on a line of the month, or an
+// earlier one exchanged in it (with its example, as that part shows examples).
+struct StampableReceipt {
+    std::optional<CheckLine> line;   // none: exchanged in the month, issued earlier
+    CheckTally tally;
+    CheckExample example;            // earlier exchanged only
+    bool operator==(const StampableReceipt&) const = default;
 };
 
 struct MonthCheckReport {
@@ -90,6 +106,8 @@ struct MonthCheckReport {
     CheckLineResult earlierExchanged;
     CheckLineResult deducted;
     Backlog backlog;
+    // By receipt ID, for findingsAfterFiling.
+    std::unordered_map<qint64, StampableReceipt> stampable;
 
     const CheckLineResult& at(CheckLine line) const { return lines[std::size_t(line)]; }
     // Receipts under a problem reason.
@@ -97,6 +115,7 @@ struct MonthCheckReport {
     Money problemTax() const;
     // Nothing to solve: no problem reason has receipts and the backlog is empty.
     bool clean() const { return problemReceipts() == 0 && backlog.receipts == 0; }
+    bool operator==(const MonthCheckReport&) const = default;
 };
 
 // Thrown when the lines do not add up to the scope: a bug, never a state of the data.
@@ -109,3 +128,10 @@ public:
 // Every tax is the sum of the lines' tax each rounded to two decimals, as the run adds them.
 // A 金额, 税率 or 税额 the statistics refuse stops it with their DbError.
 MonthCheckReport checkMonth(Database& db, const Criteria& criteria);
+
+// The findings once exactly the receipts `stamped` were filed for the report's month, as
+// checkMonth would read them if nothing else changed since the report: the month need not be
+// read again after 报税确认. Stamping moves a listed receipt to 已按本月报税 and takes an earlier
+// exchanged one out of its part; nothing else the check reads depends on it. Nothing when a
+// stamped receipt is not one the report can move: then only checkMonth can tell.
+std::optional<MonthCheckReport> findingsAfterFiling(MonthCheckReport report, const QList<qint64>& stamped);

@@ -63,6 +63,7 @@ StatisticsWindow::StatisticsWindow(Database& db, const SessionInfo& session, Pro
     : ResultWindow(db, session, prompts, statisticsTexts(), gridsOf(*run), parent), m_run(std::move(run)),
       m_checkPanel(new CheckPanel(this)), m_checkJob(new BackgroundJob(this))
 {
+    m_checkJob->setObjectName(QStringLiteral("checkJob"));
     connect(m_checkJob, &BackgroundJob::ended, this, &StatisticsWindow::checkEnded);
     tabs()->addPage(QStringLiteral("核对"), m_checkPanel);
     connect(tabs(), &ResultTabs::navigate, this, &StatisticsWindow::navigate);
@@ -108,6 +109,7 @@ void StatisticsWindow::closeEvent(QCloseEvent* event)
 
 void StatisticsWindow::stopCheck()
 {
+    m_confirmAfterCheck = false;
     m_checkRead.reset();
     if (m_checkJob->isRunning()) {
         m_checkJob->cancel();
@@ -176,6 +178,10 @@ void StatisticsWindow::checkEnded(WorkEnd end)
                                                                        : m_checkJob->error()->text()};
     if (m_runShown)
         showCheck(*m_check);
+    if (std::exchange(m_confirmAfterCheck, false)) {
+        updateRunActions();
+        confirmListed();
+    }
 }
 
 void StatisticsWindow::runFinished(const Criteria& criteria, WorkEnd end, RunRead read)
@@ -253,8 +259,14 @@ void StatisticsWindow::confirmListed()
 {
     if (!runIsCurrent() || !m_run->hasListedRows())
         return;
+    // What 核对 finds comes first, so that nobody files past it without a word: the question
+    // waits for it.
+    if (m_checkJob->isRunning()) {
+        m_confirmAfterCheck = true;
+        buttonBar()->confirmButton()->setEnabled(false);
+        return;
+    }
     const Criteria& ran = *m_run->criteria();
-    // What 核对 found comes first, so that nobody files past it without a word.
     if (m_check && m_check->report && !m_check->report->clean()
         && !prompts().ask(this, Message{kSystemTitle, confirmationWarningText(*m_check->report), MessageIcon::Question}))
         return;
@@ -266,23 +278,39 @@ void StatisticsWindow::confirmListed()
     m_confirmable = false;
     buttonBar()->confirmButton()->setEnabled(false);
     const FilingStamp stamp{session().filer(), ran.period(), QDateTime::currentDateTime()};
-    auto result = std::make_shared<ConfirmationResult>();
+    auto confirmed = std::make_shared<Confirmed>();
     // The IDs are taken on the worker, where a refusal is caught and told like any failure; the
     // lists stay as they are while it runs (every input but cancel is blocked).
     startWork(
         QStringLiteral("正在报税确认…"),
-        [lists = m_run->lists(), stamp, result](Database& db, WorkProgress& progress) {
-            *result = confirmFiling(db, listedReceiptIds(lists), stamp, kConfirmChunk,
-                                    [&progress](qsizetype sent, qsizetype total) { progress.set(sent, total); });
+        [lists = m_run->lists(), stamp, confirmed](Database& db, WorkProgress& progress) {
+            confirmed->ids = listedReceiptIds(lists);
+            confirmed->result = confirmFiling(db, confirmed->ids, stamp, kConfirmChunk,
+                                              [&progress](qsizetype sent, qsizetype total) { progress.set(sent, total); });
         },
-        [this, result](WorkEnd end) { confirmationFinished(end, *result); });
+        [this, confirmed](WorkEnd end) { confirmationFinished(end, *confirmed); });
 }
 
-void StatisticsWindow::confirmationFinished(WorkEnd end, const ConfirmationResult& result)
+// The 核对 tab and the band's mark tell the month as it now stands: from the stamped receipts
+// when each listed one was stamped now, else read again.
+void StatisticsWindow::showFindingsAfterFiling(const Criteria& ran, const Confirmed& confirmed)
+{
+    if (m_check && m_check->report && confirmed.result.stamped == confirmed.ids.size()) {
+        if (std::optional<MonthCheckReport> findings = findingsAfterFiling(*m_check->report, confirmed.ids)) {
+            m_check = CheckOutcome{std::move(*findings), QString()};
+            showCheck(*m_check);
+            return;
+        }
+    }
+    startCheck(ran);
+}
+
+void StatisticsWindow::confirmationFinished(WorkEnd end, const Confirmed& confirmed)
 {
     const Criteria& ran = *m_run->criteria();
+    const ConfirmationResult& result = confirmed.result;
     if (end == WorkEnd::Done) {
-        startCheck(ran);   // the 核对 tab and the band's mark tell the month as it now stands
+        showFindingsAfterFiling(ran, confirmed);
         inform(Message{QString(), confirmationDoneMessage(runCaptions().dept, ran.year, ran.month, result),
                        MessageIcon::Information});
         return;

@@ -63,7 +63,12 @@ private:
     void startCheck(const Criteria& criteria);
     void checkEnded(WorkEnd end);
     void stopCheck();
-    void confirmationFinished(WorkEnd end, const ConfirmationResult& result);
+    struct Confirmed {
+        QList<qint64> ids;   // every receipt listed, distinct
+        ConfirmationResult result;
+    };
+    void confirmationFinished(WorkEnd end, const Confirmed& confirmed);
+    void showFindingsAfterFiling(const Criteria& ran, const Confirmed& confirmed);
 
     std::unique_ptr<StatisticsRun> m_run;
     CheckPanel* m_checkPanel;
@@ -72,4 +77,5 @@ private:
     std::shared_ptr<CheckOutcome> m_checkRead;
     std::optional<CheckOutcome> m_check;   // the check of the run being read or shown, once ended
     bool m_runShown = false;               // the run of that check is on show
+    bool m_confirmAfterCheck = false;      // 报税确认 was clicked while the check ran
 };

@@ -7,6 +7,7 @@
 #include "filing/MonthCheck.h"
 #include "filing/MonthCheckStatements.h"
 #include "filing/CategoryQuery.h"
+#include "filing/Confirmation.h"
 #include "filing/UnreadableDates.h"
 #include "support/CaseName.h"
 #include "support/DemoCopy.h"
@@ -457,4 +458,76 @@ TEST_F(MonthCheckFixture, ListedTaxEqualsTheRunsTotalsWhenAmountsHoldMoreDecimal
     EXPECT_EQ(report.scope.tax, Money::fromCents(2 * 470 + 14));
     ASSERT_EQ(report.earlierExchanged.examples.size(), 1u);
     EXPECT_EQ(report.earlierExchanged.examples.front().receiptNo, QStringLiteral("P1"));
+}
+
+namespace {
+
+QString findingsText(const MonthCheckReport& report)
+{
+    QStringList parts;
+    const auto tally = [](const CheckTally& t) { return QStringLiteral("%1/%2/%3").arg(t.receipts).arg(t.lines).arg(t.tax.toString()); };
+    for (int i = 0; i < int(CheckLine::Count); ++i)
+        parts << checkLineKey(CheckLine(i)) + QLatin1Char('=') + tally(report.lines[std::size_t(i)].tally);
+    parts << QStringLiteral("earlier=") + tally(report.earlierExchanged.tally)
+          << QStringLiteral("deducted=") + tally(report.deducted.tally)
+          << QStringLiteral("backlog=%1 %2").arg(report.backlog.receipts).arg(report.backlog.oldest)
+          << QStringLiteral("stampable=%1").arg(report.stampable.size());
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+// Every month of every department of the demo, newest first (so that earlier months still hold
+// unfiled receipts exchanged in later ones), filed one after the other: the findings told from
+// the stamped receipts are those the month gives when read again.
+TEST(MonthCheckOnDemo, FindingsAfterFilingAreThoseReadAgain)
+{
+    const DemoOptions options = smallDemo(QStringLiteral("202410"));
+    const DemoCopy copy(options);
+    const std::unique_ptr<Database> connection = copy.open();
+    Database& db = *connection;
+    const QStringList types = loadReceiptTypeNames(db);
+    const QDate end = parseYearMonth(options.endMonth);
+    const FilingStamp stamp{QStringLiteral("0001 管理员"), QString(), QDateTime(QDate(2024, 11, 5), QTime(9, 0))};
+    int filed = 0;
+    int withEarlierExchanged = 0;
+    int deptIndex = 0;
+    for (const DeptTreeEntry& dept : loadDepartments(db)) {
+        // A quarter of the departments, the hot one and the one with device groups among them.
+        const bool byDevice = posGroups::usesDeviceFilter(dept.code);
+        if (deptIndex++ % 4 != 0 && dept.code != demo::hotDept && !byDevice)
+            continue;
+        const QString group = byDevice ? demo::posGroups.first() : QString();
+        for (int m = 0; m < demo::months; ++m) {
+            const QDate month = end.addMonths(-m);
+            Criteria c{month.toString(QStringLiteral("yyyy")), month.toString(QStringLiteral("MM")), dept.code, dept.name,
+                       types, {}};
+            if (!group.isEmpty())
+                c.deviceSerials = loadGroupDevices(db, dept.code, group);
+            const MonthCheckReport before = checkMonth(db, c);
+            const QList<qint64> ids = listedReceiptIds(queryCategories(db, c, QueryMode::Pending));
+            if (ids.isEmpty())
+                continue;
+            FilingStamp monthStamp = stamp;
+            monthStamp.period = c.period();
+            ASSERT_EQ(confirmFiling(db, ids, monthStamp).stamped, ids.size());
+            const std::optional<MonthCheckReport> told = findingsAfterFiling(before, ids);
+            ASSERT_TRUE(told.has_value()) << dept.code.toStdString() << '/' << c.period().toStdString();
+            const MonthCheckReport read = checkMonth(db, c);
+            EXPECT_TRUE(*told == read) << dept.code.toStdString() << '/' << c.period().toStdString() << "\ntold: "
+                                       << findingsText(*told).toStdString() << "\nread: " << findingsText(read).toStdString();
+            EXPECT_EQ(told->at(CheckLine::FiledThisMonth).tally.receipts,
+                      before.at(CheckLine::FiledThisMonth).tally.receipts + ids.size() - before.earlierExchanged.tally.receipts
+                          + told->earlierExchanged.tally.receipts);
+            withEarlierExchanged += before.earlierExchanged.tally.receipts > 0 ? 1 : 0;
+            ++filed;
+        }
+    }
+    EXPECT_GT(filed, 40);
+    EXPECT_GT(withEarlierExchanged, 0) << "no month filed an earlier receipt exchanged in it";
+
+    // A receipt the findings can't place: only reading the month again can tell.
+    Criteria c{end.toString(QStringLiteral("yyyy")), end.toString(QStringLiteral("MM")), demo::hotDept, QString(), types,
+               {}};
+    EXPECT_FALSE(findingsAfterFiling(checkMonth(db, c), {-1}).has_value());
 }

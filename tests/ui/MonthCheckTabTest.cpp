@@ -1,4 +1,5 @@
 // The 核对 tab of the statistics window and the 报税进度 board.
+#include "filing/BackgroundJob.h"
 #include "filing/MonthCheck.h"
 #include "ui/CheckPanel.h"
 #include "ui/ControlNames.h"
@@ -101,6 +102,53 @@ TEST_F(MonthCheckTab, EveryRunFillsTheTabMarksTheSummaryBandAndWarnsTheConfirmat
     EXPECT_TRUE(labelText(window, QStringLiteral("LabelCheck")).contains(QStringLiteral("已报 1 张")))
         << labelText(window, QStringLiteral("LabelCheck")).toStdString();
     EXPECT_EQ(mark->text(), QStringLiteral("⚠ 核对：1 张票据未列入统计，以前月份 1 张未报税"));
+}
+
+namespace {
+
+// Keeps the end of a job from reaching it, so that it still runs as far as its window can tell;
+// the job's wait() delivers the end.
+class HeldEnd : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::MetaCall; }
+};
+
+} // namespace
+
+// 报税确认 clicked while 核对 still reads: its question waits for what 核对 finds, then comes
+// after the warning; nothing is stamped before.
+TEST_F(MonthCheckTab, AConfirmationClickedWhileTheCheckRunsWaitsForItsFindings)
+{
+    addApril(QStringLiteral("U1"));
+    ReceiptSpec march;
+    march.number = QStringLiteral("M1");
+    march.issued = QStringLiteral("2020-03-11");
+    receipts.addReceipt(march);
+    StatisticsWindow window(f.db(), session, prompts);
+    window.show();
+    chooseApril(window);
+    auto* checkJob = window.findChild<BackgroundJob*>(QStringLiteral("checkJob"));
+    ASSERT_TRUE(checkJob);
+    HeldEnd held;
+    checkJob->installEventFilter(&held);
+    control<QAbstractButton>(window, QStringLiteral("Command5"))->click();
+    while (window.ResultWindow::isWorking())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(checkJob->isRunning());
+
+    prompts.answers = {true, true};
+    control<QAbstractButton>(window, QStringLiteral("Command3"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    EXPECT_EQ(f.count(schema::receipt::table, QStringLiteral("报税日期 is not null")), 0);
+
+    checkJob->removeEventFilter(&held);
+    checkJob->wait();
+    waitUntilIdle(window);
+    ASSERT_EQ(prompts.asked.size(), 2);
+    EXPECT_TRUE(prompts.asked[0].text.startsWith(QStringLiteral("核对发现：以前月份 1 张未报税"))) << prompts.asked[0].text.toStdString();
+    EXPECT_EQ(f.count(schema::receipt::table, QStringLiteral("报税日期 is not null")), 1);
+    EXPECT_TRUE(labelText(window, QStringLiteral("LabelCheck")).contains(QStringLiteral("已报 1 张")));
 }
 
 // A receipt taken on a device outside the chosen group: the advice names the device, and the
