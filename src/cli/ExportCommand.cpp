@@ -131,8 +131,10 @@ int exportCategory(CliContext& context, const QCommandLineParser& parser, const 
     input.titleCaption = categoryCaption(category, {criteria.year, criteria.month}, PeriodPick::None);
     input.departmentCaption = deptCaption;
     input.reportDeptName = reportDeptName(db, criteria.deptCode);
+    // The widths of the statistics window's grid after a run: page 1 shown, its columns fitted.
+    input.columns = report::categoryGridColumns(rows, pageSize, QueryMode::Pending);
     input.reportDate = today;
-    return finish(context, pendingCategoryExportJob(input, criteria.period(), stopOnCancel(context)), out);
+    return finish(context, categoryExportJob(input, criteria.period(), stopOnCancel(context)), out);
 }
 
 int exportMonthly(CliContext& context, const QCommandLineParser& parser, const QString& out)
@@ -150,12 +152,14 @@ int exportMonthly(CliContext& context, const QCommandLineParser& parser, const Q
     for (TicketCategory category : kAllCategories) {
         const auto i = std::size_t(category);
         input.lists[i] = &lists[category];
+        // The widths of the filed-report window's grids after a run: every row shown.
+        input.columns[i] = report::categoryGridColumns(lists[category], lists[category].rowCount(), QueryMode::Filed);
         input.titles[i] = categoryCaption(category, {criteria.year, criteria.month}, PeriodPick::None);
     }
     input.departmentCaption = deptCaption;
     input.lastFiledDate = lists.lastFiledDate;
     input.today = today;
-    return finish(context, filedMonthlyExportJob(input, criteria.period(), stopOnCancel(context)), out);
+    return finish(context, monthlyExportJob(input, criteria.period(), stopOnCancel(context)), out);
 }
 
 int run(CliContext& context, const QCommandLineParser& parser)

@@ -1,7 +1,6 @@
 #include "export/ExportJob.h"
 
 #include "export/ExportNaming.h"
-#include "export/ReportStyle.h"
 
 #include <QDir>
 #include <QFileDevice>
@@ -97,32 +96,5 @@ ExportJob monthlyExportJob(const MonthlyWorkbookInput& input, const QString& per
         return writeMonthlyWorkbook(input, path, progress, cancel);
     };
     job.failure = monthlyFailureMessage;
-    return job;
-}
-
-ExportJob pendingCategoryExportJob(const CategoryWorkbookInput& input, const QString& period,
-                                   const WorkbookProgress& progress)
-{
-    ExportJob job = categoryExportJob(input, period, progress);
-    job.write = [input, progress](const QString& path, CancelToken* cancel) {
-        CategoryWorkbookInput measured = input;
-        measured.columns = report::categoryGridColumns(*input.rows, input.pageSize, QueryMode::Pending);
-        return writeCategoryWorkbook(measured, path, progress, cancel);
-    };
-    return job;
-}
-
-ExportJob filedMonthlyExportJob(const MonthlyWorkbookInput& input, const QString& period,
-                                const WorkbookProgress& progress)
-{
-    ExportJob job = monthlyExportJob(input, period, progress);
-    job.write = [input, progress](const QString& path, CancelToken* cancel) {
-        MonthlyWorkbookInput measured = input;
-        for (std::size_t i = 0; i < measured.lists.size(); ++i) {
-            if (const CategoryRows* list = measured.lists[i])
-                measured.columns[i] = report::categoryGridColumns(*list, list->rowCount(), QueryMode::Filed);
-        }
-        return writeMonthlyWorkbook(measured, path, progress, cancel);
-    };
     return job;
 }

@@ -69,13 +69,3 @@ ExportJob categoryExportJob(const CategoryWorkbookInput& input, const QString& p
 // The filed-report window's export: goes on when any of the three grids has rows.
 ExportJob monthlyExportJob(const MonthlyWorkbookInput& input, const QString& period,
                            const WorkbookProgress& progress = {});
-
-// The same two with the columns learnt from the rows (report::categoryGridColumns) as the
-// windows' grids take them after a run: the statistics grid its first page, each filed grid
-// every row. The windows and quorant-cli export alike, whatever a window showed since; the
-// columns are learnt when the workbook is written, off the window's thread (measuring a page of
-// 25,000 rows takes tens of milliseconds).
-ExportJob pendingCategoryExportJob(const CategoryWorkbookInput& input, const QString& period,
-                                   const WorkbookProgress& progress = {});
-ExportJob filedMonthlyExportJob(const MonthlyWorkbookInput& input, const QString& period,
-                                const WorkbookProgress& progress = {});

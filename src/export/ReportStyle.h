@@ -28,11 +28,9 @@ struct GridColumns {
     QStringList headers;
     std::vector<int> widthsTwips;
 };
-// The columns a grid has now: widened by every page it showed and by the user's hand.
 GridColumns gridColumns(const GridModel& grid);
-// The columns of a new category grid once it shows the list's first shownRows rows (its columns
-// fitted to them), learnt without a grid. The exports of the windows and of quorant-cli take
-// these, so that a workbook does not depend on what the window showed before.
+// The same of a new category grid once it shows the list's first shownRows rows (its columns
+// fitted to them), learnt without a grid.
 GridColumns categoryGridColumns(const CategoryRows& rows, int shownRows, QueryMode mode);
 
 // "yyyy-mm-dd" of a date kept as text ("yyyy-mm-dd hh:mm:ss" included); other text unchanged.

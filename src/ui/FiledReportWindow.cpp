@@ -200,10 +200,11 @@ void FiledReportWindow::exportResults()
     for (TicketCategory category : kAllCategories) {
         const auto i = std::size_t(category);
         input.lists[i] = &m_report->lists()[category];
+        input.columns[i] = report::gridColumns(m_report->grid(category));
         input.titles[i] = runCaptions().titles[i];
     }
     input.departmentCaption = runCaptions().dept;
     input.lastFiledDate = m_report->lastFiledDate();
     input.today = QDate::currentDate();
-    exportFlow().run(filedMonthlyExportJob(input, m_report->criteria()->period(), exportFlow().progress()));
+    exportFlow().run(monthlyExportJob(input, m_report->criteria()->period(), exportFlow().progress()));
 }

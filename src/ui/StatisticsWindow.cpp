@@ -338,7 +338,8 @@ void StatisticsWindow::exportResults()
     input.titleCaption = runCaptions().titles[std::size_t(category)];
     input.departmentCaption = runCaptions().dept;
     input.reportDeptName = ran.deptName;
+    input.columns = report::gridColumns(m_run->grid(category));
     input.reportDate = QDate::currentDate();
-    exportFlow().run(pendingCategoryExportJob(input, ran.period(), exportFlow().progress()));
+    exportFlow().run(categoryExportJob(input, ran.period(), exportFlow().progress()));
 }
 

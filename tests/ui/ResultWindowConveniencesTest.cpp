@@ -231,7 +231,7 @@ TEST_F(ResultWindowConveniencesTest, ACutOffCellShowsItsWholeTextAsToolTip)
 }
 
 // In a narrow window the measured text columns give way so that the amounts stay in sight; the
-// grid's own widths stay as measured.
+// grid's own widths, which the workbook takes, stay as measured.
 TEST_F(ResultWindowConveniencesTest, TextColumnsGiveWaySoThatTheAmountsStayInSight)
 {
     addPaidBy(QStringLiteral("U1"), QStringLiteral("一个名字很长很长很长很长很长很长很长很长很长很长很长的付款单位有限公司"));

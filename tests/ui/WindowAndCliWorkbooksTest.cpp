@@ -1,5 +1,6 @@
-// A window's 导出Excel and quorant-cli export of the same run write the same column widths: both
-// take them from the rows as read, whatever page the window shows.
+// A window's 导出Excel takes its grid's column widths, and quorant-cli export those of the same
+// window after the run: the same workbook, until the window shows a page with wider texts (its
+// columns only ever grow, and the workbook follows them).
 #include "grid/TextWidth.h"
 #include "support/CaseName.h"
 #include "support/RunCli.h"
@@ -8,6 +9,7 @@
 #include "ResultWindowFixture.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTabBar>
 #include <QTemporaryDir>
 
@@ -29,15 +31,17 @@ struct WidthsCase {
     const char* category;    // quorant-cli's --category; none for the monthly workbook
     bool turnToLastPage;     // the statistics window shows its last page before the export
     int sheetFittingLongPayer;   // the sheet whose 付款人 fits the long payer; -1 for none
+    bool windowFitsLongPayer;    // the window's workbook fits it on every sheet
 };
 
 const WidthsCase kWidthsCases[] = {
-    // The long payer is on page 2 only: the grid widens to it once shown, the workbook does not.
-    {"uninvoiced_on_page_one", Window::Statistics, 0, "uninvoiced", false, -1},
-    {"uninvoiced_after_turning_to_the_last_page", Window::Statistics, 0, "uninvoiced", true, -1},
-    {"supplementary", Window::Statistics, 2, "supplementary", false, -1},
+    // The long payer is on page 2 only: the grid widens to it once shown, and so do the
+    // window's sheets, every one.
+    {"uninvoiced_on_page_one", Window::Statistics, 0, "uninvoiced", false, -1, false},
+    {"uninvoiced_after_turning_to_the_last_page", Window::Statistics, 0, "uninvoiced", true, -1, true},
+    {"supplementary", Window::Statistics, 2, "supplementary", false, -1, false},
     // The filed grids show every row: 已开票's fits the long payer.
-    {"monthly_workbook_of_the_filed_receipts", Window::FiledReport, 0, nullptr, false, 1},
+    {"monthly_workbook_of_the_filed_receipts", Window::FiledReport, 0, nullptr, false, 1, false},
 };
 
 // Department 100 in April 2020: a page and one more of pending 未开票 receipts, the last one
@@ -134,7 +138,7 @@ std::string widthsOf(const ReadBackSheet& sheet)
 
 } // namespace
 
-TEST_P(WindowAndCliWorkbooks, HaveTheSameColumnWidths)
+TEST_P(WindowAndCliWorkbooks, HaveTheColumnWidthsOfTheWindowsGrid)
 {
     const WidthsCase& c = GetParam();
     const ReadBackWorkbook fromWindow = readWorkbook(exportFromTheWindow(c));
@@ -144,11 +148,20 @@ TEST_P(WindowAndCliWorkbooks, HaveTheSameColumnWidths)
     ASSERT_FALSE(fromCli.sheets.isEmpty());
     for (qsizetype sheet = 0; sheet < fromCli.sheets.size(); ++sheet) {
         EXPECT_FALSE(fromCli.sheets[sheet].widths.isEmpty()) << fromCli.sheets[sheet].name.toStdString();
-        EXPECT_EQ(widthsOf(fromWindow.sheets[sheet]), widthsOf(fromCli.sheets[sheet]))
-            << fromCli.sheets[sheet].name.toStdString();
         const double longPayerWidth = storedColumnWidth(grid::fittingWidthTwips(kLongPayer) / 110.0);
         EXPECT_EQ(fromCli.sheets[sheet].width(kPayerColumn) == longPayerWidth, sheet == c.sheetFittingLongPayer)
             << fromCli.sheets[sheet].name.toStdString();
+        if (c.windowFitsLongPayer) {
+            EXPECT_EQ(fromWindow.sheets[sheet].width(kPayerColumn), longPayerWidth) << widthsOf(fromWindow.sheets[sheet]);
+            QJsonObject others = fromWindow.sheets[sheet].widths;
+            QJsonObject cliOthers = fromCli.sheets[sheet].widths;
+            others.remove(QStringLiteral("F"));
+            cliOthers.remove(QStringLiteral("F"));
+            EXPECT_EQ(others, cliOthers) << fromCli.sheets[sheet].name.toStdString();
+        } else {
+            EXPECT_EQ(widthsOf(fromWindow.sheets[sheet]), widthsOf(fromCli.sheets[sheet]))
+                << fromCli.sheets[sheet].name.toStdString();
+        }
     }
 }
 
