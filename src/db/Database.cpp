@@ -13,11 +13,22 @@
 #include <QUrl>
 #include <sql.h>
 #include <sqlext.h>
+#include <mutex>
 #include <sqlite3.h>
 #include <utility>
 
 namespace {
 QAtomicInt connectionCounter;
+
+// SQLite keeps a count of its memory by default, behind one lock for the whole process: two
+// connections reading on two threads (the run and the month check) then wait on each other at
+// every allocation. Nothing here reads that count. Only possible before SQLite starts; where
+// something opened SQLite first, the count stays on, which changes nothing but speed.
+void stopSqliteMemoryCount()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
 
 QString errorText(const QSqlError& error)
 {
@@ -129,6 +140,7 @@ std::unique_ptr<Database> Database::open(const ConnectionTarget& target)
     const QString name = QStringLiteral("quorant-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     std::unique_ptr<Database> db(new Database(name, target));
     if (target.engine == ConnectionTarget::Engine::SQLite) {
+        stopSqliteMemoryCount();
         db->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         // Opened read-write but never created: a mistyped path must not become an empty database.
         db->m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(target.sqliteBusyTimeoutMs));
