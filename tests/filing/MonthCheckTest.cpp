@@ -395,27 +395,44 @@ TEST(MonthCheckStatements, NeedTheRunsFilters)
     EXPECT_FALSE(server.contains(QStringLiteral("||")));
 }
 
+namespace {
+
+// A copy of the small demo, ending in October 2024.
+class MonthCheckOnDemo : public ::testing::Test {
+protected:
+    // The run's criteria of a department's month m months before the last, with the devices of
+    // the group when one is given.
+    Criteria monthOf(const DeptTreeEntry& dept, const QString& group, int m)
+    {
+        const QDate month = m_end.addMonths(-m);
+        Criteria c{month.toString(QStringLiteral("yyyy")), month.toString(QStringLiteral("MM")), dept.code, dept.name,
+                   m_types, {}};
+        if (!group.isEmpty())
+            c.deviceSerials = loadGroupDevices(db, dept.code, group);
+        return c;
+    }
+
+    const DemoOptions m_options = smallDemo(QStringLiteral("202410"));
+    const DemoCopy m_copy{m_options};
+    const std::unique_ptr<Database> m_connection = m_copy.open();
+    Database& db = *m_connection;
+    const QStringList m_types = loadReceiptTypeNames(db);
+    const QDate m_end = parseYearMonth(m_options.endMonth);
+};
+
+} // namespace
+
 // Every department and month of the demo database: the lines add up to the scope and what is
 // listed is what the run lists.
-TEST(MonthCheckOnDemo, BalancesAndMatchesTheRunEverywhere)
+TEST_F(MonthCheckOnDemo, BalancesAndMatchesTheRunEverywhere)
 {
-    const DemoOptions options = smallDemo(QStringLiteral("202410"));
-    const DemoCopy copy(options);
-    const std::unique_ptr<Database> connection = copy.open();
-    Database& db = *connection;
-    const QStringList types = loadReceiptTypeNames(db);
-    const QDate end = parseYearMonth(options.endMonth);
     int checked = 0;
     qint64 listed = 0;
     for (const DeptTreeEntry& dept : loadDepartments(db)) {
         const QStringList groups = posGroups::usesDeviceFilter(dept.code) ? demo::posGroups : QStringList{QString()};
         for (const QString& group : groups) {
             for (int m = 0; m < demo::months; ++m) {
-                const QDate month = end.addMonths(-m);
-                Criteria c{month.toString(QStringLiteral("yyyy")), month.toString(QStringLiteral("MM")), dept.code,
-                           dept.name, types, {}};
-                if (!group.isEmpty())
-                    c.deviceSerials = loadGroupDevices(db, dept.code, group);
+                const Criteria c = monthOf(dept, group, m);
                 const MonthCheckReport report = checkMonth(db, c);
                 expectBalanced(report);
                 expectListedAsRun(db, c, report);
@@ -480,14 +497,8 @@ QString findingsText(const MonthCheckReport& report)
 // Every month of every department of the demo, newest first (so that earlier months still hold
 // unfiled receipts exchanged in later ones), filed one after the other: the findings told from
 // the stamped receipts are those the month gives when read again.
-TEST(MonthCheckOnDemo, FindingsAfterFilingAreThoseReadAgain)
+TEST_F(MonthCheckOnDemo, FindingsAfterFilingAreThoseReadAgain)
 {
-    const DemoOptions options = smallDemo(QStringLiteral("202410"));
-    const DemoCopy copy(options);
-    const std::unique_ptr<Database> connection = copy.open();
-    Database& db = *connection;
-    const QStringList types = loadReceiptTypeNames(db);
-    const QDate end = parseYearMonth(options.endMonth);
     const FilingStamp stamp{QStringLiteral("0001 管理员"), QString(), QDateTime(QDate(2024, 11, 5), QTime(9, 0))};
     int filed = 0;
     int withEarlierExchanged = 0;
@@ -499,11 +510,7 @@ TEST(MonthCheckOnDemo, FindingsAfterFilingAreThoseReadAgain)
             continue;
         const QString group = byDevice ? demo::posGroups.first() : QString();
         for (int m = 0; m < demo::months; ++m) {
-            const QDate month = end.addMonths(-m);
-            Criteria c{month.toString(QStringLiteral("yyyy")), month.toString(QStringLiteral("MM")), dept.code, dept.name,
-                       types, {}};
-            if (!group.isEmpty())
-                c.deviceSerials = loadGroupDevices(db, dept.code, group);
+            const Criteria c = monthOf(dept, group, m);
             const MonthCheckReport before = checkMonth(db, c);
             const QList<qint64> ids = listedReceiptIds(queryCategories(db, c, QueryMode::Pending));
             if (ids.isEmpty())
@@ -527,7 +534,6 @@ TEST(MonthCheckOnDemo, FindingsAfterFilingAreThoseReadAgain)
     EXPECT_GT(withEarlierExchanged, 0) << "no month filed an earlier receipt exchanged in it";
 
     // A receipt the findings can't place: only reading the month again can tell.
-    Criteria c{end.toString(QStringLiteral("yyyy")), end.toString(QStringLiteral("MM")), demo::hotDept, QString(), types,
-               {}};
-    EXPECT_FALSE(findingsAfterFiling(checkMonth(db, c), {-1}).has_value());
+    const Criteria hotMonth = monthOf(DeptTreeEntry{demo::hotDept, demo::hotDeptName, QString()}, QString(), 0);
+    EXPECT_FALSE(findingsAfterFiling(checkMonth(db, hotMonth), {-1}).has_value());
 }
